@@ -1,0 +1,55 @@
+# The two commands of the README: `make demo` and `make test`.
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev tmux faketime
+# What each package brings, to tell whether it is there.
+CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
+  libncurses-dev:/usr/include/ncursesw/curses.h \
+  libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux faketime:faketime
+
+.PHONY: all deps build test test-asan demo install fuzz bench clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for c in $(CHECKS); do \
+	  pkg=$${c%%:*}; what=$${c#*:}; \
+	  case $$what in /*) [ -e $$what ] || missing="$$missing $$pkg";; \
+	  *) command -v $$what >/dev/null 2>&1 || missing="$$missing $$pkg";; esac; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    (apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq$$missing) </dev/null || exit 1; \
+	  else \
+	    echo "Missing packages. Run:"; \
+	    echo "  sudo apt-get update && sudo apt-get install -y$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The unit tests once more under AddressSanitizer and UBSan.
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROUTEPIK_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target routepik_tests
+	ASAN_OPTIONS=detect_leaks=1 $(ASAN_BUILD)/routepik_tests --gtest_brief=1
+
+demo: build
+	@sh tests/demo.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,1 @@
+# Sources of src/app: list them here, tests in ROUTEPIK_TESTS.

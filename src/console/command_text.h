@@ -1,0 +1,21 @@
+// The program's command text: the arguments joined with single blanks,
+// UTF-8 turned into code page 437, leading blanks (32 only) removed, a to z
+// folded to upper case, cut before the first CR or NUL.
+#ifndef ROUTEPIK_CONSOLE_COMMAND_TEXT_H_
+#define ROUTEPIK_CONSOLE_COMMAND_TEXT_H_
+
+#include <string>
+#include <vector>
+
+namespace routepik {
+
+// Set once at start by the entry from the host's arguments (without the
+// program name).
+void SetCommandLine(const std::vector<std::string>& arguments);
+std::string GetCommandText();
+// The rules above on a raw CP437 tail.
+std::string CommandTextOf(const std::string& cp437_tail);
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_CONSOLE_COMMAND_TEXT_H_

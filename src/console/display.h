@@ -1,0 +1,39 @@
+// A display presents the screen model and delivers keys. Backends: the
+// terminal (ncursesw), the stream (pipes and files) and the test display.
+#ifndef ROUTEPIK_CONSOLE_DISPLAY_H_
+#define ROUTEPIK_CONSOLE_DISPLAY_H_
+
+#include <string>
+
+namespace routepik {
+
+class ScreenModel;
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // Brings what the user sees up to date with the model; sounds the bell for
+  // every ring since the last call. Sends only what changed.
+  virtual void Present(const ScreenModel& screen) = 0;
+  // The next key text, "" when none is waiting. Never blocks.
+  virtual std::string PollKey() = 0;
+  // Sleeps until a key may be waiting or timeout_ms have passed (negative:
+  // no timeout). Never spins.
+  virtual void WaitForInput(int timeout_ms) = 0;
+  // True once no key can ever arrive again (the input stream has ended).
+  virtual bool InputEnded() = 0;
+  // Hands the terminal to a child program and takes it back afterwards
+  // (the whole screen is shown again on Resume).
+  virtual void Suspend() {}
+  virtual void Resume() {}
+  // True when the program's input or output is redirected (not a terminal).
+  virtual bool Redirected() const { return true; }
+  // The program ends: leave the final screen visible and give the terminal
+  // back as it was found.
+  virtual void Finish(const ScreenModel& screen) = 0;
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_CONSOLE_DISPLAY_H_

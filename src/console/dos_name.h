@@ -1,0 +1,40 @@
+// DOS names on the host. A name is made into a full DOS path by the DOS
+// name rules (drive, current directory, folding, "." and "..", refused
+// characters, 129 characters at most; no 8 + 3 shortening on this host),
+// and a full DOS path reaches a host file through the drive map, each part
+// matched without regard to case.
+#ifndef ROUTEPIK_CONSOLE_DOS_NAME_H_
+#define ROUTEPIK_CONSOLE_DOS_NAME_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace routepik {
+
+struct DosPath {
+  char drive = 'C';                // upper case
+  std::vector<std::string> parts;  // upper-cased CP437 parts below the root
+  // "C:\DIR\FILE.EXT" ("C:\" for the root).
+  std::string Text() const;
+};
+
+// Applies the name rules. Raises kDeviceUnavailable for a drive that is not
+// mapped and kBadFileName for what the rules refuse. Wildcards pass.
+DosPath FullDosPath(std::string_view name);
+bool HasWildcards(const DosPath& path);
+
+// The host path of a DOS path: the drive's root, then each part matched to
+// an existing host name (exact first, then the first case-insensitive match
+// in byte order), or, when nothing matches, the part as given (so new files
+// are created in upper case). Parts are turned from CP437 into UTF-8.
+std::string HostPathOf(const DosPath& path);
+
+// The DOS path ("C:\HOME\ANN\SONG.MOD") of an absolute host path under a
+// mapped drive (the longest root wins), or "" when none holds it or a part
+// has no CP437 form.
+std::string DosPathOfHost(const std::string& host_path);
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_CONSOLE_DOS_NAME_H_

@@ -1,0 +1,60 @@
+// Failures: every operation of the console and system layer either succeeds
+// or raises one Failure carrying a code and its fixed message. Failures are
+// never returned. A routine "arms a handler" by catching Failure around its
+// body (try/catch); with no handler, the failure report ends the program.
+#ifndef ROUTEPIK_CONSOLE_FAILURE_H_
+#define ROUTEPIK_CONSOLE_FAILURE_H_
+
+#include <exception>
+#include <string>
+
+namespace routepik {
+
+// The failure kinds, by their codes.
+enum FailureCode : int {
+  kIllegalFunctionCall = 5,
+  kOutOfMemory = 7,
+  kBadFileNameOrNumber = 52,
+  kFileNotFound = 53,
+  kBadFileMode = 54,
+  kFileAlreadyOpen = 55,
+  kDeviceIoError = 57,
+  kDiskFull = 61,
+  kInputPastEndOfFile = 62,
+  kBadFileName = 64,
+  kTooManyFiles = 67,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+};
+
+// The fixed message of a code ("Illegal function call" for 5, ...). Unknown
+// codes give "Unprintable error".
+const char* FailureMessage(int code);
+
+class Failure : public std::exception {
+ public:
+  explicit Failure(int code, const char* where = __builtin_FUNCTION());
+  int code() const { return code_; }
+  const std::string& message() const { return message_; }
+  // Where the failure was raised; the failure report shows a value derived
+  // from it as its address.
+  const std::string& where() const { return where_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  int code_;
+  std::string message_;
+  std::string where_;
+};
+
+// Raises Failure(code).
+[[noreturn]] void RaiseFailure(int code,
+                               const char* where = __builtin_FUNCTION());
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_CONSOLE_FAILURE_H_

@@ -1,0 +1,29 @@
+// The end of the program. EndProgram never returns: it unwinds to the
+// program's entry (RunProgram, app/program.h) by throwing ProgramEnd, which
+// carries the exit code. Nothing but the entry may catch ProgramEnd.
+#ifndef ROUTEPIK_CONSOLE_PROGRAM_END_H_
+#define ROUTEPIK_CONSOLE_PROGRAM_END_H_
+
+namespace routepik {
+
+class Failure;
+
+struct ProgramEnd {
+  int exit_code;
+};
+
+// Closes every open file (writing out what was written; see text_file.h),
+// stops the timer event and ends the program with exit code 0. The screen
+// stays as last drawn, cursor included.
+[[noreturn]] void EndProgram();
+
+// Ends the program through a failure that no handler caught: the failure
+// report (line end, "<message> in line No line number in module ROUTEPIK at
+// address XXXX:XXXX", line end), files still open are discarded, the key
+// prompt "Hit any key to return to system" when neither input nor output is
+// redirected, exit code 255.
+[[noreturn]] void ReportFailureAndEnd(const Failure& failure);
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_CONSOLE_PROGRAM_END_H_

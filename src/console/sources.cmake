@@ -1,0 +1,1 @@
+# Sources of src/console: list them here, tests in ROUTEPIK_TESTS.

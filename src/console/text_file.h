@@ -1,0 +1,40 @@
+// Text files under file numbers 1 to 255, one mode each, a 512-byte buffer
+// per open file. Files written are replaced whole: the data goes to a file
+// beside the target, which CloseFile renames into place, so a failure before
+// the close leaves the old file (or none), never part of one.
+//
+// ReadLine: CR ends a line and a directly following LF is consumed; a
+// character 26 ends the data; the last line needs no line end. A lone LF
+// (not after a CR) is part of the line, as DOS reads it.
+#ifndef ROUTEPIK_CONSOLE_TEXT_FILE_H_
+#define ROUTEPIK_CONSOLE_TEXT_FILE_H_
+
+#include <string>
+#include <string_view>
+
+namespace routepik {
+
+class FileSystem;
+
+void OpenForReading(std::string_view name, int number);
+void OpenForWriting(std::string_view name, int number);
+void WriteText(int number, std::string_view text);
+void WriteLine(int number, std::string_view text);
+std::string ReadLine(int number);
+bool AtEndOfFile(int number);
+// Writes out and closes; a number that is not open is ignored.
+void CloseFile(int number);
+
+// Closes every open file as CloseFile does (the normal ends).
+void CloseAllFiles();
+// Drops every open file: files being written are removed with nothing
+// renamed into place (ends through a failure).
+void DiscardAllFiles();
+
+// The host file system the disk operations use (default: the real one).
+void InstallFileSystem(FileSystem* fs);
+FileSystem& CurrentFileSystem();
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_CONSOLE_TEXT_FILE_H_

@@ -1,0 +1,1 @@
+# Sources of src/install: list them here, tests in ROUTEPIK_TESTS.

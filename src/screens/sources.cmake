@@ -1,0 +1,1 @@
+# Sources of src/screens: list them here, tests in ROUTEPIK_TESTS.
