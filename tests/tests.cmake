@@ -1,0 +1,1 @@
+# Black-box tests (bash scripts given the build directory).
