@@ -1,1 +1,163 @@
-int main() { return 0; }
+// fm-open: the file manager's "Open". "fm-open FILE [FMDIR]" runs, from the
+// file-manager directory FMDIR (default $ROUTEPIK_FMDIR), the batch file
+// named after FILE's extension with FILE's DOS path as %1, through the
+// project's interpreter, and exits with the exit code of the batch file's
+// last program. A file manager such as mc, ranger or lf calls it as its
+// opener.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/dos_name.h"
+#include "console/failure.h"
+#include "console/text.h"
+#include "console/text_file.h"
+#include "host/cp437.h"
+#include "host/drive_map.h"
+#include "host/file_system.h"
+#include "host/interpreter.h"
+#include "host/program_search.h"
+
+namespace {
+
+using namespace routepik;
+
+constexpr char kUsage[] =
+    "Usage: fm-open FILE [FMDIR]\n"
+    "  Opens FILE as the file manager's Open does: runs EXT.BAT (EXT being\n"
+    "  FILE's extension) in the file-manager directory FMDIR, from there,\n"
+    "  with FILE's DOS path as %1. FMDIR defaults to $ROUTEPIK_FMDIR.\n";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "fm-open: %s\n", message.c_str());
+  return 1;
+}
+
+bool LooksLikeDosPath(const std::string& text) {
+  return (text.size() >= 2 && text[1] == ':') ||
+         text.find('\\') != std::string::npos;
+}
+
+// An absolute host path with "." and ".." taken out and slashes single;
+// symbolic links stay, so the path is the one the user sees.
+std::string AbsoluteHostPath(const std::string& path) {
+  std::string full = path;
+  if (full.empty() || full[0] != '/') {
+    std::string cwd;
+    CurrentFileSystem().CurrentDirectory(&cwd);
+    full = cwd + "/" + full;
+  }
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= full.size()) {
+    size_t slash = full.find('/', start);
+    if (slash == std::string::npos) slash = full.size();
+    std::string part = full.substr(start, slash - start);
+    start = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+// FILE's full DOS path, or nullopt when no drive holds it or the DOS name
+// rules refuse it (a name with ">" or "|" must never reach a batch line).
+std::optional<std::string> DosPathOfFile(const std::string& file) {
+  std::string dos = LooksLikeDosPath(file)
+                        ? Utf8ToCp437(file)
+                        : DosPathOfHost(AbsoluteHostPath(file));
+  if (dos.empty()) return std::nullopt;
+  try {
+    DosPath path = FullDosPath(dos);
+    if (HasWildcards(path) || path.parts.empty()) return std::nullopt;
+    return path.Text();
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> HostDirectoryOf(const std::string& dir) {
+  std::string host;
+  if (LooksLikeDosPath(dir)) {
+    try {
+      host = HostPathOf(FullDosPath(Utf8ToCp437(dir)));
+    } catch (const Failure&) {
+      return std::nullopt;
+    }
+  } else {
+    host = AbsoluteHostPath(dir);
+  }
+  HostStat st;
+  if (CurrentFileSystem().Stat(host, &st) != 0 || !st.directory) {
+    return std::nullopt;
+  }
+  return host;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.empty() || args.size() > 2 || args[0].empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::string fm_dir;
+  if (args.size() == 2) {
+    fm_dir = args[1];
+  } else if (const char* env = std::getenv("ROUTEPIK_FMDIR")) {
+    fm_dir = env;
+  }
+  if (fm_dir.empty()) {
+    std::fputs(
+        "fm-open: no file-manager directory: give FMDIR or set "
+        "ROUTEPIK_FMDIR\n",
+        stderr);
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+
+  LoadDriveMap();
+  std::optional<std::string> dos_path = DosPathOfFile(args[0]);
+  if (!dos_path) {
+    return Fail(args[0] + " has no DOS path on the drives of ROUTEPIK_DRIVES");
+  }
+  std::optional<std::string> host_dir = HostDirectoryOf(fm_dir);
+  if (!host_dir) return Fail(fm_dir + " is not a directory");
+
+  const std::string name = dos_path->substr(dos_path->rfind('\\') + 1);
+  const size_t dot = name.rfind('.');
+  const std::string extension =
+      dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  if (extension.empty()) {
+    return Fail("no program is set to open files without an extension");
+  }
+  const std::string batch_name = extension + ".BAT";
+  std::optional<std::string> batch = FindFileInDirectory(*host_dir, batch_name);
+  if (!batch) {
+    return Fail("no program is set to open ." + Cp437ToUtf8(extension) +
+                " files (no " + Cp437ToUtf8(batch_name) + " in " + fm_dir +
+                ")");
+  }
+
+  if (CurrentFileSystem().ChangeDirectory(*host_dir) < 0) {
+    return Fail("cannot change to " + fm_dir);
+  }
+  StdoutConsole console;
+  Interpreter interpreter(console);
+  interpreter.RunBatchFile(JoinHostPath(*host_dir, *batch),
+                           {batch_name, *dos_path});
+  return interpreter.last_exit_code();
+}

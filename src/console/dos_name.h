@@ -23,6 +23,10 @@ struct DosPath {
 // mapped and kBadFileName for what the rules refuse. Wildcards pass.
 DosPath FullDosPath(std::string_view name);
 bool HasWildcards(const DosPath& path);
+// Whether one part (a name between backslashes) passes the name rules: not
+// empty, no refused character, no leading dot, at most one dot. Wildcards
+// pass.
+bool IsDosNamePart(std::string_view part);
 
 // The host path of a DOS path: the drive's root, then each part matched to
 // an existing host name (exact first, then the first case-insensitive match

@@ -18,8 +18,8 @@ struct DriveMapping {
 
 // Reads ROUTEPIK_DRIVES again (tests change it).
 void LoadDriveMap();
-// Replaces the map with a spec in the variable's form.
-void SetDriveMap(const std::string& spec);
+// Replaces the map with one in the variable's form.
+void SetDriveMap(const std::string& map_text);
 const std::vector<DriveMapping>& Drives();
 std::optional<std::string> DriveRoot(char letter);
 

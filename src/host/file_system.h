@@ -15,7 +15,7 @@ namespace routepik {
 
 struct HostStat {
   bool exists = false;
-  bool regular = false;    // after following symbolic links
+  bool regular = false;  // after following symbolic links
   bool directory = false;
   bool writable = false;
   bool executable = false;
@@ -28,6 +28,8 @@ class FileSystem {
   // Entry names of a directory, without "." and "..", unsorted.
   virtual int ListDirectory(const std::string& dir,
                             std::vector<std::string>* names) = 0;
+  // A name that does not exist (ENOENT, ENOTDIR) is no error: 0 with
+  // st->exists false.
   virtual int Stat(const std::string& path, HostStat* st) = 0;
   // open(2) flags and mode; returns a descriptor.
   virtual int Open(const std::string& path, int flags, mode_t mode) = 0;
@@ -41,6 +43,12 @@ class FileSystem {
   virtual int ChangeDirectory(const std::string& path) = 0;
   virtual int CurrentDirectory(std::string* path) = 0;
   virtual int Chmod(const std::string& path, mode_t mode) = 0;
+  // The path with its symbolic links followed (the file a name stands
+  // for). The default keeps the path as it is.
+  virtual int ResolveLinks(const std::string& path, std::string* resolved) {
+    *resolved = path;
+    return 0;
+  }
 };
 
 class PosixFileSystem : public FileSystem {
@@ -59,6 +67,7 @@ class PosixFileSystem : public FileSystem {
   int ChangeDirectory(const std::string& path) override;
   int CurrentDirectory(std::string* path) override;
   int Chmod(const std::string& path, mode_t mode) override;
+  int ResolveLinks(const std::string& path, std::string* resolved) override;
 };
 
 }  // namespace routepik

@@ -1,0 +1,118 @@
+#include "app/program.h"
+
+#include <string>
+#include <vector>
+
+#include "app/usage_screen.h"
+#include "console/command_text.h"
+#include "console/display.h"
+#include "console/failure.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "console/text_file.h"
+#include "console/timer_event.h"
+#include "install/installer.h"
+#include "openwith/open_request.h"
+
+namespace routepik {
+namespace {
+
+// The open request works on this copy of the command text in place.
+std::string OpenRequestText;
+
+ErrorExitCleanup error_exit_cleanup = nullptr;
+
+constexpr char kInstallerSwitch[] = "/CONFIG";
+// Tested in this order; each is compared with the whole command text.
+constexpr const char* kHelpSwitches[] = {"/H", "-H", "/?", "-?", "?", "H"};
+
+bool IsHelpSwitch(const std::string& folded) {
+  for (const char* help_switch : kHelpSwitches) {
+    if (folded == help_switch) return true;
+  }
+  return false;
+}
+
+void StartUp() {
+  SelectTextMode();
+  SetScreenSize(80, 25);
+  SetColor(7, 0);
+  ClearScreen();
+}
+
+void Dispatch(const std::string& command_text) {
+  const std::string folded = UpperCase(command_text);
+  if (command_text.empty()) {
+    ShowUsage();
+  } else if (folded == kInstallerSwitch) {
+    RunInstaller();
+    ShowInstallerClosingText();
+  } else if (IsHelpSwitch(folded)) {
+    ShowHelp();
+  } else {
+    OpenRequestText = command_text;
+    RunOpenRequest(OpenRequestText);
+    ClearScreen();
+  }
+}
+
+[[noreturn]] void NormalExit() {
+  DisableTimerEvent();
+  SetColor(7, 0);
+  EndProgram();
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& arguments) {
+  int exit_code = 0;
+  try {
+    try {
+      SetCommandLine(arguments);
+      StartUp();
+      Dispatch(GetCommandText());
+      NormalExit();
+    } catch (const Failure& failure) {
+      ReportFailureAndEnd(failure);
+    }
+  } catch (const ProgramEnd& end) {
+    exit_code = end.exit_code;
+  } catch (const Failure&) {
+    // The failure report itself failed (its key wait found the input
+    // ended): the program still ends as the report would have ended it.
+    exit_code = 255;
+  }
+  CurrentDisplay().Finish(Screen());
+  return exit_code;
+}
+
+void ErrorExit() {
+  HoldEventsForFailureHandler();
+  ClearScreen();
+  SetColor(7, 0);
+  PrintLine("");
+  PrintLine("Error in the command line");
+  PrintLine("Please, check the spelling.");
+  PrintLine("Type ROUTEPIK /H to get help.");
+  PrintLine("");
+  // The error lines are the whole report of this end: neither dropping the
+  // half-written files nor the cleanup may turn it into another one.
+  try {
+    DiscardAllFiles();
+  } catch (const Failure&) {
+  }
+  if (error_exit_cleanup != nullptr) {
+    try {
+      error_exit_cleanup();
+    } catch (const Failure&) {
+    }
+  }
+  EndProgram();
+}
+
+void SetErrorExitCleanup(ErrorExitCleanup cleanup) {
+  error_exit_cleanup = cleanup;
+}
+
+}  // namespace routepik

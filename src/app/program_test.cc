@@ -1,0 +1,253 @@
+#include "app/program.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/failure.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "console/text_file.h"
+#include "host/drive_map.h"
+#include "screens/expected_screen.h"
+#include "testing/program_test.h"
+
+namespace routepik {
+namespace {
+
+enum class Mode { kNone, kUsage, kHelp, kInstaller, kErrorExit };
+
+const char* NameOf(Mode mode) {
+  switch (mode) {
+    case Mode::kNone:
+      return "none";
+    case Mode::kUsage:
+      return "usage screen";
+    case Mode::kHelp:
+      return "help screen";
+    case Mode::kInstaller:
+      return "installer";
+    case Mode::kErrorExit:
+      return "error exit";
+  }
+  return "";
+}
+
+// What each mode leaves on the screen, told apart by rows the Parts fix.
+Mode ModeShown() {
+  const ScreenModel& s = Screen();
+  if (s.RowText(2).starts_with("Error in the command line")) {
+    return Mode::kErrorExit;
+  }
+  if (s.RowText(1).starts_with("RoutePICK for XtreeGold(tm), 10/04/93")) {
+    return Mode::kUsage;
+  }
+  if (s.RowText(24).starts_with("troubles to install RoutePICK")) {
+    return Mode::kHelp;
+  }
+  for (int r = 1; r <= 25; ++r) {
+    if (s.RowText(r).find("Welcome to RoutePICK v1.0 intallation!") !=
+        std::string::npos) {
+      return Mode::kInstaller;  // its first screen, wherever the report
+                                // that followed has scrolled it
+    }
+  }
+  return Mode::kNone;
+}
+
+class RunProgramTest : public ProgramTest {
+ protected:
+  void TearDown() override {
+    SetErrorExitCleanup(nullptr);
+    ProgramTest::TearDown();
+  }
+};
+
+// Each kind of command text chooses its mode. The installer, given no
+// keys, ends through the failure report (no handler is armed there); a
+// help switch with a trailing blank, or two words, is an open request that
+// the split refuses, so it ends at the error exit.
+TEST_F(RunProgramTest, DispatchesOnTheCommandText) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Mode mode;
+    int exit_code;
+  };
+  const Case kCases[] = {
+      {{}, Mode::kUsage, 0},
+      {{"   "}, Mode::kUsage, 0},
+      {{"/config"}, Mode::kInstaller, 255},
+      {{"/CoNfIg"}, Mode::kInstaller, 255},
+      {{"/h"}, Mode::kHelp, 0},
+      {{"-h"}, Mode::kHelp, 0},
+      {{"/?"}, Mode::kHelp, 0},
+      {{"-?"}, Mode::kHelp, 0},
+      {{"?"}, Mode::kHelp, 0},
+      {{"h"}, Mode::kHelp, 0},
+      {{"  /H"}, Mode::kHelp, 0},
+      {{"/H "}, Mode::kErrorExit, 0},
+      {{"/HELP"}, Mode::kErrorExit, 0},
+      {{"ONE", "TWO"}, Mode::kErrorExit, 0},
+  };
+  for (const Case& c : kCases) {
+    std::string joined;
+    for (const std::string& a : c.arguments) joined += "[" + a + "]";
+    SCOPED_TRACE(joined);
+    InstallDisplay(&display());
+    ResetTimerEvent();
+    const bool needs_key = c.mode == Mode::kUsage || c.mode == Mode::kHelp;
+    if (needs_key) keys().PushKeys("x");
+    EXPECT_EQ(RunProgram(c.arguments), c.exit_code);
+    EXPECT_EQ(ModeShown(), c.mode) << NameOf(c.mode) << " expected";
+    EXPECT_TRUE(display().finished());
+    EXPECT_EQ(keys().PendingSteps(), 0u);
+    if (c.exit_code == 0) {
+      EXPECT_EQ(screen().fg(), 7);
+      EXPECT_EQ(screen().bg(), 0);
+    }
+  }
+}
+
+// The start-up clears whatever the screen held to 7 on 0 before the mode
+// draws; a help screen is left as drawn, the cursor behind its last line.
+TEST_F(RunProgramTest, StartsFromAClearedScreenAndLeavesTheHelpText) {
+  SetColor(14, 4);
+  for (int r = 1; r <= 24; ++r) PrintLine(std::string(80, '#'));
+  keys().PushKeys("x");
+  EXPECT_EQ(RunProgram({"/?"}), 0);
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      ASSERT_EQ(screen().At(r, c).attr, ExpectedAttribute(7, 0))
+          << "row " << r << ", column " << c;
+    }
+  }
+  EXPECT_EQ(Row(25), std::string(80, ' '));
+  EXPECT_EQ(screen().cursor_row(), 24);
+  EXPECT_EQ(screen().cursor_col(), 68);
+  EXPECT_EQ(display().final_screen().RowText(2), screen().RowText(2));
+}
+
+// A failure outside the open-with workflow has no handler: the usage
+// screen finds no key, and the failure report ends the run with 255.
+TEST_F(RunProgramTest, UnhandledFailureEndsWith255) {
+  EXPECT_EQ(RunProgram({}), 255);
+  EXPECT_TRUE(display().finished());
+  bool reported = false;
+  for (int r = 1; r <= 25; ++r) {
+    if (Row(r).starts_with("Input past end of file in line No line number "
+                           "in module ROUTEPIK at address ")) {
+      reported = true;
+    }
+  }
+  EXPECT_TRUE(reported);
+}
+
+// The error exit, entered as the workflow's handler would enter it.
+class ErrorExitTest : public RunProgramTest {
+ protected:
+  void SetUpDrive() override {
+    char pattern[] = "/tmp/routepik-error-exit-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    SetDriveMap("C=" + dir_);
+  }
+  void TearDownDrive() override {
+    LoadDriveMap();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Runs ErrorExit and returns its exit code.
+  static int EnterErrorExit() {
+    try {
+      ErrorExit();
+    } catch (const ProgramEnd& end) {
+      return end.exit_code;
+    }
+    return -1;
+  }
+
+  std::string HostFile(const std::string& name) { return dir_ + "/" + name; }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::string dir_;
+};
+
+// Cleared in the pair current at the failure, the three lines in 7 on 0 on
+// rows 2 to 4, the rest of every row in the old pair's background, the
+// cursor at row 6, column 1, exit code 0.
+TEST_F(ErrorExitTest, ShowsItsLinesWhateverTheColours) {
+  for (const auto& [fg, bg] : {std::pair{11, 1}, {1, 11}, {7, 0}, {30, 1}}) {
+    SCOPED_TRACE(::testing::Message() << fg << " on " << bg);
+    SetColor(fg, bg);
+    MoveCursor(12, 30);
+    PrintText("a dialog that was open");
+    EXPECT_EQ(EnterErrorExit(), 0);
+    ExpectedScreen want(fg, bg);
+    want.Put(2, 1, "Error in the command line", 7, 0);
+    want.Put(3, 1, "Please, check the spelling.", 7, 0);
+    want.Put(4, 1, "Type ROUTEPIK /H to get help.", 7, 0);
+    EXPECT_TRUE(ScreenIs(want));
+    EXPECT_EQ(screen().cursor_row(), 6);
+    EXPECT_EQ(screen().cursor_col(), 1);
+    EXPECT_EQ(screen().fg(), 7);
+    EXPECT_EQ(screen().bg(), 0);
+  }
+}
+
+int cleanup_calls = 0;
+bool cleanup_saw_file = true;
+std::string cleanup_file;
+void CountingCleanup() {
+  ++cleanup_calls;
+  cleanup_saw_file = std::filesystem::exists(cleanup_file);
+}
+void FailingCleanup() { RaiseFailure(kPathFileAccessError); }
+
+// A file half written when the failure comes is not left behind: a new
+// file never appears and an old one keeps its contents. The cleanup runs
+// once, after that; a cleanup that fails changes nothing in the end.
+TEST_F(ErrorExitTest, LeavesNoFilePartlyWritten) {
+  {
+    std::ofstream old(HostFile("OLD.DAT"), std::ios::binary);
+    old << "old line\r\n";
+  }
+  OpenForWriting("C:\\NEW.BAT", 1);
+  WriteLine(1, "@ECHO OFF");
+  OpenForWriting("C:\\OLD.DAT", 2);
+  WriteLine(2, "half");
+  cleanup_calls = 0;
+  cleanup_file = HostFile("NEW.BAT");
+  SetErrorExitCleanup(&CountingCleanup);
+
+  EXPECT_EQ(EnterErrorExit(), 0);
+
+  EXPECT_FALSE(std::filesystem::exists(HostFile("NEW.BAT")));
+  EXPECT_EQ(Contents(HostFile("OLD.DAT")), "old line\r\n");
+  EXPECT_EQ(cleanup_calls, 1);
+  EXPECT_FALSE(cleanup_saw_file);
+  // Only the old file is left in the directory: no temporary beside it.
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+
+  SetErrorExitCleanup(&FailingCleanup);
+  EXPECT_EQ(EnterErrorExit(), 0);
+  EXPECT_EQ(Row(2).substr(0, 25), "Error in the command line");
+}
+
+}  // namespace
+}  // namespace routepik

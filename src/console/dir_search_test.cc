@@ -1,0 +1,162 @@
+#include "console/dir_search.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "console/failure.h"
+#include "host/drive_map.h"
+#include "testing/program_test.h"
+
+namespace routepik {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class DirSearchTest : public ProgramTest {
+ protected:
+  void SetUpDrive() override {
+    ProgramTest::SetUpDrive();
+    namespace fs = std::filesystem;
+    for (const char* name :
+         {"NEXT.BAT", "a.dat", "b.DAT", "noext", "readme.txt", "README.TXT",
+          ".hidden", ".BC.DAT", "a.b.c", "bad+name.dat", "\xe6\x97\xa5.dat",
+          "star*.dat", "ro.dat", "sub/inner.txt", "sub/deeper/x.txt"}) {
+      WriteHostFile(name, "x");
+    }
+    MakeHostDirectory("dir.dat");
+    fs::permissions(HostPath("ro.dat"), fs::perms::owner_read);
+    fs::create_symlink(HostPath("a.dat"), HostPath("link.dat"));
+    fs::create_symlink(HostPath("missing"), HostPath("dangling.dat"));
+    fs::create_directory_symlink(HostPath("sub"), HostPath("linkdir"));
+    ASSERT_EQ(::mkfifo(HostPath("pipe.dat").c_str(), 0644), 0);
+  }
+
+  // Every name the search yields, from FindFirstFile to the empty text;
+  // then a further FindNextFile must fail.
+  static Names SearchAll(std::string_view pattern) {
+    Names names;
+    for (std::string name = FindFirstFile(pattern); !name.empty();
+         name = FindNextFile()) {
+      names.push_back(name);
+      if (names.size() > 100) break;
+    }
+    try {
+      FindNextFile();
+      ADD_FAILURE() << "FindNextFile after the end raised nothing";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code(), kIllegalFunctionCall);
+    }
+    return names;
+  }
+};
+
+TEST_F(DirSearchTest, FindsOrdinaryVisibleFilesInByteOrder) {
+  const Names kAll = {"A.DAT", "B.DAT",      "LINK.DAT", "NEXT.BAT",
+                      "NOEXT", "README.TXT", "RO.DAT"};
+  struct Case {
+    std::string_view pattern;
+    Names names;
+  };
+  const Case kCases[] = {
+      {"*.*", kAll},
+      {"", kAll},
+      {"C:", kAll},
+      {"C:\\", kAll},
+      {"\\", kAll},
+      {"/", kAll},
+      {"*.DAT", {"A.DAT", "B.DAT", "LINK.DAT", "RO.DAT"}},
+      {"*.dat", {"A.DAT", "B.DAT", "LINK.DAT", "RO.DAT"}},
+      {"NEXT.*", {"NEXT.BAT"}},
+      {"next.bat", {"NEXT.BAT"}},
+      {"C:\\ro.dat", {"RO.DAT"}},
+      {"*", {"NOEXT"}},
+      {"*.", {"NOEXT"}},
+      {"?.DAT", {"A.DAT", "B.DAT"}},
+      {"A?.DAT", {"A.DAT"}},
+      {"NO?XT", {"NOEXT"}},
+      {"NOEXT??", {"NOEXT"}},
+      {"NO?", {}},
+      {"R*ME.TXT", {"README.TXT"}},
+      {"*.?", {"NOEXT"}},
+      {"*.D?", {}},
+      {"*.?AT", {"A.DAT", "B.DAT", "LINK.DAT", "NEXT.BAT", "RO.DAT"}},
+      // Directories, links to directories, dangling links and pipes are
+      // never ordinary files.
+      {"dir.dat", {}},
+      {"linkdir", {}},
+      {"dangling.dat", {}},
+      {"pipe.dat", {}},
+      {"sub", {}},
+      // A directory ending in a backslash is searched whole.
+      {"sub\\", {"INNER.TXT"}},
+      {"SUB/", {"INNER.TXT"}},
+      {"C:\\SUB\\*.TXT", {"INNER.TXT"}},
+      {"linkdir\\", {"INNER.TXT"}},
+      {"sub\\deeper\\..\\", {"INNER.TXT"}},
+      {"nodir\\", {}},
+      {"nodir\\*.*", {}},
+      {"a.dat\\*.*", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(SearchAll(c.pattern), c.names);
+  }
+}
+
+TEST_F(DirSearchTest, NameRulesFailTheSearch) {
+  SetDriveMap("C=" + drive_root());
+  struct Case {
+    std::string_view pattern;
+    int code;
+  };
+  const Case kCases[] = {
+      {"\\.BC.DAT", kBadFileName}, {"A.C.DAT", kBadFileName},
+      {".hidden", kBadFileName},   {"a+b.*", kBadFileName},
+      {"..\\*.*", kBadFileName},   {"Q:\\*.*", kDeviceUnavailable},
+      {"Q:", kDeviceUnavailable},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pattern);
+    try {
+      FindFirstFile(c.pattern);
+      ADD_FAILURE() << "nothing raised";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code(), c.code);
+    }
+  }
+}
+
+TEST_F(DirSearchTest, FindNextFileNeedsARunningSearch) {
+  EXPECT_EQ(FindFirstFile("*.xyz"), "");
+  EXPECT_THROW(
+      {
+        try {
+          FindNextFile();
+        } catch (const Failure& failure) {
+          EXPECT_EQ(failure.code(), kIllegalFunctionCall);
+          throw;
+        }
+      },
+      Failure);
+  // A failed FindFirstFile leaves no search running either.
+  EXPECT_EQ(FindFirstFile("*.DAT"), "A.DAT");
+  EXPECT_THROW(FindFirstFile("A.C.DAT"), Failure);
+  EXPECT_THROW(FindNextFile(), Failure);
+  // A new search starts afresh at any time.
+  EXPECT_EQ(FindFirstFile("*.DAT"), "A.DAT");
+  EXPECT_EQ(FindNextFile(), "B.DAT");
+  EXPECT_EQ(FindFirstFile("*.BAT"), "NEXT.BAT");
+  EXPECT_EQ(FindNextFile(), "");
+}
+
+TEST_F(DirSearchTest, SearchesOtherDrivesAndTheirDirectories) {
+  SetDriveMap("C=" + drive_root() + ";D=" + HostPath("sub"));
+  EXPECT_EQ(SearchAll("D:"), Names{"INNER.TXT"});
+  SetDriveDirectory('D', {"DEEPER"});
+  EXPECT_EQ(SearchAll("D:"), Names{"X.TXT"});
+  EXPECT_EQ(SearchAll("D:\\"), Names{"INNER.TXT"});
+}
+
+}  // namespace
+}  // namespace routepik

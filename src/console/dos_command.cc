@@ -1,0 +1,159 @@
+#include "console/dos_command.h"
+
+#include <errno.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "console/display.h"
+#include "console/dos_name.h"
+#include "console/failure.h"
+#include "console/screen.h"
+#include "console/timer_event.h"
+#include "host/cp437.h"
+#include "host/interpreter.h"
+#include "host/process.h"
+
+extern char** environ;
+
+namespace routepik {
+namespace {
+
+constexpr size_t kMaxCommandLength = 124;
+// A line typed at the interpreter's own prompt, as DOS takes it.
+constexpr size_t kMaxTypedLength = 127;
+
+// The built-in interpreter writes where a child interpreter would: at the
+// cursor, in the colours already on the screen. A program it starts gets
+// the terminal for itself.
+class ScreenConsole : public ConsoleSink {
+ public:
+  void Write(std::string_view text) override {
+    Screen().WriteConsoleText(text);
+  }
+  void BeforeProgram() override {
+    PresentScreen();
+    CurrentDisplay().Suspend();
+  }
+  void AfterProgram() override { CurrentDisplay().Resume(); }
+};
+
+// The countdown stands still for as long as a command runs, however the
+// command ends.
+class CountdownSuspension {
+ public:
+  CountdownSuspension() { SuspendTimerCountdown(); }
+  ~CountdownSuspension() { ResumeTimerCountdown(); }
+};
+
+// The first environment entry that begins exactly with "COMSPEC=", as the
+// interpreter's name is looked up on DOS (not getenv's choice).
+std::optional<std::string> ComspecValue() {
+  static constexpr char kPrefix[] = "COMSPEC=";
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, kPrefix, sizeof kPrefix - 1) == 0) {
+      return std::string(*entry + sizeof kPrefix - 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// A DOS path (drive letter or backslash) goes through the drive map; any
+// other value is a host path.
+std::string HostProgramOf(const std::string& value) {
+  bool dos = (value.size() >= 2 && value[1] == ':') ||
+             value.find('\\') != std::string::npos;
+  if (!dos) return value;
+  try {
+    DosPath path = FullDosPath(Utf8ToCp437(value));
+    if (HasWildcards(path)) RaiseFailure(kIllegalFunctionCall);
+    return HostPathOf(path);
+  } catch (const Failure&) {
+    RaiseFailure(kIllegalFunctionCall);
+  }
+}
+
+void RunComspec(const std::string& value, std::string_view command) {
+  ProcessRequest request;
+  request.program = HostProgramOf(value);
+  if (!command.empty()) {
+    request.arguments = {"/C", Cp437ToUtf8(command)};
+  }
+  PresentScreen();
+  CurrentDisplay().Suspend();
+  ProcessResult result = CurrentProcessStarter().Run(request);
+  CurrentDisplay().Resume();
+  if (result.start_error == ENOMEM || result.start_error == EAGAIN) {
+    RaiseFailure(kOutOfMemory);
+  }
+  if (result.start_error != 0) RaiseFailure(kIllegalFunctionCall);
+}
+
+// One line typed at the prompt, shown as it is typed; nullopt once no key
+// can come any more. No events are serviced: while a command runs the
+// program does nothing else.
+std::optional<std::string> ReadTypedLine() {
+  std::string line;
+  while (true) {
+    PresentScreen();
+    std::string key = ReadKey();
+    if (key.empty()) {
+      if (CurrentDisplay().InputEnded()) return std::nullopt;
+      CurrentDisplay().WaitForInput(-1);
+      continue;
+    }
+    unsigned char c = static_cast<unsigned char>(key[0]);
+    if (c == 13) {
+      Screen().WriteConsoleText("\r\n");
+      return line;
+    }
+    if (c == 8) {
+      if (!line.empty()) {
+        line.pop_back();
+        Screen().WriteConsoleText("\b \b");
+      }
+    } else if (c >= 32 && key.size() == 1 && line.size() < kMaxTypedLength) {
+      line += key;
+      Screen().WriteConsoleText(key);
+    }
+  }
+}
+
+void RunBuiltin(std::string_view command) {
+  ScreenConsole console;
+  Interpreter interpreter(console);
+  if (!command.empty()) {
+    interpreter.RunLine(command);
+    return;
+  }
+  // An empty command starts the interpreter for the user, until EXIT.
+  while (!interpreter.exit_requested()) {
+    console.Write(interpreter.PromptText());
+    std::optional<std::string> line = ReadTypedLine();
+    if (!line) break;
+    interpreter.RunLine(*line);
+  }
+}
+
+}  // namespace
+
+void RunCommand(std::string_view command) {
+  if (command.size() > kMaxCommandLength) RaiseFailure(kIllegalFunctionCall);
+  std::optional<std::string> comspec = ComspecValue();
+  {
+    CountdownSuspension suspension;
+    if (comspec) {
+      RunComspec(*comspec, command);
+    } else {
+      PresentScreen();
+      RunBuiltin(command);
+    }
+  }
+  // The cursor is where the interpreter left it (the built-in one writes to
+  // the model itself); on the status line the line-end step brings it back
+  // into the window.
+  if (Screen().cursor_row() == ScreenModel::kRows) Screen().LineEnd();
+}
+
+}  // namespace routepik

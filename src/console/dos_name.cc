@@ -1,0 +1,194 @@
+#include "console/dos_name.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "console/failure.h"
+#include "console/text_file.h"
+#include "host/cp437.h"
+#include "host/drive_map.h"
+#include "host/file_system.h"
+
+namespace routepik {
+namespace {
+
+constexpr size_t kMaxPathLength = 129;
+constexpr std::string_view kRefusedCharacters = "\"+,:;<=>[]|";
+
+char UpperLetter(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = UpperLetter(c);
+  return out;
+}
+
+bool RefusedCharacter(char c) {
+  return static_cast<unsigned char>(c) < 32 ||
+         kRefusedCharacters.find(c) != std::string_view::npos;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string JoinHost(const std::string& dir, const std::string& name) {
+  if (!dir.empty() && dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// The host name in `dir` that the DOS part `part` stands for, if any.
+std::optional<std::string> MatchHostName(const std::string& dir,
+                                         const std::string& part) {
+  FileSystem& fs = CurrentFileSystem();
+  std::string exact = Cp437ToUtf8(part);
+  HostStat st;
+  if (fs.Stat(JoinHost(dir, exact), &st) == 0 && st.exists) return exact;
+  std::vector<std::string> names;
+  if (fs.ListDirectory(dir, &names) < 0) return std::nullopt;
+  std::sort(names.begin(), names.end());
+  // An exact name that stat cannot follow (a dangling link) still wins.
+  if (std::binary_search(names.begin(), names.end(), exact)) return exact;
+  for (const std::string& name : names) {
+    bool lossless = true;
+    std::string dos = Utf8ToCp437(name, &lossless);
+    if (lossless && UpperAscii(dos) == part) return name;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string DosPath::Text() const {
+  std::string text{drive, ':', '\\'};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += '\\';
+    text += parts[i];
+  }
+  return text;
+}
+
+bool IsDosNamePart(std::string_view part) {
+  if (part.empty() || part[0] == '.') return false;
+  if (std::count(part.begin(), part.end(), '.') > 1) return false;
+  return std::none_of(part.begin(), part.end(), RefusedCharacter);
+}
+
+DosPath FullDosPath(std::string_view name) {
+  DosPath path;
+  std::string_view rest = name;
+  if (name.size() >= 2 && name[1] == ':') {
+    path.drive = UpperLetter(name[0]);
+    rest = name.substr(2);
+    if (!DriveRoot(path.drive)) RaiseFailure(kDeviceUnavailable);
+  } else {
+    path.drive = CurrentDrive();
+    if (path.drive == 0) RaiseFailure(kDeviceUnavailable);
+  }
+
+  std::vector<std::string> parts;
+  if (rest.empty() || !IsSeparator(rest[0])) {
+    parts = CurrentDirectoryParts(path.drive);
+  } else {
+    rest.remove_prefix(1);
+  }
+  if (!rest.empty()) {
+    std::string part;
+    for (char c : rest) {
+      if (IsSeparator(c)) {
+        parts.push_back(part);
+        part.clear();
+      } else {
+        part += UpperLetter(c);
+      }
+    }
+    parts.push_back(part);
+  }
+
+  for (const std::string& part : parts) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (path.parts.empty()) RaiseFailure(kBadFileName);
+      path.parts.pop_back();
+      continue;
+    }
+    // An empty part (consecutive or trailing backslashes) is left for the
+    // host to judge.
+    if (!part.empty() && !IsDosNamePart(part)) RaiseFailure(kBadFileName);
+    path.parts.push_back(part);
+  }
+  if (path.Text().size() > kMaxPathLength) RaiseFailure(kBadFileName);
+  return path;
+}
+
+bool HasWildcards(const DosPath& path) {
+  return std::any_of(path.parts.begin(), path.parts.end(),
+                     [](const std::string& part) {
+                       return part.find_first_of("*?") != std::string::npos;
+                     });
+}
+
+std::string HostPathOf(const DosPath& path) {
+  std::optional<std::string> root = DriveRoot(path.drive);
+  if (!root) RaiseFailure(kDeviceUnavailable);
+  std::string host = *root;
+  bool resolving = true;
+  for (const std::string& part : path.parts) {
+    if (part.empty()) {
+      host += '/';
+      continue;
+    }
+    std::optional<std::string> match;
+    // Below a part that matched nothing, nothing can match either.
+    if (resolving) match = MatchHostName(host, part);
+    if (!match) resolving = false;
+    host = JoinHost(host, match ? *match : Cp437ToUtf8(part));
+  }
+  return host;
+}
+
+std::string DosPathOfHost(const std::string& host_path) {
+  if (host_path.empty() || host_path[0] != '/') return "";
+  const DriveMapping* best = nullptr;
+  std::string best_rest;
+  for (const DriveMapping& d : Drives()) {
+    std::string rest;
+    if (d.root == "/") {
+      rest = host_path.substr(1);
+    } else if (host_path == d.root) {
+      rest.clear();
+    } else if (host_path.size() > d.root.size() &&
+               host_path.compare(0, d.root.size(), d.root) == 0 &&
+               host_path[d.root.size()] == '/') {
+      rest = host_path.substr(d.root.size() + 1);
+    } else {
+      continue;
+    }
+    if (best == nullptr || d.root.size() > best->root.size()) {
+      best = &d;
+      best_rest = rest;
+    }
+  }
+  if (best == nullptr) return "";
+  DosPath path;
+  path.drive = best->letter;
+  size_t start = 0;
+  while (start <= best_rest.size()) {
+    size_t slash = best_rest.find('/', start);
+    if (slash == std::string::npos) slash = best_rest.size();
+    std::string name = best_rest.substr(start, slash - start);
+    start = slash + 1;
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (!path.parts.empty()) path.parts.pop_back();
+      continue;
+    }
+    bool lossless = true;
+    std::string dos = Utf8ToCp437(name, &lossless);
+    if (!lossless) return "";
+    path.parts.push_back(UpperAscii(dos));
+  }
+  return path.Text();
+}
+
+}  // namespace routepik

@@ -1,0 +1,197 @@
+#include "console/dos_name.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "console/failure.h"
+#include "host/drive_map.h"
+#include "testing/program_test.h"
+
+namespace routepik {
+namespace {
+
+class DosNameTest : public ProgramTest {
+ protected:
+  void SetUpDrive() override {
+    ProgramTest::SetUpDrive();
+    MakeHostDirectory("d");
+    SetDriveMap("C=" + drive_root() + ";D=" + HostPath("d"));
+  }
+};
+
+// The failure code FullDosPath raises for a name, or 0.
+int FailureOf(std::string_view name) {
+  try {
+    FullDosPath(name);
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+TEST_F(DosNameTest, FullPathsOfAcceptedNames) {
+  struct Case {
+    std::string_view name;
+    std::string_view full;
+  };
+  const Case kCases[] = {
+      {"a.txt", "C:\\A.TXT"},
+      {"C:\\dir\\file.dat", "C:\\DIR\\FILE.DAT"},
+      {"c:/dir/sub/x", "C:\\DIR\\SUB\\X"},
+      {"/home/ann/song.mod", "C:\\HOME\\ANN\\SONG.MOD"},
+      {"dir/sub\\x", "C:\\DIR\\SUB\\X"},
+      {"C:x", "C:\\X"},
+      {"d:\\x.y", "D:\\X.Y"},
+      {"C:", "C:\\"},
+      {"C:\\", "C:\\"},
+      {"dir\\.\\x", "C:\\DIR\\X"},
+      {"dir\\..\\x", "C:\\X"},
+      {"dir\\sub\\..\\..\\x", "C:\\X"},
+      {".", "C:\\"},
+      // No 8 + 3 shortening on this host.
+      {"\\readme.text", "C:\\README.TEXT"},
+      {"\\abcdefghij", "C:\\ABCDEFGHIJ"},
+      // Only a to z are folded.
+      {"\\caf\x82.txt", "C:\\CAF\x82.TXT"},
+      {"\\a b", "C:\\A B"},
+      // Empty parts stay for the host to judge.
+      {"C:\\a\\\\b", "C:\\A\\\\B"},
+      {"C:\\dir\\", "C:\\DIR\\"},
+      // Wildcards pass the rules.
+      {"\\dir\\*.?at", "C:\\DIR\\*.?AT"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    try {
+      EXPECT_EQ(FullDosPath(c.name).Text(), c.full);
+    } catch (const Failure& failure) {
+      ADD_FAILURE() << "raised " << failure.message();
+    }
+  }
+}
+
+TEST_F(DosNameTest, RefusedNames) {
+  struct Case {
+    std::string name;
+    int code;
+  };
+  std::vector<Case> cases = {
+      {"\\dir\\.BC.DAT", kBadFileName},
+      {"\\dir\\A.C.DAT", kBadFileName},
+      {".profile", kBadFileName},
+      {"...", kBadFileName},
+      {"\\.x\\a", kBadFileName},
+      {"..", kBadFileName},
+      {"C:\\..\\x", kBadFileName},
+      {"dir\\..\\..\\x", kBadFileName},
+      {"ab:c", kBadFileName},
+      {"a\tb", kBadFileName},
+      {std::string("a\0b", 3), kBadFileName},
+      {"a\x1f", kBadFileName},
+      {"Q:\\x", kDeviceUnavailable},
+      {"q:x", kDeviceUnavailable},
+      {"1:\\x", kDeviceUnavailable},
+      // The drive is judged first.
+      {"Q:\\a+b", kDeviceUnavailable},
+  };
+  for (char c : std::string_view("\"+,:;<=>[]|")) {
+    cases.push_back({std::string("\\a") + c + "b", kBadFileName});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FailureOf(c.name), c.code);
+  }
+}
+
+TEST_F(DosNameTest, FullPathIsAtMost129Characters) {
+  // "C:\" and one part: 3 + 126 characters.
+  EXPECT_EQ(FullDosPath("C:\\" + std::string(126, 'A')).Text().size(), 129u);
+  EXPECT_EQ(FailureOf("C:\\" + std::string(127, 'A')), kBadFileName);
+  // The limit holds for the path as it ends up, after "..".
+  EXPECT_EQ(FailureOf("C:\\X\\..\\" + std::string(126, 'A')), 0);
+  // A relative name counts the current directory too.
+  MakeHostDirectory(std::string(60, 'W'));
+  ASSERT_EQ(::chdir(HostPath(std::string(60, 'W')).c_str()), 0);
+  EXPECT_EQ(FailureOf(std::string(65, 'A')), 0);
+  EXPECT_EQ(FailureOf(std::string(66, 'A')), kBadFileName);
+}
+
+TEST_F(DosNameTest, RelativeNamesStartAtTheCurrentDirectory) {
+  MakeHostDirectory("Work/Deep");
+  ASSERT_EQ(::chdir(HostPath("Work/Deep").c_str()), 0);
+  EXPECT_EQ(FullDosPath("x").Text(), "C:\\WORK\\DEEP\\X");
+  EXPECT_EQ(FullDosPath("..\\x").Text(), "C:\\WORK\\X");
+  EXPECT_EQ(FullDosPath("\\x").Text(), "C:\\X");
+  // Another drive keeps its own current directory.
+  SetDriveDirectory('D', {"SUB"});
+  EXPECT_EQ(FullDosPath("D:x").Text(), "D:\\SUB\\X");
+  EXPECT_EQ(FullDosPath("D:\\x").Text(), "D:\\X");
+  // Outside every drive there is no current drive to put in front.
+  SetDriveMap("D=" + HostPath("d"));
+  EXPECT_EQ(FailureOf("x"), kDeviceUnavailable);
+  EXPECT_EQ(FailureOf("\\x"), kDeviceUnavailable);
+  EXPECT_EQ(FullDosPath("D:\\x").Text(), "D:\\X");
+}
+
+TEST_F(DosNameTest, WildcardsAreSeenInAnyPart) {
+  EXPECT_TRUE(HasWildcards(FullDosPath("\\dir\\*.dat")));
+  EXPECT_TRUE(HasWildcards(FullDosPath("\\d?r\\a.dat")));
+  EXPECT_FALSE(HasWildcards(FullDosPath("\\dir\\a.dat")));
+}
+
+TEST_F(DosNameTest, HostPathMatchesEachPartWithoutRegardToCase) {
+  WriteHostFile("Docs/ReadMe.txt", "");
+  WriteHostFile("exact/abc", "");
+  WriteHostFile("exact/ABC", "");
+  WriteHostFile("pick/abC", "");
+  WriteHostFile("pick/aBc", "");
+  WriteHostFile("caf\xc3\xa9.txt", "");
+  struct Case {
+    std::string_view name;
+    std::string host;  // below the drive's root
+  };
+  const Case kCases[] = {
+      {"C:\\docs\\readme.txt", "Docs/ReadMe.txt"},
+      {"C:\\exact\\abc", "exact/ABC"},
+      {"C:\\pick\\ABC", "pick/aBc"},  // first in byte order
+      {"C:\\CAF\x82.TXT", "caf\xc3\xa9.txt"},
+      // Nothing matches: the parts stay as DOS gives them.
+      {"C:\\docs\\new.txt", "Docs/NEW.TXT"},
+      {"C:\\nodir\\docs", "NODIR/DOCS"},
+      {"C:\\\x82T\x82", "\xc3\xa9T\xc3\xa9"},
+      {"D:\\x", "d/X"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HostPathOf(FullDosPath(c.name)), HostPath(c.host));
+  }
+  EXPECT_EQ(HostPathOf(FullDosPath("C:\\")), drive_root());
+}
+
+TEST_F(DosNameTest, DosPathOfHostPaths) {
+  struct Case {
+    std::string host;
+    std::string_view dos;
+  };
+  const Case kCases[] = {
+      {drive_root(), "C:\\"},
+      {HostPath("Docs/ReadMe.txt"), "C:\\DOCS\\README.TXT"},
+      {HostPath("d"), "D:\\"},  // the longest root wins
+      {HostPath("d/sub/x"), "D:\\SUB\\X"},
+      {HostPath("caf\xc3\xa9"), "C:\\CAF\x82"},
+      {HostPath("\xe6\x97\xa5"), ""},  // no CP437 form
+      {"/", ""},
+      {"relative/x", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(DosPathOfHost(c.host), c.dos);
+  }
+  SetDriveMap("");
+  EXPECT_EQ(DosPathOfHost("/home/ann/song.mod"), "C:\\HOME\\ANN\\SONG.MOD");
+}
+
+}  // namespace
+}  // namespace routepik

@@ -1,0 +1,108 @@
+// The project's own command interpreter, in place of COMMAND.COM: the
+// commands MD/MKDIR, CD/CHDIR, a bare drive letter, COPY, DEL/ERASE, REM,
+// ECHO, CALL and EXIT, the redirections >FILE, >>FILE, <FILE and >NUL,
+// batch files with %0 to %9, and the start of programs (program_search.h):
+//
+// - a batch file (.BAT) runs here; named without CALL inside a batch file,
+//   it takes the place of the rest of that batch file, as on DOS; CALL
+//   returns to the line after it;
+// - a DOS program (.EXE, .COM) is started with its command tail, unchanged,
+//   as its one argument;
+// - a host program gets the tail's words, DOS paths among them as host
+//   paths (HostArguments).
+//
+// Programs are started through CurrentProcessStarter() with plain words;
+// no shell is ever involved. A failing command writes its DOS message and
+// the interpreter goes on; nothing here raises a Failure.
+//
+// Command echo: in batch files every line is echoed after the prompt while
+// ECHO is on, which it is when a batch file starts from the prompt or from
+// a command, as DOS does; a line that begins with "@" is never echoed. When
+// the outermost batch file ends, echo is back as it was before it.
+#ifndef ROUTEPIK_HOST_INTERPRETER_H_
+#define ROUTEPIK_HOST_INTERPRETER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace routepik {
+
+struct CommandLine;
+class FileSystem;
+
+// Where the interpreter's own output goes when it is not redirected.
+class ConsoleSink {
+ public:
+  virtual ~ConsoleSink() = default;
+  // CP437 text; "\r\n" ends a line.
+  virtual void Write(std::string_view text) = 0;
+  // A started program is about to use the terminal, and has ended.
+  virtual void BeforeProgram() {}
+  virtual void AfterProgram() {}
+};
+
+// Standard output as UTF-8, each "\r\n" written as "\n" (dosshell, fm-open).
+class StdoutConsole : public ConsoleSink {
+ public:
+  void Write(std::string_view text) override;
+};
+
+class Interpreter {
+ public:
+  explicit Interpreter(ConsoleSink& console);
+  ~Interpreter();
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  // Runs one command line as typed at the prompt or handed over after /C.
+  void RunLine(std::string_view line);
+  // Runs a batch file from its host path; parameters[0] is %0.
+  void RunBatchFile(const std::string& host_path,
+                    const std::vector<std::string>& parameters);
+
+  // True once EXIT has run: nothing more runs.
+  bool exit_requested() const { return exit_requested_; }
+  // The exit code of the last program started (0 before any).
+  int last_exit_code() const { return last_exit_code_; }
+  // "C:\DIR>".
+  std::string PromptText() const;
+
+ private:
+  struct BatchState;
+  enum class OutputKind { kConsole, kNul, kFile };
+
+  void Execute(std::string_view line, BatchState* batch);
+  void Dispatch(const std::string& word, const std::string& tail,
+                BatchState* batch);
+  void StartProgram(const std::string& word, const std::string& tail,
+                    BatchState* batch, bool called);
+  void RunBatchFrom(const std::string& host_path,
+                    std::vector<std::string> parameters);
+
+  void Echo(const std::string& tail);
+  void ChangeDirectory(const std::string& tail);
+  void ChangeDrive(char letter);
+  void MakeDirectory(const std::string& tail);
+  void Copy(const std::string& tail);
+  void Delete(const std::string& tail);
+
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text);
+  int NulDescriptor();
+
+  ConsoleSink& console_;
+  FileSystem& fs_;
+  OutputKind output_ = OutputKind::kConsole;
+  int output_fd_ = -1;
+  int input_fd_ = -1;
+  int nul_fd_ = -1;
+  bool echo_ = true;
+  int batch_depth_ = 0;
+  bool exit_requested_ = false;
+  int last_exit_code_ = 0;
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_INTERPRETER_H_

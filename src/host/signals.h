@@ -1,0 +1,39 @@
+// Signals while the program owns a terminal.
+//
+// Ending signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT) and crashes (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT) first give the terminal back (the
+// restore bytes are written and the saved modes set again), then the
+// signal takes its default course, so the exit status still tells what
+// happened. SIGTSTP gives the terminal back before the program stops.
+// SIGWINCH and SIGCONT are only noted: they wake SignalWakeFd() and
+// TakeTerminalChanged() reports them, for the display to lay out and draw
+// everything again on its own flow.
+#ifndef ROUTEPIK_HOST_SIGNALS_H_
+#define ROUTEPIK_HOST_SIGNALS_H_
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace routepik {
+
+// Installs the handlers (once; later calls do nothing).
+void InstallTerminalSignalHandlers();
+
+// What giving the terminal back means: write the bytes to fd, then set
+// the modes. Bytes beyond a few hundred are cut. Safe to call again at any
+// time (the handlers never see a half-made copy).
+void SetTerminalRestore(int fd, const termios& modes, std::string_view bytes);
+// The terminal is ours no more: the handlers restore nothing.
+void ClearTerminalRestore();
+
+// A descriptor that becomes readable when a resize or a continue was noted;
+// -1 before InstallTerminalSignalHandlers.
+int SignalWakeFd();
+// True when a resize or a continue was noted since the last call; drains
+// the wake descriptor.
+bool TakeTerminalChanged();
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_SIGNALS_H_

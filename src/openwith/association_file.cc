@@ -1,0 +1,68 @@
+#include "openwith/association_file.h"
+
+#include "console/failure.h"
+#include "console/text.h"
+#include "console/text_file.h"
+
+namespace routepik {
+
+namespace {
+
+constexpr int kFileNumber = 1;
+
+bool IsPlacementCode(char ch) {
+  const int code = static_cast<unsigned char>(ch);
+  return code == OptionsAfter || code == OptionsBefore || code == NoPlacement;
+}
+
+int PlacementCodeOf(const std::string& placement) {
+  if (placement == "A") return OptionsAfter;
+  if (placement == "B") return OptionsBefore;
+  return NoPlacement;
+}
+
+}  // namespace
+
+std::string AssociationFileName(const std::string& install_directory,
+                                const std::string& target_file) {
+  return install_directory + "\\" + RightPart(target_file, 3) + ".DAT";
+}
+
+void WriteAssociationFile(const EntryList& programs, const EntryList& options,
+                          const EntryList& placements,
+                          const std::string& file_name,
+                          const std::string& directory) {
+  OpenForWriting(directory + "\\" + file_name, kFileNumber);
+  int i = 1;
+  do {
+    WriteText(kFileNumber, programs[i]);
+    WriteText(kFileNumber, CharOf(PlacementCodeOf(placements[i])));
+    WriteLine(kFileNumber, options[i]);
+    ++i;
+    // The slot count is tested first, so slot 21 is never looked at.
+  } while (i != kEntrySlots && !programs[i].empty());
+  CloseFile(kFileNumber);
+}
+
+int ReadAssociationFile(const std::string& path, EntryList* programs,
+                        EntryList* options, EntryList* placements) {
+  OpenForReading(path, kFileNumber);
+  int n = 1;
+  for (;;) {
+    const std::string line = ReadLine(kFileNumber);
+    size_t code_at = 0;
+    while (code_at < line.size() && !IsPlacementCode(line[code_at])) {
+      ++code_at;
+    }
+    if (code_at == line.size()) RaiseFailure(kIllegalFunctionCall);
+    (*programs)[n] = line.substr(0, code_at);
+    (*placements)[n] = line.substr(code_at, 1);
+    (*options)[n] = line.substr(code_at + 1);
+    ++n;
+    if (n == kEntrySlots + 1 || AtEndOfFile(kFileNumber)) break;
+  }
+  CloseFile(kFileNumber);
+  return n - 1;
+}
+
+}  // namespace routepik

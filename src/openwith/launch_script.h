@@ -1,0 +1,29 @@
+// The launch script NEXT.BAT in the file-manager directory, which the hook
+// script calls after the program has ended.
+#ifndef ROUTEPIK_OPENWITH_LAUNCH_SCRIPT_H_
+#define ROUTEPIK_OPENWITH_LAUNCH_SCRIPT_H_
+
+#include <string>
+
+namespace routepik {
+
+// The line that follows "REM ----- " in every launch script.
+extern const char kLaunchScriptNotice[];
+
+// Replaces OpenPaths.file_manager_directory + "\NEXT.BAT" with its five
+// lines. The launch command is program, options and the target file joined
+// by blanks: options before the target for the code OptionsBefore
+// (placement_code is the one code character), after it otherwise. Raises the
+// disk failures; a failure leaves the old file or none, never part of one.
+void WriteLaunchScript(const std::string& program, const std::string& options,
+                       const std::string& placement_code);
+
+// Removes any NEXT.BAT from OpenPaths.file_manager_directory through the
+// host file system: nothing is shown, and every error (a bad name, an
+// unmapped drive, no such file) is ignored. Used by the ends that must not
+// leave an earlier open's script for the hook script to run.
+void RemoveLaunchScriptQuietly() noexcept;
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_OPENWITH_LAUNCH_SCRIPT_H_

@@ -1,0 +1,79 @@
+#include "openwith/launch_script.h"
+
+#include <gtest/gtest.h>
+
+#include "console/failure.h"
+#include "openwith/association_file.h"
+#include "openwith/open_request.h"
+#include "openwith/openwith_test.h"
+
+namespace routepik {
+namespace {
+
+using LaunchScriptTest = OpenWithTest;
+
+TEST_F(LaunchScriptTest, FourthLineFollowsThePlacementCode) {
+  const std::string after(1, OptionsAfter), before(1, OptionsBefore),
+      none(1, NoPlacement);
+  struct Case {
+    const char* program;
+    const char* options;
+    std::string code;
+    const char* command;
+  } cases[] = {
+      {"C:\\PLAYERS\\MODPLAY.EXE", "/V", after,
+       "C:\\PLAYERS\\MODPLAY.EXE C:\\MUSIC\\SONG.MOD /V"},
+      {"C:\\PLAYERS\\MODPLAY.EXE", "/V", before,
+       "C:\\PLAYERS\\MODPLAY.EXE /V C:\\MUSIC\\SONG.MOD"},
+      // Options with code 18 (only in a file written by hand) go after.
+      {"C:\\PLAYERS\\MODPLAY.EXE", "/V", none,
+       "C:\\PLAYERS\\MODPLAY.EXE C:\\MUSIC\\SONG.MOD /V"},
+      {"PLAY", "", after, "PLAY C:\\MUSIC\\SONG.MOD "},
+      {"PLAY", "", none, "PLAY C:\\MUSIC\\SONG.MOD "},
+      {"PLAY", "", before, "PLAY  C:\\MUSIC\\SONG.MOD"},
+      {"", "-x", after, " C:\\MUSIC\\SONG.MOD -x"},
+      // Nothing is quoted or folded.
+      {"mpv", "--loop \"a b\" ; $X", after,
+       "mpv C:\\MUSIC\\SONG.MOD --loop \"a b\" ; $X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    WriteHost("XTG/NEXT.BAT", "an old and longer launch script\r\n\r\n\r\n");
+    WriteLaunchScript(c.program, c.options, c.code);
+    EXPECT_EQ(ReadHost("XTG/NEXT.BAT"), LaunchScript(c.command));
+  }
+}
+
+TEST_F(LaunchScriptTest, EmptyFileManagerDirectoryMeansTheRoot) {
+  OpenPaths.file_manager_directory = "";
+  WriteLaunchScript("PLAY", "", std::string(1, OptionsAfter));
+  EXPECT_EQ(ReadHost("NEXT.BAT"), LaunchScript("PLAY C:\\MUSIC\\SONG.MOD "));
+}
+
+TEST_F(LaunchScriptTest, MissingDirectoryFailsAndWritesNothing) {
+  OpenPaths.file_manager_directory = "C:\\NOPE";
+  try {
+    WriteLaunchScript("PLAY", "", std::string(1, OptionsAfter));
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code(), kPathNotFound);
+  }
+  EXPECT_FALSE(Exists("NOPE"));
+}
+
+TEST_F(LaunchScriptTest, QuietRemovalIgnoresEveryError) {
+  WriteHost("XTG/NEXT.BAT", "x");
+  RemoveLaunchScriptQuietly();
+  EXPECT_FALSE(Exists("XTG/NEXT.BAT"));
+  for (const char* dir : {"C:\\XTG", "C:\\NOPE", "Q:\\XTG", "C:\\A.B.C", "*"}) {
+    SCOPED_TRACE(dir);
+    OpenPaths.file_manager_directory = dir;
+    RemoveLaunchScriptQuietly();
+  }
+  const int bells = screen().bell_count();
+  EXPECT_EQ(bells, 0);
+  EXPECT_EQ(Row(1), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace routepik

@@ -1,0 +1,91 @@
+// The fixture of the open-with workflow's tests: the program fixture with
+// its temporary drive C, host-side file helpers, and runs that end the
+// program caught as an outcome.
+#ifndef ROUTEPIK_OPENWITH_OPENWITH_TEST_H_
+#define ROUTEPIK_OPENWITH_OPENWITH_TEST_H_
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "console/program_end.h"
+#include "host/drive_map.h"
+#include "openwith/launch_script.h"
+#include "openwith/open_request.h"
+#include "testing/program_test.h"
+
+namespace routepik {
+
+class OpenWithTest : public ProgramTest {
+ protected:
+  enum class End { kReturned, kProgramEnded };
+
+  void SetUp() override {
+    ProgramTest::SetUp();
+    const auto root = DriveRoot('C');
+    ASSERT_TRUE(root.has_value()) << "the fixture maps no drive C";
+    root_ = *root;
+    OpenPaths = {"C:\\MUSIC\\SONG.MOD", "C:\\XTG", "C:\\UTIL"};
+    MakeDir("MUSIC");
+    MakeDir("XTG");
+    MakeDir("UTIL");
+  }
+
+  // Host paths below the drive's root, "/" separated.
+  std::string HostPath(const std::string& relative) const {
+    return root_ + (root_.back() == '/' ? "" : "/") + relative;
+  }
+  void MakeDir(const std::string& relative) const {
+    ::mkdir(HostPath(relative).c_str(), 0755);
+  }
+  void WriteHost(const std::string& relative, const std::string& bytes) const {
+    std::ofstream out(HostPath(relative), std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  std::optional<std::string> ReadHost(const std::string& relative) const {
+    std::ifstream in(HostPath(relative), std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in),
+                       std::istreambuf_iterator<char>());
+  }
+  bool Exists(const std::string& relative) const {
+    struct stat st;
+    return ::stat(HostPath(relative).c_str(), &st) == 0;
+  }
+
+  // Runs body; an end of the program (EndProgram or an end through the
+  // error exit) is caught and reported, with its exit code in exit_code_.
+  End Run(const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const ProgramEnd& end) {
+      exit_code_ = end.exit_code;
+      return End::kProgramEnded;
+    }
+    return End::kReturned;
+  }
+
+  // The bytes of a launch script whose fourth line is command.
+  static std::string LaunchScript(const std::string& command) {
+    return "@ECHO OFF\r\n"
+           "REM ----- This file is created by RoutePICK for XtreeGold  (tm) "
+           "-----\r\n"
+           "REM ----- " +
+           std::string(kLaunchScriptNotice) + "\r\n" + command +
+           "\r\n"
+           "REM ----- End of Script\r\n";
+  }
+
+  std::string root_;
+  int exit_code_ = -1;
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_OPENWITH_OPENWITH_TEST_H_

@@ -1,0 +1,154 @@
+#include "openwith/teach_format.h"
+
+#include <string_view>
+
+#include "console/dos_command.h"
+#include "console/key_wait.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "openwith/association_file.h"
+#include "openwith/open_request.h"
+#include "screens/box.h"
+#include "screens/input_field.h"
+#include "screens/title_screen.h"
+#include "screens/two_key_prompt.h"
+
+namespace routepik {
+
+namespace {
+
+constexpr int kMaxTaught = 20;
+constexpr int kFieldColumn = 33;
+constexpr int kFieldWidth = 30;
+
+constexpr std::string_view kQuestionLines[] = {
+    "Sorry, RoutePICK doesn't know this file format for the moment.",
+    "       Would you like to add this format to the list?         ",
+    "                             [Y/N]                            ",
+};
+constexpr std::string_view kProgramStatus =
+    "Please, enter the program which reads this file (i.e "
+    "C:\\PLAYERS\\MODPLAY.EXE)";
+constexpr std::string_view kOptionsStatus =
+    "Enter the command line options OR type VARIABLE OR nothing for no "
+    "options   ";
+constexpr std::string_view kPlacementQuestion =
+    "Are the options [A]fter or [B]efore the file name?";
+constexpr std::string_view kPlacementStatus =
+    "Select A or B (A: [Prog] [FileName] [Options]    B: [Prog] [Options] "
+    "[FileName])";
+constexpr std::string_view kThanksLines[] = {
+    "Thank you! Now, I know how to handle this file!",
+    "        Try again to see if it works.          ",
+};
+constexpr std::string_view kDeclined = "Ok! Try again...";
+
+// Each text covers its box's interior or its status row exactly.
+static_assert(kQuestionLines[0].size() == 62 &&
+              kQuestionLines[1].size() == 62 && kQuestionLines[2].size() == 62);
+static_assert(kProgramStatus.size() == 76 && kOptionsStatus.size() == 76);
+static_assert(kPlacementQuestion.size() == 50);
+static_assert(kPlacementStatus.size() == 80);
+static_assert(kThanksLines[0].size() == 47 && kThanksLines[1].size() == 47);
+static_assert(kDeclined.size() == 16);
+
+void ShowStatus(std::string_view text) {
+  SetColor(11, 1);
+  MoveCursor(25, 1);
+  PrintText(text);
+}
+
+// The name with blanks over the field's fill characters.
+std::string PaddedToField(const std::string& text) {
+  const size_t width = kFieldWidth;
+  return text.size() >= width ? text
+                              : text + std::string(width - text.size(), ' ');
+}
+
+void DeleteLaunchScript() {
+  RunCommand("DEL " + OpenPaths.file_manager_directory + "\\NEXT.BAT");
+}
+
+std::string AskPlacement() {
+  DrawTitleScreen();
+  SetColor(1, 11);
+  DrawShadowBox(14, 10, 65, 12);
+  MoveCursor(11, 15);
+  PrintLine(kPlacementQuestion);
+  ShowStatus(kPlacementStatus);
+  SetColor(1, 11);
+  std::string placement = AskTwoKeys("A", "B");
+  DrawTitleScreen();
+  return placement;
+}
+
+void CollectEntries(EntryList* programs, EntryList* options,
+                    EntryList* placements) {
+  int n = 0;
+  do {
+    ++n;
+    SetColor(1, 11);
+    DrawShadowBox(14, 10, 63, 13);
+    ShowStatus(kProgramStatus);
+    SetColor(1, 11);
+    MoveCursor(11, 15);
+    PrintText("Program name #" + NumberText(n) + ": ");
+    MoveCursor(12, 15);
+    PrintText("Options for  #" + NumberText(n) + ":" +
+              std::string(n < 10 ? 31 : 30, ' '));
+    (*programs)[n] = InputField(11, kFieldColumn, kFieldWidth, "");
+    MoveCursor(11, kFieldColumn);
+    PrintLine(PaddedToField((*programs)[n]));
+    ShowStatus(kOptionsStatus);
+    SetColor(1, 11);
+    (*options)[n] = InputField(12, kFieldColumn, kFieldWidth, "");
+    if (!(*options)[n].empty()) (*placements)[n] = AskPlacement();
+  } while (!(*programs)[n].empty() && n != kMaxTaught);
+}
+
+void ThankAndWrite(const EntryList& programs, const EntryList& options,
+                   const EntryList& placements) {
+  DrawTitleScreen();
+  SetColor(1, 11);
+  DrawShadowBox(14, 10, 62, 13);
+  MoveCursor(11, 15);
+  PrintLine(kThanksLines[0]);
+  MoveCursor(12, 15);
+  PrintLine(kThanksLines[1]);
+  WriteAssociationFile(programs, options, placements,
+                       RightPart(OpenPaths.target_file, 3) + ".DAT",
+                       OpenPaths.install_directory);
+}
+
+void Decline() {
+  DeleteLaunchScript();
+  DrawTitleScreen();
+  SetColor(1, 11);
+  DrawShadowBox(32, 10, 49, 12);
+  MoveCursor(11, 33);
+  PrintLine(kDeclined);
+  SoundBell();
+  WaitForKey();
+}
+
+}  // namespace
+
+void TeachFormat() {
+  SetColor(1, 11);
+  DrawShadowBox(8, 10, 71, 14);
+  for (int i = 0; i < 3; ++i) {
+    MoveCursor(11 + i, 9);
+    PrintLine(kQuestionLines[i]);
+  }
+  if (AskTwoKeys("Y", "N") == "N") {
+    Decline();
+    return;
+  }
+  DeleteLaunchScript();
+  DrawTitleScreen();
+  EntryList programs, options, placements;
+  CollectEntries(&programs, &options, &placements);
+  ThankAndWrite(programs, options, placements);
+}
+
+}  // namespace routepik

@@ -1,0 +1,31 @@
+#!/bin/bash
+# The two ends inside an open request start no program: the error exit (a
+# one-letter extension gives an association file name DOS refuses) and the
+# not-found end (the hook given a file that is not there).
+source "$(dirname "$0")/road_lib.sh" "$1"
+
+install_opener
+make_recorder
+hook_extension C
+hook_extension TXT
+printf 'int main;\n' > "$DRIVE/DOCS/main.c"
+printf 'C:\\BIN\\RECORD\022\r\n' > "$DRIVE/OPENER/TXT.DAT"
+
+start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/main.c"
+wait_for_text 'Error in the command line' || exit 1
+expect_row 1 ''
+expect_row 2 'Error in the command line'
+expect_row 3 'Please, check the spelling.'
+expect_row 4 'Type ROUTEPIK /H to get help.'
+wait_for_end || exit 1
+expect_not_recorded
+
+# The hook script as the file manager runs it, on a file that is gone.
+start_in_pane "$DRIVE/XTGOLD" "$BUILD/dosshell" /C 'TXT.BAT C:\DOCS\GONE.TXT'
+wait_for_text 'File not found...' || exit 1
+expect_row 2 'File not found...'
+expect_row 3 'Please, check the spelling.'
+expect_row 4 'Type ROUTEPIK /H to get help.'
+wait_for_end || exit 1
+expect_not_recorded
+exit $FAILED
