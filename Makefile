@@ -48,6 +48,20 @@ test-asan: deps
 demo: build
 	@sh tests/demo.sh $(BUILD)
 
+# Each fuzz target for FUZZ_SECONDS under libFuzzer (clang, ASan, UBSan).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "fuzzing needs clang: apt-get install clang libclang-rt-14-dev"; exit 1; }
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUTEPIK_FUZZ=ON -DROUTEPIK_SANITIZE=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for f in $(FUZZ_BUILD)/*_fuzzer; do \
+	  name=$$(basename $$f _fuzzer); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name 2>&1 | tail -n 12 || exit 1; \
+	done
+
 install: build
 	cmake --install $(BUILD)
 

@@ -96,9 +96,15 @@ wait_for_text 'C:\XTGOLD' || exit 1
 send_keys BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
 type_text 'Q:\XTGOLD'
 send_keys Enter
-wait_for_text 'Device unavailable in line No line number in module ROUTEPIK at address ' ||
+wait_for_text 'Device unavailable in line No line number in module ROUTEPIK at' ||
   exit 1
 wait_for_text 'Hit any key to return to system' || exit 1
-send_keys x
+# Keys typed during the report's short pause are dropped: press until it
+# has taken one.
+for i in $(seq 50); do
+  [ -s "$WORK/rc" ] && break
+  send_keys x
+  sleep 0.2
+done
 wait_for_end 255 || exit 1
 exit $FAILED

@@ -1,5 +1,6 @@
 # Shared by the open-with black-box tests: a temporary drive C, a private
-# tmux server, and the program run in an 80 x 30 pane (the 25 rows of the screen and room for what follows it).
+# tmux server, and the program run in an 80 x 30 pane: the 25 rows of its
+# screen, and room below for what follows its end.
 # Usage: source this file with the build directory as $1.
 
 set -u

@@ -14,12 +14,18 @@ WORK=$(mktemp -d)
 DRIVE="$WORK/c"
 mkdir -p "$DRIVE/XTGOLD" "$DRIVE/DOCS" "$DRIVE/BIN"
 printf 'stand-in for the file manager\r\n' > "$DRIVE/XTGOLD/xtg.exe"
-SOCKET="routepik-road-$$"
+# Each pane gets a server of its own, so that a new one never meets the
+# last one shutting down.
+PANES=0
+SOCKET="routepik-road-$$-0"
 SESSION=road
 FAILED=0
 
 cleanup() {
-  tmux -L "$SOCKET" kill-server 2>/dev/null
+  local n
+  for n in $(seq 0 "$PANES"); do
+    tmux -L "routepik-road-$$-$n" kill-server 2>/dev/null
+  done
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -35,6 +41,10 @@ road_env() {
     ROUTEPIK_FMDIR='C:\XTGOLD' "$@"
 }
 
+# Taller than the program's 25 rows, so that nothing the hook script prints
+# after routepik has ended scrolls its last screen away.
+PANE_ROWS=40
+
 # Runs a command line in a fresh pane from directory $1; its exit code
 # lands in $WORK/rc and the pane stays open with the final screen.
 start_in_pane() {
@@ -42,9 +52,11 @@ start_in_pane() {
   shift
   rm -f "$WORK/rc"
   tmux -L "$SOCKET" kill-server 2>/dev/null
+  PANES=$((PANES + 1))
+  SOCKET="routepik-road-$$-$PANES"
   local words
   words=$(printf ' %q' "$@")
-  tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+  tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y "$PANE_ROWS" \
     "cd '$dir' && env -u COMSPEC LANG=C.UTF-8 LC_ALL=C.UTF-8 \
      TERM=screen-256color ROUTEPIK_DRIVES='C=$DRIVE' \
      ROUTEPIK_FMDIR='C:\\XTGOLD' $words; echo \$? > '$WORK/rc'; sleep 600"

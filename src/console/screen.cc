@@ -27,6 +27,9 @@ NullDisplay& TheNullDisplay() {
 }
 
 Display* installed_display = nullptr;
+// A new model starts above this version, so that a display comparing
+// versions never takes a fresh screen for one it has already shown.
+uint64_t version_floor = 0;
 
 }  // namespace
 
@@ -36,7 +39,7 @@ uint8_t AttributeOf(int fg, int bg) {
   return attr;
 }
 
-ScreenModel::ScreenModel() = default;
+ScreenModel::ScreenModel() : version_(version_floor + 1) {}
 
 std::string ScreenModel::RowText(int row) const {
   std::string text(kCols, ' ');
@@ -214,11 +217,8 @@ ScreenModel& Screen() {
 
 void InstallDisplay(Display* display) {
   installed_display = display;
-  // Reset through the model's own operations so that its version keeps
-  // growing and a display can never mistake the new screen for an old one.
-  ScreenModel& model = Screen();
-  model.SetColor(7, 0);
-  model.Clear();
+  version_floor = Screen().version();
+  Screen() = ScreenModel();
 }
 
 Display& CurrentDisplay() {

@@ -36,3 +36,6 @@ list(APPEND ROUTEPIK_TESTS
 list(APPEND ROUTEPIK_SOURCES
   src/console/dos_command.cc
 )
+list(APPEND ROUTEPIK_TESTS
+  src/console/dos_command_test.cc
+)

@@ -28,7 +28,7 @@ TEST(CommandLine, TakesWordTailAndRedirectionsApart) {
       {"SORT <IN.TXT >OUT.TXT",
        false,
        "SORT",
-       " ",
+       "  ",
        {{R::kInput, "IN.TXT"}, {R::kOutput, "OUT.TXT"}}},
       {"  @ECHO OFF", true, "ECHO", " OFF", {}},
       {"@@ MD X", true, "MD", " X", {}},

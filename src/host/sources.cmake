@@ -33,3 +33,8 @@ list(APPEND ROUTEPIK_TESTS
   src/host/stream_display_test.cc
   src/host/terminal_display_test.cc
 )
+list(APPEND ROUTEPIK_TESTS
+  src/host/command_line_test.cc
+  src/host/file_pattern_test.cc
+  src/host/interpreter_test.cc
+)

@@ -23,7 +23,9 @@ void TestDisplay::PushPause(int64_t ms) {
 TestDisplay::TestDisplay() : last_bell_count_(Screen().bell_count()) {}
 
 void TestDisplay::CountBells(const ScreenModel& screen) {
-  // The model's count only grows; what it grew by is what was rung since.
+  // The count grows with every ring and starts again from 0 when a display
+  // is installed.
+  if (screen.bell_count() < last_bell_count_) last_bell_count_ = 0;
   bells_ += screen.bell_count() - last_bell_count_;
   last_bell_count_ = screen.bell_count();
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "console/failure.h"
+#include "console/text_file.h"
+#include "host/file_system.h"
 #include "openwith/association_file.h"
 #include "openwith/open_request.h"
 #include "openwith/openwith_test.h"
@@ -61,7 +65,29 @@ TEST_F(LaunchScriptTest, MissingDirectoryFailsAndWritesNothing) {
   EXPECT_FALSE(Exists("NOPE"));
 }
 
+// A disk that is full for every write.
+class FullDisk : public PosixFileSystem {
+ public:
+  ssize_t Write(int, const void*, size_t) override { return -ENOSPC; }
+};
+
+TEST_F(LaunchScriptTest, FailedWriteKeepsTheOldScriptWhole) {
+  WriteHost("XTG/NEXT.BAT", "@ECHO OFF\r\nOLD\r\n");
+  FullDisk full;
+  InstallFileSystem(&full);
+  try {
+    WriteLaunchScript("PLAY", "/V", std::string(1, OptionsAfter));
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.code(), kDiskFull);
+  }
+  DiscardAllFiles();
+  InstallFileSystem(nullptr);
+  EXPECT_EQ(ReadHost("XTG/NEXT.BAT"), "@ECHO OFF\r\nOLD\r\n");
+}
+
 TEST_F(LaunchScriptTest, QuietRemovalIgnoresEveryError) {
+  const int bells = screen().bell_count();
   WriteHost("XTG/NEXT.BAT", "x");
   RemoveLaunchScriptQuietly();
   EXPECT_FALSE(Exists("XTG/NEXT.BAT"));
@@ -70,8 +96,7 @@ TEST_F(LaunchScriptTest, QuietRemovalIgnoresEveryError) {
     OpenPaths.file_manager_directory = dir;
     RemoveLaunchScriptQuietly();
   }
-  const int bells = screen().bell_count();
-  EXPECT_EQ(bells, 0);
+  EXPECT_EQ(screen().bell_count(), bells);
   EXPECT_EQ(Row(1), std::string(80, ' '));
 }
 

@@ -137,8 +137,10 @@ TEST_F(OpenRequestTest, FoundTargetLeavesOnlyTheTargetInTheCommandText) {
 TEST_F(OpenRequestTest, NotFoundEndShowsItsLinesAndLeavesNoScript) {
   ASSERT_EQ(Open("C:\\MUSIC\\NONE.MOD C:\\XTG C:\\UTIL"), Outcome::kNotFound);
   ExpectEndLines("File not found...");
-  // Printed in the pair start-up left, on its cleared screen.
+  // Printed in the pair start-up left, on its cleared screen; the removal
+  // of the script shows nothing.
   for (int row = 1; row <= 25; ++row) ExpectRow(row, Row(row), 7, 0);
+  for (int row = 6; row <= 25; ++row) EXPECT_EQ(Row(row), std::string(80, ' '));
   EXPECT_FALSE(Exists("XTG/NEXT.BAT"));
 }
 

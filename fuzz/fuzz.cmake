@@ -1,0 +1,32 @@
+# Fuzz targets. Each runs over its seed corpus as an ordinary test in every
+# build; with ROUTEPIK_FUZZ (clang) each is also built as a libFuzzer binary
+# with AddressSanitizer and UBSan (`make fuzz`).
+set(ROUTEPIK_FUZZERS
+  key_decoder
+  screen_print
+  dos_name
+  text_file
+  association_file
+  command_line
+  batch_file
+)
+foreach(name ${ROUTEPIK_FUZZERS})
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/fuzz/${name}_fuzzer.cc)
+    continue()
+  endif()
+  # The whole-program target runs on the in-process test display.
+  set(extra)
+  if(name STREQUAL "command_line")
+    set(extra src/host/test_display.cc)
+  endif()
+  add_executable(${name}_regression fuzz/${name}_fuzzer.cc fuzz/regression_main.cc ${extra})
+  target_link_libraries(${name}_regression PRIVATE routepik_core routepik_warnings)
+  add_test(NAME fuzz_corpus_${name}
+           COMMAND ${name}_regression ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  if(ROUTEPIK_FUZZ)
+    add_executable(${name}_fuzzer fuzz/${name}_fuzzer.cc ${extra})
+    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name}_fuzzer PRIVATE routepik_core routepik_warnings)
+  endif()
+endforeach()

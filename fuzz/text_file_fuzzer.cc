@@ -1,0 +1,39 @@
+// Arbitrary file contents read line by line: ReadLine and AtEndOfFile agree
+// and reading always ends with "Input past end of file".
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "console/failure.h"
+#include "console/text_file.h"
+#include "host/drive_map.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static std::string dir = [] {
+    char templ[] = "/tmp/rp-fuzz-XXXXXX";
+    std::string d = mkdtemp(templ);
+    routepik::SetDriveMap("C=" + d);
+    return d;
+  }();
+  {
+    std::ofstream out(dir + "/IN.TXT", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), size);
+  }
+  routepik::OpenForReading("C:\\IN.TXT", 1);
+  size_t consumed = 0;
+  while (!routepik::AtEndOfFile(1)) {
+    consumed += routepik::ReadLine(1).size() + 1;
+    if (consumed > size + 1) std::abort();
+  }
+  try {
+    routepik::ReadLine(1);
+    std::abort();
+  } catch (const routepik::Failure& f) {
+    if (f.code() != routepik::kInputPastEndOfFile) std::abort();
+  }
+  routepik::CloseFile(1);
+  return 0;
+}
