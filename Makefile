@@ -59,7 +59,7 @@ fuzz: deps
 	  name=$$(basename $$f _fuzzer); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name 2>&1 | tail -n 12 || exit 1; \
+	    $(abspath $(FUZZ_BUILD))/corpus/$$name $(CURDIR)/fuzz/corpus/$$name 2>&1 | tail -n 12 || exit 1; \
 	done
 
 install: build

@@ -45,7 +45,7 @@ cp "$DRIVE/OPENER/EXT.BAT" "$DRIVE/XTGOLD/CSV.BAT"
 # The programs for text files, one per line: program, the placement code
 # (16 options after the file name, 17 before, 18 no options), options.
 viewer=less
-command -v less > /dev/null 2>&1 || viewer=more
+command -v less > /dev/null 2>&1 || viewer="more"
 printf '%s\022\r\n%s\021-N\r\n%s\021VARIABLE\r\nmore\022\r\n' \
   "$viewer" "$viewer" "$viewer" > "$DRIVE/OPENER/TXT.DAT"
 
@@ -85,30 +85,41 @@ ROUTEPIK_DRIVES='$ROUTEPIK_DRIVES' ROUTEPIK_FMDIR='$ROUTEPIK_FMDIR' \\
 EOF
 chmod +x "$DEMO/open"
 
+# Paths as the user can type them from where make was run.
+case $DEMO in
+  "$PWD"/*) shown=${DEMO#"$PWD"/} ;;
+  *) shown=$DEMO ;;
+esac
+
 cat <<EOF
 
 routepik demo
 =============
-The demo drive C: is $DRIVE
-  C:\\XTGOLD  the file-manager directory (TXT.BAT and CSV.BAT are the hook)
-  C:\\OPENER  routepik as its installer left it, with TXT.DAT
-  C:\\DOCS    readme.txt, notes.txt and planets.csv
+The demo drive C: is $shown/drive:
+  C:\\XTGOLD  the file-manager directory; TXT.BAT and CSV.BAT are copies of
+             the hook script EXT.BAT
+  C:\\OPENER  routepik, installed there by its own installer (routepik /CONFIG),
+             and TXT.DAT, the programs it knows for text files
+  C:\\DOCS    readme.txt and notes.txt (known), planets.csv (not known yet)
 
-routepik now opens C:\\DOCS\\README.TXT. Pick a program with its letter:
-  A  $viewer       B  $viewer -N (line numbers)
-  C  $viewer with options you type (try -S)       D  more
+Now readme.txt is opened as a file manager's Open would. Pick a program
+with its letter:
+  A  $viewer    B  $viewer -N (line numbers)    C  $viewer, options typed each time
+  D  more
 Press q to leave less.
 
-Afterwards, open the other files the same way:
-  $DEMO/open $DRIVE/DOCS/notes.txt
-  $DEMO/open $DRIVE/DOCS/planets.csv   (a kind it does not know yet:
-      Y, a program name such as less, Enter, Enter, and Enter twice to end;
-      then open it again)
+Then open the other files the same way:
+  $shown/open $shown/drive/DOCS/notes.txt
+  $shown/open $shown/drive/DOCS/planets.csv
+routepik does not know .csv files yet: press Y, type a program (less) and
+Enter, Enter again for no options, then Enter twice to end the list.
+Open planets.csv again and the program you taught opens it.
 
 EOF
 
 if [ ! -t 0 ] || [ ! -t 1 ]; then
-  echo "No terminal here: run the command above in a terminal to see it."
+  echo "No terminal here; in a terminal, open readme.txt with:"
+  echo "  $shown/open $shown/drive/DOCS/readme.txt"
   exit 0
 fi
 printf 'Press Enter to open readme.txt... '

@@ -101,7 +101,7 @@ wait_for_text 'Device unavailable in line No line number in module ROUTEPIK at' 
 wait_for_text 'Hit any key to return to system' || exit 1
 # Keys typed during the report's short pause are dropped: press until it
 # has taken one.
-for i in $(seq 50); do
+for _ in $(seq 50); do
   [ -s "$WORK/rc" ] && break
   send_keys x
   sleep 0.2

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the installer and whole-road black-box tests: a temporary drive
 # C with a file-manager directory, a private tmux server and programs run in
 # an 80 x 25 pane.
@@ -80,7 +81,7 @@ screen_row_colors() {
 # Waits (up to 10 s) until the pane shows the text.
 wait_for_text() {
   local i
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     screen_text | grep -qF -- "$1" && return 0
     sleep 0.1
   done
@@ -93,7 +94,7 @@ wait_for_text() {
 # (0 unless given).
 wait_for_end() {
   local want=${1:-0} i
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     [ -s "$WORK/rc" ] && break
     sleep 0.1
   done
@@ -155,7 +156,10 @@ hook_extension() {
 make_recorder() {
   cat > "$DRIVE/BIN/record" <<EOF
 #!/bin/sh
-{ echo started; for a in "\$@"; do printf '%s\n' "\$a"; done; } >> '$WORK/record'
+# Written whole at once, so that a reader never sees half a record.
+{ echo started; for a in "\$@"; do printf '%s\n' "\$a"; done; } > '$WORK/record.'\$\$
+cat '$WORK/record.'\$\$ >> '$WORK/record'
+rm -f '$WORK/record.'\$\$
 EOF
   chmod +x "$DRIVE/BIN/record"
 }

@@ -5,7 +5,7 @@
 
 set -u
 BUILD=${1:?build directory}
-ROUTEPIK="$BUILD/routepik"
+ROUTEPIK="$(cd "$BUILD" && pwd)/routepik"
 WORK=$(mktemp -d)
 SOCKET="rp$$"
 FAILURES=0
@@ -19,10 +19,7 @@ cleanup() {
 trap cleanup EXIT
 
 cat >"$WORK/tmux.conf" <<'CONF'
-set -g remain-on-exit on
 set -g status off
-set -g window-size manual
-set -g history-limit 0
 CONF
 
 fail() {
@@ -34,7 +31,7 @@ fail() {
 wait_until() {
   local i
   for i in $(seq 100); do
-    if eval "$1"; then return 0; fi
+    if eval "$1" 2>/dev/null; then return 0; fi
     sleep 0.1
   done
   return 1
@@ -53,29 +50,29 @@ start() {
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   cat >"$dir/run.sh" <<RUN
 stty -g >"$dir/before"
-bash -c 'echo \$\$ >"$dir/pid"; exec env LC_ALL=$locale TERM=$term "$ROUTEPIK"$args' 2>"$dir/stderr"
+# The shell's own report of a signal goes with the program's errors.
+{ bash -c 'echo \$\$ >"$dir/pid"; exec env LC_ALL=$locale TERM=$term "$ROUTEPIK"$args'; } 2>"$dir/stderr"
 echo \$? >"$dir/status"
 stty -g >"$dir/after"
 echo DONE
+# The window stays as the program left it until the server ends.
+exec sleep 600
 RUN
-  if tmx has-session 2>/dev/null; then
-    tmx new-window -d -n "$name" "bash --norc --noprofile $dir/run.sh"
-  else
-    tmx new-session -d -s t -n "$name" -x "$cols" -y "$rows" \
-      "bash --norc --noprofile $dir/run.sh"
-  fi
-  tmx resize-window -t "t:$name" -x "$cols" -y "$rows"
+  # A session of its own for each run: its size is the one asked for.
+  tmx new-session -d -s "$name" -x "$cols" -y "$rows" \
+    "bash --norc --noprofile $dir/run.sh" ||
+    { echo "tmux cannot start" >&2; exit 1; }
   wait_until "[ -s '$dir/pid' ]" || fail "$name: did not start"
 }
 
 # Rows FIRST to LAST (1-based) of the window as plain text.
 rows_of() {
-  tmx capture-pane -p -t "t:$1" -S $(($2 - 1)) -E $(($3 - 1))
+  tmx capture-pane -p -t "$1:" -S $(($2 - 1)) -E $(($3 - 1))
 }
 
 # One row with its colours as escape sequences.
 colour_row() {
-  tmx capture-pane -p -e -t "t:$1" -S $(($2 - 1)) -E $(($2 - 1))
+  tmx capture-pane -p -e -t "$1:" -S $(($2 - 1)) -E $(($2 - 1))
 }
 
 # wait_row NAME ROW TEXT: waits until the row shows the text.
@@ -104,7 +101,7 @@ expect_rows() {
 $(cat "$WORK/diff")"
 }
 
-send() { tmx send-keys -t "t:$1" "${@:2}"; }
+send() { tmx send-keys -t "$1:" "${@:2}"; }
 
 # The texts of the screens.
 USAGE_TOP="$WORK/usage_top"
@@ -149,6 +146,15 @@ TEXT
 ESC=$'\e'
 # Light grey on black, as tmux reports it.
 GREY_ON_BLACK="${ESC}[37m${ESC}[40m"
+
+# grey_on_black ROW: the row, as colour_row gives it, is light grey on
+# black from its first cell: black background first, no other background,
+# no foreground but light grey (or the default on blanks).
+grey_on_black() {
+  [[ "$1" == "${ESC}[37m${ESC}[40m"* || "$1" == "${ESC}[40m"* ]] &&
+    [[ "$1" != *"${ESC}[4"[1-9]m* && "$1" != *"${ESC}[3"[0-68]m* &&
+       "$1" != *"${ESC}[9"[0-7]m* ]]
+}
 
 report() {
   if [ "$FAILURES" -ne 0 ]; then

@@ -21,9 +21,10 @@ for case in "${CASES[@]}"; do
   expect_rows "$name" 1 "$USAGE_TOP"
   [ "$(rows_of "$name" 25 25)" = "" ] || fail "$name: row 25 not blank"
   row1=$(colour_row "$name" 1)
-  [[ "$row1" == "${GREY_ON_BLACK}RoutePICK for XtreeGold"* ]] ||
+  # Light grey on black from the first cell on, and no other background.
+  grey_on_black "$row1" ||
     fail "$name: row 1 is not light grey on black: $(printf '%q' "$row1")"
-  cursor=$(tmx display -p -t "t:$name" '#{cursor_y},#{cursor_x}')
+  cursor=$(tmx display -p -t "$name:" '#{cursor_y},#{cursor_x}')
   [ "$cursor" = "23,54" ] || fail "$name: cursor at $cursor, expected row 24 column 55"
   send "$name" "$key"
   finished "$name" 0

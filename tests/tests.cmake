@@ -4,10 +4,24 @@ foreach(script openwith_choose openwith_teach openwith_ends)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
 # The installer and the whole road from fm-open to the chosen program.
-foreach(script install_run road_known road_teach road_ends)
+foreach(script install_run road_known road_teach road_ends road_file_managers)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
+# Skipped where none of mc, ranger and lf is installed.
+set_tests_properties(road_file_managers PROPERTIES SKIP_RETURN_CODE 77)
 # The usage and help screens in a real terminal.
 add_test(NAME usage_screens
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/usage_screens.sh ${CMAKE_BINARY_DIR})
+# The command interpreter as a program, and the file manager's Open.
+foreach(script interp_dosshell interp_fm_open)
+  add_test(NAME ${script}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
+endforeach()
+# The terminal backend in a real terminal (tmux).
+foreach(script terminal_usage terminal_help terminal_signals terminal_errors
+               terminal_resize)
+  add_test(NAME ${script}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(${script} PROPERTIES TIMEOUT 120)
+endforeach()

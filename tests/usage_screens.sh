@@ -11,10 +11,16 @@ ROUTEPIK="$BUILD/routepik"
 command -v tmux >/dev/null || { echo "tmux is missing" >&2; exit 1; }
 
 WORK=$(mktemp -d)
-SOCKET="routepik-usage-$$"
 SESSION=usage
 FAILED=0
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+RUNS=0
+SOCKET=""
+
+# Each run gets a server of its own, so no run waits on the end of the last.
+stop_server() {
+  [ -z "$SOCKET" ] || tmux -L "$SOCKET" kill-server 2>/dev/null
+}
+trap 'stop_server; rm -rf "$WORK"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -25,9 +31,11 @@ fail() {
 # terminal settings before and after, and the exit code.
 start_routepik() {
   rm -f "$WORK/rc" "$WORK/stty.before" "$WORK/stty.after"
-  tmux -L "$SOCKET" kill-server 2>/dev/null
-  local args
-  args=$(printf ' %q' "$@")
+  stop_server
+  RUNS=$((RUNS + 1))
+  SOCKET="routepik-usage-$$-$RUNS"
+  local args=""
+  [ $# -eq 0 ] || args=$(printf ' %q' "$@")
   tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
     "cd '$WORK' && stty -g > stty.before; \
      env -u COMSPEC LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen-256color \

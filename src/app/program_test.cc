@@ -15,6 +15,7 @@
 #include "console/screen.h"
 #include "console/text_file.h"
 #include "host/drive_map.h"
+#include "host/test_display.h"
 #include "screens/expected_screen.h"
 #include "testing/program_test.h"
 
@@ -42,7 +43,9 @@ const char* NameOf(Mode mode) {
 // What each mode leaves on the screen, told apart by rows the Parts fix.
 Mode ModeShown() {
   const ScreenModel& s = Screen();
-  if (s.RowText(2).starts_with("Error in the command line")) {
+  if (s.RowText(2).starts_with("Error in the command line ") &&
+      s.RowText(3).starts_with("Please, check the spelling. ") &&
+      s.RowText(4).starts_with("Type ROUTEPIK /H to get help. ")) {
     return Mode::kErrorExit;
   }
   if (s.RowText(1).starts_with("RoutePICK for XtreeGold(tm), 10/04/93")) {
@@ -99,18 +102,21 @@ TEST_F(RunProgramTest, DispatchesOnTheCommandText) {
     std::string joined;
     for (const std::string& a : c.arguments) joined += "[" + a + "]";
     SCOPED_TRACE(joined);
-    InstallDisplay(&display());
+    TestDisplay run_display;  // a fresh one: finished() must come from this run
+    run_display.AttachClock(&clock());
+    InstallDisplay(&run_display);
     ResetTimerEvent();
     const bool needs_key = c.mode == Mode::kUsage || c.mode == Mode::kHelp;
-    if (needs_key) keys().PushKeys("x");
+    if (needs_key) run_display.PushKeys("x");
     EXPECT_EQ(RunProgram(c.arguments), c.exit_code);
     EXPECT_EQ(ModeShown(), c.mode) << NameOf(c.mode) << " expected";
-    EXPECT_TRUE(display().finished());
-    EXPECT_EQ(keys().PendingSteps(), 0u);
+    EXPECT_TRUE(run_display.finished());
+    EXPECT_EQ(run_display.PendingSteps(), 0u);
     if (c.exit_code == 0) {
       EXPECT_EQ(screen().fg(), 7);
       EXPECT_EQ(screen().bg(), 0);
     }
+    InstallDisplay(&display());
   }
 }
 

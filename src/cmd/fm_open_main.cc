@@ -22,7 +22,21 @@
 
 namespace {
 
-using namespace routepik;
+using routepik::Cp437ToUtf8;
+using routepik::CurrentFileSystem;
+using routepik::DosPath;
+using routepik::DosPathOfHost;
+using routepik::Failure;
+using routepik::FindFileInDirectory;
+using routepik::FullDosPath;
+using routepik::HasWildcards;
+using routepik::HostPathOf;
+using routepik::HostStat;
+using routepik::Interpreter;
+using routepik::JoinHostPath;
+using routepik::LoadDriveMap;
+using routepik::StdoutConsole;
+using routepik::Utf8ToCp437;
 
 constexpr char kUsage[] =
     "Usage: fm-open FILE [FMDIR]\n"

@@ -16,9 +16,11 @@
 // the interpreter goes on; nothing here raises a Failure.
 //
 // Command echo: in batch files every line is echoed after the prompt while
-// ECHO is on, which it is when a batch file starts from the prompt or from
-// a command, as DOS does; a line that begins with "@" is never echoed. When
-// the outermost batch file ends, echo is back as it was before it.
+// ECHO is on. It is on when the interpreter starts, as on DOS, so a batch
+// file started from a command or the prompt echoes its lines until it says
+// ECHO OFF; a CALLed batch file goes on with its caller's setting; a line
+// that begins with "@" is never echoed. When the outermost batch file ends,
+// echo is back as it was before it.
 #ifndef ROUTEPIK_HOST_INTERPRETER_H_
 #define ROUTEPIK_HOST_INTERPRETER_H_
 

@@ -163,6 +163,17 @@ TEST_F(InterpreterTest, DirectoriesAreMadeAndChanged) {
             "C:\\NEW\\DEEP\r\n");
 }
 
+TEST_F(InterpreterTest, EachDriveKeepsItsDirectory) {
+  StandardDrive();
+  fs::create_directories(drive_ / "DDRIVE" / "WORK");
+  SetDriveMap("C=" + drive_.string() + ";D=" + (drive_ / "DDRIVE").string());
+  // CD on another drive changes that drive's directory, not the drive.
+  EXPECT_EQ(Run({"CD D:\\WORK", "CD", "CD D:"}), "C:\\\r\nD:\\WORK\r\n");
+  EXPECT_EQ(Run({"D:", "CD"}), "D:\\WORK\r\n");
+  EXPECT_EQ(fs::current_path(), drive_ / "DDRIVE" / "WORK");
+  EXPECT_EQ(Run({"C:", "CD SUB", "D:", "C:", "CD"}), "C:\\SUB\r\n");
+}
+
 TEST_F(InterpreterTest, DeleteTakesMatchingOrdinaryFilesOnly) {
   StandardDrive();
   Put("d.txt", "lower case");
@@ -299,7 +310,7 @@ TEST_F(InterpreterTest, HostProgramGetsHostPathsAndPlainWords) {
   Put("Data/song.mod", "music");
   const std::string record = Host("args.txt");
   Put("BIN/rec",
-      "#!/bin/sh\npwd > '" + record +
+      "#!/usr/bin/env sh\npwd > '" + record +
           "'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record +
           "'; done\nexit 3\n",
       fs::perms::owner_all);
@@ -316,7 +327,8 @@ TEST_F(InterpreterTest, HostProgramGetsHostPathsAndPlainWords) {
   EXPECT_EQ(console_.after_, 1);
 
   // Its output follows the redirection.
-  Put("BIN/hello", "#!/bin/sh\necho hello from host\n", fs::perms::owner_all);
+  Put("BIN/hello", "#!/usr/bin/env sh\necho hello from host\n",
+      fs::perms::owner_all);
   Run("C:\\BIN\\HELLO >OUT.TXT");
   EXPECT_EQ(Get("SUB/OUT.TXT"), "hello from host\n");
 }

@@ -78,7 +78,8 @@ const Case kCases[] = {
     {"ctrl at", std::string(1, '\0'), {Ext(3)}},
     {"letters keep case", "aZ?", {"a", "Z", "?"}},
     {"alt letters and digits",
-     "\x1bq\x1b" "A\x1bm\x1b"
+     "\x1bq\x1b"
+     "A\x1bm\x1b"
      "1\x1b"
      "0",
      {Ext(16), Ext(30), Ext(50), Ext(120), Ext(129)}},

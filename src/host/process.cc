@@ -27,6 +27,18 @@ void ReportStartError(int fd, int err) {
   }
 }
 
+// Puts fd in place of target in the child. A descriptor that already is
+// the target only loses its close-on-exec flag (dup2 onto itself would
+// leave it set).
+bool Redirect(int fd, int target) {
+  if (fd < 0) return true;
+  if (fd == target) {
+    int flags = ::fcntl(fd, F_GETFD);
+    return flags >= 0 && ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) == 0;
+  }
+  return ::dup2(fd, target) >= 0;
+}
+
 }  // namespace
 
 ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
@@ -59,11 +71,7 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   if (pid == 0) {
     ::sigaction(SIGINT, &old_int, nullptr);
     ::sigaction(SIGQUIT, &old_quit, nullptr);
-    if (request.stdin_fd >= 0 && ::dup2(request.stdin_fd, 0) < 0) {
-      ReportStartError(report[1], errno);
-      ::_exit(127);
-    }
-    if (request.stdout_fd >= 0 && ::dup2(request.stdout_fd, 1) < 0) {
+    if (!Redirect(request.stdin_fd, 0) || !Redirect(request.stdout_fd, 1)) {
       ReportStartError(report[1], errno);
       ::_exit(127);
     }

@@ -108,7 +108,8 @@ TEST_F(StreamDisplayTest, FinishWritesTheScreenOnce) {
   out_[1] = -1;
   std::string text;
   char buf[256];
-  for (ssize_t n; (n = read(out_[0], buf, sizeof buf)) > 0;) text.append(buf, n);
+  for (ssize_t n; (n = read(out_[0], buf, sizeof buf)) > 0;)
+    text.append(buf, n);
   EXPECT_EQ(text, "RoutePICK\n\xe2\x96\xba end\n");
 }
 

@@ -104,6 +104,10 @@ bool LocaleIsUtf8() {
 
 bool IsBlank(const Cell& cell) { return cell.ch == 32 || cell.ch == 0; }
 
+// Up to this many unchanged cells between two changed ones on a row are
+// written again rather than jumped over: a cursor move costs about as much.
+constexpr int kMaxGap = 6;
+
 }  // namespace
 
 std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
@@ -262,6 +266,16 @@ void TerminalRenderer::Render(const Frame& frame, std::string* out) {
       // Writing the bottom-right cell of a terminal that wraps at once
       // would scroll it.
       if (row == rows_ && col == cols_ && caps_.am && !caps_.xenl) continue;
+      if (row == at_row_ && col > at_col_ && col - at_col_ <= kMaxGap) {
+        // Writing a few unchanged cells again is shorter than a move.
+        for (int gap = at_col_; gap < col; ++gap) {
+          const Cell& same = shown.At(row, gap);
+          const Glyph& g = glyphs_[same.ch];
+          if (same.attr != attr_ || g.line_drawing != line_drawing_) break;
+          *out += g.text;
+          ++at_col_;
+        }
+      }
       if (row != at_row_ || col != at_col_) MoveTo(row, col, out);
       SetAttribute(cell.attr, out);
       const Glyph& glyph = glyphs_[cell.ch];

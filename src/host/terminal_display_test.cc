@@ -71,6 +71,12 @@ TEST(TerminalRendererTest, SendsOnlyChangedCellsAndTheCursor) {
   frame.cursor_col = 1;
   EXPECT_EQ(Draw(&renderer, frame), "\x1b[3;11Hb\x1b[1;1H");
 
+  // A short gap of unchanged cells is written again, a long one jumped.
+  frame.At(7, 1) = {'a', 0x07};
+  frame.At(7, 5) = {'b', 0x07};
+  frame.At(7, 30) = {'c', 0x07};
+  EXPECT_EQ(Draw(&renderer, frame), "\x1b[7;1Ha   b\x1b[7;30Hc\x1b[1;1H");
+
   // The pending column shows in column 80.
   frame.cursor_row = 5;
   frame.cursor_col = 81;
