@@ -38,20 +38,20 @@ awk -v t=$((after - before)) -v hz="$CLK_TCK" 'BEGIN {
   printf "idle usage screen: %d ticks of CPU in 10 s = %.3f %% of one core\n",
          t, 100 * t / hz / 10 }'
 
-# 2. Bytes sent to the terminal for the usage screen: the program's output
-# recorded through script(1) when it is there, otherwise through a pipe
-# from tmux.
+# 2. Bytes sent to the terminal for the usage screen, recorded by tmux.
+# The recording starts once the screen is up; a resize signal then makes
+# the program draw the whole screen again from a cleared terminal, which is
+# what its first draw sends.
 tmux -L "$SOCKET" -f /dev/null new-session -d -s bytes -x 80 -y 30 \
   "bash -c 'echo \$\$ >$WORK/pid2; exec env TERM=xterm-256color LC_ALL=C.UTF-8 $ROUTEPIK'"
-tmux -L "$SOCKET" pipe-pane -o -t bytes: "cat >$WORK/bytes"
 wait_for "$WORK/pid2"
-# pipe-pane starts a moment after the program: count from a full redraw
-# instead, which sends the same screen again.
 sleep 0.5
-: >"$WORK/bytes"
+tmux -L "$SOCKET" pipe-pane -o -t bytes: "cat >$WORK/bytes"
+sleep 0.5
 kill -s WINCH "$(cat "$WORK/pid2")"
 sleep 0.5
-redraw=$(stat -c %s "$WORK/bytes")
+tmux -L "$SOCKET" pipe-pane -t bytes:
+redraw=$(wc -c <"$WORK/bytes")
 tmux -L "$SOCKET" send-keys -t bytes: x
 sleep 0.3
 cells=$(printf '%s' "$("$ROUTEPIK" </dev/null)" | wc -c)

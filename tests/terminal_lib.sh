@@ -49,6 +49,7 @@ start() {
   local a
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   cat >"$dir/run.sh" <<RUN
+ulimit -c 0
 stty -g >"$dir/before"
 # The shell's own report of a signal goes with the program's errors.
 { bash -c 'echo \$\$ >"$dir/pid"; exec env LC_ALL=$locale TERM=$term "$ROUTEPIK"$args'; } 2>"$dir/stderr"

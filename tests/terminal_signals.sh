@@ -4,8 +4,9 @@
 # program.
 source "$(dirname "$0")/terminal_lib.sh" "$1"
 
-# signal and the status a shell reports for it
-CASES=("TERM 143" "HUP 129" "INT 130" "QUIT 131")
+# signal and the status a shell reports for it; SEGV and ABRT stand for a
+# crash.
+CASES=("TERM 143" "HUP 129" "INT 130" "QUIT 131" "SEGV 139" "ABRT 134")
 for case in "${CASES[@]}"; do
   read -r sig status <<<"$case"
   name="sig_$sig"

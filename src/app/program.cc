@@ -69,6 +69,9 @@ int RunProgram(const std::vector<std::string>& arguments) {
   int exit_code = 0;
   try {
     try {
+      // A run starts with the timer event disabled and not held, also when
+      // an earlier run in the same process ended through a failure.
+      ResetTimerEvent();
       SetCommandLine(arguments);
       StartUp();
       Dispatch(GetCommandText());

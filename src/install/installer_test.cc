@@ -76,7 +76,7 @@ class InstallerTest : public ProgramTest {
   }
 
   void TearDownDrive() override {
-    InstallFileSystem(&real_fs_);
+    InstallFileSystem(nullptr);
     fs::current_path(old_cwd_);
     if (!old_comspec_.empty()) setenv("COMSPEC", old_comspec_.c_str(), 1);
     LoadDriveMap();
@@ -366,7 +366,7 @@ TEST_F(InstallerTest, FailedCopyEndsBeforeTheHookScript) {
   full_disk.Fail(FaultyFileSystem::Op::kWrite, ENOSPC, 4096);
   InstallFileSystem(&full_disk);
   EXPECT_EQ(RunConfig(kPlainInstallation), 255);
-  InstallFileSystem(&real_fs_);
+  InstallFileSystem(nullptr);
 
   EXPECT_TRUE(ShowsFailureReport(final_screen(), "Disk full"));
   EXPECT_FALSE(fs::exists(drive_ / "OPENER" / "EXT.BAT"));
