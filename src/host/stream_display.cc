@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/cp437.h"
+#include "host/signals.h"
 
 namespace routepik {
 namespace {
@@ -43,7 +44,32 @@ std::string ScreenText(const Frame& frame) {
 }
 
 StreamDisplay::StreamDisplay(int input_fd, int output_fd)
-    : input_fd_(input_fd), output_fd_(output_fd), at_end_(input_fd < 0) {}
+    : input_fd_(input_fd), output_fd_(output_fd), at_end_(input_fd < 0) {
+  // A keyboard behind a pipe still gives single keys without echo; the
+  // modes come back at the end, also on an ending signal.
+  if (input_fd_ >= 0 && isatty(input_fd_) &&
+      tcgetattr(input_fd_, &saved_modes_) == 0) {
+    termios raw = saved_modes_;
+    raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~(IXON | ICRNL);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(input_fd_, TCSANOW, &raw) == 0) {
+      modes_saved_ = true;
+      InstallTerminalSignalHandlers();
+      SetTerminalRestore(input_fd_, saved_modes_, "");
+    }
+  }
+}
+
+StreamDisplay::~StreamDisplay() { RestoreInputModes(); }
+
+void StreamDisplay::RestoreInputModes() {
+  if (!modes_saved_) return;
+  modes_saved_ = false;
+  ClearTerminalRestore();
+  tcsetattr(input_fd_, TCSADRAIN, &saved_modes_);
+}
 
 void StreamDisplay::ReadInput() {
   for (int rounds = 0; rounds < 64 && !at_end_; ++rounds) {
@@ -101,6 +127,7 @@ bool StreamDisplay::InputEnded() {
 void StreamDisplay::Finish(const ScreenModel& screen) {
   if (finished_) return;
   finished_ = true;
+  RestoreInputModes();
   std::string text = ScreenText(Frame::Of(screen));
   size_t done = 0;
   while (done < text.size()) {

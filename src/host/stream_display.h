@@ -5,6 +5,8 @@
 #ifndef ROUTEPIK_HOST_STREAM_DISPLAY_H_
 #define ROUTEPIK_HOST_STREAM_DISPLAY_H_
 
+#include <termios.h>
+
 #include <cstdint>
 #include <string>
 
@@ -23,7 +25,10 @@ std::string ScreenText(const Frame& frame);
 class StreamDisplay : public Display {
  public:
   // Reads keys from input_fd and writes the final screen to output_fd.
+  // When input_fd is a terminal (`routepik /H | less`), its keys are read
+  // one by one without echo until Finish, as on the terminal display.
   explicit StreamDisplay(int input_fd = 0, int output_fd = 1);
+  ~StreamDisplay() override;
 
   void Present(const ScreenModel&) override {}
   std::string PollKey() override;
@@ -36,6 +41,7 @@ class StreamDisplay : public Display {
  private:
   void ReadInput();
   void FlushLoneEsc();
+  void RestoreInputModes();
 
   int input_fd_;
   int output_fd_;
@@ -43,6 +49,8 @@ class StreamDisplay : public Display {
   bool at_end_ = false;
   bool finished_ = false;
   int64_t last_byte_us_ = 0;
+  bool modes_saved_ = false;
+  termios saved_modes_{};
 };
 
 }  // namespace routepik
