@@ -67,3 +67,9 @@ install: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Measurements, not tests: the figures of docs/PERFORMANCE.md.
+bench: build
+	bash bench/open_bench.sh $(BUILD)
+	bash bench/dialog_bench.sh $(BUILD)
+	bash bench/terminal_bench.sh $(BUILD)

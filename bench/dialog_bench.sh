@@ -29,11 +29,13 @@ mkdir -p "$DRIVE/MUSIC" "$DRIVE/XTG" "$DRIVE/UTIL"
 printf 'PLAY.EXE\020/V\r\nEDIT.EXE\021-R\r\n' >"$DRIVE/UTIL/MOD.DAT"
 
 python3 - "$ROUTEPIK" "$DRIVE" "$WAIT" "$TERM_TYPE" <<'PYTHON'
-import fcntl, os, pty, select, signal, struct, sys, termios, time
+import fcntl, os, pty, re, select, signal, struct, sys, termios, time
 
 routepik, drive, wait, term = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4]
 ROWS, COLS = 30, 80
 QUIET = 0.3  # seconds without output that end a burst
+TIME = "/usr/bin/time"
+peak_file = os.path.join(os.path.dirname(drive), "peak")
 
 pid, master = pty.fork()
 if pid == 0:
@@ -41,7 +43,25 @@ if pid == 0:
     os.chdir(drive)
     env = {"PATH": "/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8",
            "LC_ALL": "C.UTF-8", "ROUTEPIK_DRIVES": "C=" + drive}
-    os.execve(routepik, [routepik, "C:\\MUSIC\\SONG.MOD", "C:\\XTG", "C:\\UTIL"], env)
+    words = [routepik, "C:\\MUSIC\\SONG.MOD", "C:\\XTG", "C:\\UTIL"]
+    if os.access(TIME, os.X_OK):
+        # GNU time forks the program itself, so its peak covers the whole
+        # run and nothing of this recorder's own memory.
+        words = [TIME, "-f", "%M", "-o", peak_file] + words
+    os.execve(words[0], words, env)
+
+program = pid
+if os.access(TIME, os.X_OK):
+    for _ in range(100):
+        try:
+            with open(f"/proc/{pid}/task/{pid}/children") as f:
+                found = f.read().split()
+        except OSError:
+            found = []
+        if found:
+            program = int(found[0])
+            break
+        time.sleep(0.01)
 
 chunks = []  # (time, bytes) as read from the terminal's master side
 
@@ -77,7 +97,7 @@ def pump_burst(timeout=10.0):
 
 def proc_status():
     fields = {}
-    with open(f"/proc/{pid}/status") as f:
+    with open(f"/proc/{program}/status") as f:
         for line in f:
             key, _, value = line.partition(":")
             fields[key] = value.split()[0] if value.split() else ""
@@ -85,12 +105,12 @@ def proc_status():
 
 
 def cpu_ns():
-    with open(f"/proc/{pid}/schedstat") as f:
+    with open(f"/proc/{program}/schedstat") as f:
         return int(f.read().split()[0])
 
 
 def ticks():
-    with open(f"/proc/{pid}/stat") as f:
+    with open(f"/proc/{program}/stat") as f:
         rest = f.read().rsplit(")", 1)[1].split()
     return int(rest[11]) + int(rest[12])  # utime + stime
 
@@ -123,13 +143,19 @@ sizes = sorted(len(u) for u in updates)
 # terminal. It is sent just after a clock update, so that none falls into
 # the redraw.
 pump_burst(2.0)
-os.kill(pid, signal.SIGWINCH)
+os.kill(program, signal.SIGWINCH)
 redraw = pump_burst(2.0)
 
 hwm_kib = int(proc_status()["VmHWM"])
+rollup = {}
+with open(f"/proc/{program}/smaps_rollup") as f:
+    for line in f:
+        parts = line.split()
+        if len(parts) == 3 and parts[2] == "kB":
+            rollup[parts[0].rstrip(":")] = int(parts[1])
 os.write(master, b"b")  # choose the second program: NEXT.BAT is written
 pump(1.0)
-_, status, usage = os.wait4(pid, 0)
+_, status = os.waitpid(pid, 0)
 rc = os.waitstatus_to_exitcode(status)
 
 
@@ -161,11 +187,34 @@ if dump:
     with open(f"{dump}.updates", "wb") as f:
         f.write(b"\n".join(repr(u).encode() for u in updates))
 
+def breakdown(data):
+    """Sorts the bytes sent into text and the kinds of control sequence."""
+    kinds = {"text": 0, "cursor moves": 0, "attributes": 0, "clear": 0,
+             "modes": 0, "bell": 0}
+    counts = dict.fromkeys(kinds, 0)
+    for m in re.finditer(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\([0B]|[\x07\x0e\x0f]|[^\x1b\x07\x0e\x0f]+",
+                         data):
+        piece = m.group()
+        if piece == b"\x07":
+            kind = "bell"
+        elif piece.startswith(b"\x1b(") or piece in (b"\x0e", b"\x0f"):
+            kind = "attributes"
+        elif piece.startswith(b"\x1b["):
+            kind = {b"H": "cursor moves", b"m": "attributes", b"J": "clear",
+                    b"h": "modes", b"l": "modes"}.get(piece[-1:], "modes")
+        else:
+            kind = "text"
+        kinds[kind] += len(piece)
+        counts[kind] += 1
+    return ", ".join(f"{k} {v} ({counts[k]})" for k, v in kinds.items() if v)
+
+
 print(f"terminal type {term}, {COLS} x {ROWS}, UTF-8")
 print(f"first screen (start-up + title screen + list): {len(first)} bytes; "
       f"least for its cells {least} = {cells} cell bytes + {colors} colour "
       f"bytes ({least + cursor} with home and final cursor placement); "
       f"ratio {len(first) / least:.3f}")
+print(f"  of which: {breakdown(first)}")
 print(f"same screen redrawn after a resize: {len(redraw)} bytes; "
       f"ratio {len(redraw) / least:.3f}")
 if sizes:
@@ -179,12 +228,29 @@ print(f"CPU while waiting {span:.1f} s: {cpu * 1000:.2f} ms "
 vol = int(s1["voluntary_ctxt_switches"]) - int(s0["voluntary_ctxt_switches"])
 invol = (int(s1["nonvoluntary_ctxt_switches"])
          - int(s0["nonvoluntary_ctxt_switches"]))
-print(f"wake-ups: {vol} voluntary + {invol} involuntary context switches "
-      f"= {(vol + invol) / span:.2f} per second")
-print(f"peak resident memory: VmHWM {hwm_kib} KiB while waiting, "
-      f"ru_maxrss {usage.ru_maxrss} KiB for the whole run (goal < 4096 KiB)")
+print(f"wake-ups: {vol} voluntary context switches = {vol / span:.2f} per "
+      f"second (and {invol} involuntary: taken off the CPU by other work)")
+try:
+    with open(peak_file) as f:
+        whole = f"{int(f.read().split()[-1])} KiB for the whole run (GNU time)"
+except (OSError, ValueError, IndexError):
+    whole = "whole run not measured (GNU time is missing)"
+print(f"peak resident memory: VmHWM {hwm_kib} KiB while waiting, {whole} "
+      f"(goal < 4096 KiB)")
+print(f"  resident while waiting: {rollup.get('Rss', 0)} KiB, of which "
+      f"{rollup.get('Shared_Clean', 0)} KiB shared clean pages (libraries "
+      f"and locale, shared with other processes), "
+      f"{rollup.get('Private_Clean', 0) + rollup.get('Private_Dirty', 0)} KiB "
+      f"private ({rollup.get('Anonymous', 0)} KiB anonymous); "
+      f"proportional share {rollup.get('Pss', 0)} KiB")
 next_bat = os.path.join(drive, "XTG", "NEXT.BAT")
-print(f"exit code {rc}; NEXT.BAT "
-      f"{'written' if os.path.exists(next_bat) else 'MISSING'}")
-sys.exit(0 if rc == 0 and os.path.exists(next_bat) else 1)
+try:
+    with open(next_bat, "rb") as f:
+        launch = f.read().split(b"\r\n")[3]
+except (OSError, IndexError):
+    launch = b""
+ok = rc == 0 and launch == b"EDIT.EXE -R C:\\MUSIC\\SONG.MOD"
+print(f"exit code {rc}; NEXT.BAT launch command {launch!r}"
+      f"{'' if ok else ' (NOT AS EXPECTED)'}")
+sys.exit(0 if ok else 1)
 PYTHON

@@ -437,6 +437,9 @@ void TerminalDisplay::Present(const ScreenModel& screen) {
     Draw();
   }
   int bells = screen.bell_count();
+  // Before the first frame no ring has been sounded: counting from -1
+  // would beep once at every start.
+  if (bells_seen_ < 0) bells_seen_ = 0;
   if (bells < bells_seen_) bells_seen_ = bells;
   for (int i = bells_seen_; i < bells && i < bells_seen_ + 3; ++i) {
     renderer_.RenderBell(&out);
