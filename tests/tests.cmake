@@ -25,3 +25,11 @@ foreach(script terminal_usage terminal_help terminal_signals terminal_errors
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(${script} PROPERTIES TIMEOUT 120)
 endforeach()
+# Signals, resizes and a too small terminal at every screen (tmux).
+foreach(script signals_screens signals_writing signals_redraw)
+  add_test(NAME ${script}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(${script} PROPERTIES TIMEOUT 240)
+endforeach()
+# Skipped where strace cannot trace the program.
+set_tests_properties(signals_writing PROPERTIES SKIP_RETURN_CODE 77)

@@ -12,6 +12,7 @@
 #include "console/text.h"
 #include "host/file_system.h"
 #include "host/host_error.h"
+#include "host/signals.h"
 
 namespace routepik {
 namespace {
@@ -33,6 +34,8 @@ struct OpenFile {
   // Where the data goes until CloseFile puts it in place; empty when the
   // file is written directly (a device such as /dev/null).
   std::string temp_path;
+  // The temporary's entry in the table an ending signal clears, or -1.
+  int temp_slot = -1;
   // The permission bits the replaced file had, kept for the new one.
   bool keep_mode = false;
   mode_t mode_bits = 0;
@@ -122,6 +125,8 @@ void DropTemporary(OpenFile& file) {
   file.fd = -1;
   if (!file.temp_path.empty()) CurrentFileSystem().Unlink(file.temp_path);
   file.temp_path.clear();
+  ForgetTemporaryFile(file.temp_slot);
+  file.temp_slot = -1;
 }
 
 // Writing failed: nothing of the new data may reach the file.
@@ -187,24 +192,35 @@ void FinishWriting(OpenFile& file) {
   }
   rc = fs.Rename(file.temp_path, file.host_path);
   if (rc < 0) FailWriting(file, rc);
+  // Only once the name is gone may a signal stop looking for it.
   file.temp_path.clear();
+  ForgetTemporaryFile(file.temp_slot);
+  file.temp_slot = -1;
 }
 
 // A name beside the target that nothing else uses and that the directory
-// search never shows (a leading dot).
-int CreateTemporary(const std::string& dir, std::string* temp_path) {
+// search never shows (a leading dot). The name is noted for the ending
+// signals before the file exists, so that no moment is left in which a
+// signal would leave it behind.
+int CreateTemporary(const std::string& dir, std::string* temp_path,
+                    int* temp_slot) {
   static unsigned counter = 0;
   const std::string prefix = (dir == "/" ? "/" : dir + "/") + ".routepik-" +
                              std::to_string(static_cast<long>(::getpid())) +
                              "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = prefix + std::to_string(++counter) + ".tmp";
+    const int slot = RegisterTemporaryFile(candidate);
     int fd = CurrentFileSystem().Open(
         candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-    if (fd != -EEXIST) {
-      if (fd >= 0) *temp_path = candidate;
+    if (fd >= 0) {
+      *temp_path = candidate;
+      *temp_slot = slot;
       return fd;
     }
+    // The name is taken by a file that is not ours: no signal may remove it.
+    ForgetTemporaryFile(slot);
+    if (fd != -EEXIST) return fd;
   }
   return -EEXIST;
 }
@@ -268,7 +284,8 @@ void OpenForWriting(std::string_view name, int number) {
     file->keep_mode = true;
     file->mode_bits = st.mode;
   }
-  int fd = CreateTemporary(ParentOf(file->host_path), &file->temp_path);
+  int fd = CreateTemporary(ParentOf(file->host_path), &file->temp_path,
+                           &file->temp_slot);
   if (fd < 0) RaiseHostError(fd, MissingName::kDirectory);
   file->fd = fd;
   Files()[number] = std::move(file);

@@ -1,6 +1,9 @@
 #include "console/text_file.h"
 
 #include <errno.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include "host/drive_map.h"
 #include "host/faulty_file_system.h"
 #include "host/file_system.h"
+#include "host/signals.h"
 #include "testing/program_test.h"
 
 namespace routepik {
@@ -379,6 +383,59 @@ TEST_F(TextFileTest, FullDeviceGivesDiskFull) {
   EXPECT_EQ(CodeOf([] { CloseFile(1); }), kDiskFull);
   ASSERT_EQ(::stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A program killed while writing, with or without a terminal: the files
+// closed before stand new, the one being written stays old, and no
+// temporary is left beside them.
+TEST_F(TextFileTest, EndingSignalWhileWritingLeavesNoTemporary) {
+  struct Case {
+    int sig;
+    bool terminal;  // the terminal's handlers are installed
+  };
+  const Case kCases[] = {
+      {SIGTERM, false}, {SIGHUP, false}, {SIGINT, false}, {SIGQUIT, false},
+      {SIGTERM, true},  {SIGSEGV, true}, {SIGABRT, true},
+  };
+  GTEST_FLAG_SET(death_test_style, "fast");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(strsignal(c.sig)) +
+                 (c.terminal ? ", terminal" : ""));
+    WriteHostFile("DONE.DAT", "old\r\n");
+    WriteHostFile("KEEP.DAT", "old\r\n");
+    auto killed_while_writing = [&c] {
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      if (c.terminal) InstallTerminalSignalHandlers();
+      OpenForWriting("DONE.DAT", 1);
+      WriteLine(1, "new");
+      CloseFile(1);
+      OpenForWriting("KEEP.DAT", 2);
+      // More than a buffer: part of the new data is on the disk.
+      WriteText(2, std::string(1100, 'n'));
+      raise(c.sig);
+    };
+    EXPECT_EXIT(killed_while_writing(), ::testing::KilledBySignal(c.sig), "");
+    EXPECT_EQ(ReadHostFile("DONE.DAT"), "new\r\n");
+    EXPECT_EQ(ReadHostFile("KEEP.DAT"), "old\r\n");
+    EXPECT_EQ(HostNames(), (Lines{"DONE.DAT", "KEEP.DAT"}));
+  }
+}
+
+// A hangup the program was started to ignore (nohup) does not end it while
+// it writes: the file is put in place.
+TEST_F(TextFileTest, SignalIgnoredAtStartStaysIgnoredWhileWriting) {
+  // A fresh process, in which nothing has armed the signals yet.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto hung_up_while_writing = [this] {
+    signal(SIGHUP, SIG_IGN);
+    OpenForWriting("KEEP.DAT", 1);
+    raise(SIGHUP);
+    WriteLine(1, "new");
+    CloseFile(1);
+    std::exit(ReadHostFile("KEEP.DAT") == "new\r\n" ? 0 : 1);
+  };
+  EXPECT_EXIT(hung_up_while_writing(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                   SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+// The ones that end a program run without a terminal too. Crashes are left
+// to whatever else watches them there (a sanitizer, a debugger).
+constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kNotedSignals[] = {SIGWINCH, SIGCONT};
 
 // The handlers read these; the program's flow writes them only with the
@@ -29,6 +32,42 @@ std::atomic<int> valid_copy{-1};
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t terminal_changed = 0;
 bool installed = false;
+bool quit_signals_armed = false;
+
+// Files to remove on an ending signal. A slot is claimed (kFilling) before
+// its path is copied and armed after, so a handler only reads whole paths.
+enum SlotState : int { kFree, kFilling, kArmed };
+struct TemporarySlot {
+  std::atomic<int> state{kFree};
+  char path[kTemporaryPathMax];
+};
+TemporarySlot temporary_slots[kTemporaryFileSlots];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Whether each signal was ignored when the program started, read before the
+// first handler replaces what the program inherited.
+bool ignored_at_start[NSIG];
+bool start_dispositions_read = false;
+
+void ReadStartDispositions() {
+  if (start_dispositions_read) return;
+  start_dispositions_read = true;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction old {};
+    ignored_at_start[sig] =
+        sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+  }
+}
+
+void Catch(int sig, const struct sigaction& action) {
+  if (!ignored_at_start[sig]) sigaction(sig, &action, nullptr);
+}
+
+void RemoveTemporaryFiles() {
+  for (TemporarySlot& slot : temporary_slots) {
+    if (slot.state.load() == kArmed) unlink(slot.path);
+  }
+}
 
 void RestoreFromHandler() {
   int which = valid_copy.load();
@@ -50,6 +89,8 @@ void RestoreFromHandler() {
 
 void OnEndingSignal(int sig) {
   int saved_errno = errno;
+  // The files first: giving the terminal back can block on a stuck tty.
+  RemoveTemporaryFiles();
   RestoreFromHandler();
   valid_copy.store(-1);
   // The handler was reset on entry (SA_RESETHAND), and the signal is not
@@ -90,25 +131,60 @@ void OnStop(int) {
   errno = saved_errno;
 }
 
+struct sigaction EndingAction() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnEndingSignal;
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  return action;
+}
+
 }  // namespace
 
 void InstallTerminalSignalHandlers() {
   if (installed) return;
   installed = true;
+  quit_signals_armed = true;
+  ReadStartDispositions();
   if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = OnEndingSignal;
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int sig : kEndingSignals) sigaction(sig, &action, nullptr);
+  struct sigaction action = EndingAction();
+  for (int sig : kEndingSignals) Catch(sig, action);
   action.sa_handler = OnNotedSignal;
   action.sa_flags = SA_RESTART;
-  for (int sig : kNotedSignals) sigaction(sig, &action, nullptr);
+  for (int sig : kNotedSignals) Catch(sig, action);
   action.sa_handler = OnStop;
   action.sa_flags = 0;
-  sigaction(SIGTSTP, &action, nullptr);
+  Catch(SIGTSTP, action);
+}
+
+int RegisterTemporaryFile(std::string_view path) {
+  if (!quit_signals_armed) {
+    quit_signals_armed = true;
+    ReadStartDispositions();
+    const struct sigaction action = EndingAction();
+    for (int sig : kQuitSignals) Catch(sig, action);
+  }
+  if (path.size() >= kTemporaryPathMax ||
+      path.find('\0') != std::string_view::npos) {
+    return -1;
+  }
+  for (int i = 0; i < kTemporaryFileSlots; ++i) {
+    TemporarySlot& slot = temporary_slots[i];
+    int expected = kFree;
+    if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
+    std::memcpy(slot.path, path.data(), path.size());
+    slot.path[path.size()] = '\0';
+    slot.state.store(kArmed);
+    return i;
+  }
+  return -1;
+}
+
+void ForgetTemporaryFile(int slot) {
+  if (slot < 0 || slot >= kTemporaryFileSlots) return;
+  temporary_slots[slot].state.store(kFree);
 }
 
 void SetTerminalRestore(int fd, const termios& modes, std::string_view bytes) {

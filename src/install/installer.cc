@@ -17,6 +17,7 @@
 #include "console/text_file.h"
 #include "host/file_system.h"
 #include "host/host_error.h"
+#include "host/signals.h"
 #include "openwith/count_files.h"
 #include "screens/box.h"
 #include "screens/input_field.h"
@@ -161,17 +162,24 @@ void InstallProgramFile(const std::string& install_directory) {
   if (rc < 0) RaiseHostFailure(rc, false);
   const int source = fs.Open(kRunningProgram, O_RDONLY | O_CLOEXEC, 0);
   if (source < 0) RaiseHostFailure(source, false);
+  // Noted before it exists, so that an ending signal removes it.
+  const int slot = RegisterTemporaryFile(temporary);
   const int copy =
       fs.Open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRWXU);
   if (copy < 0) {
     fs.Close(source);
+    ForgetTemporaryFile(slot);
     RaiseHostFailure(copy, true);
   }
+  auto remove_temporary = [&] {
+    fs.Unlink(temporary);
+    ForgetTemporaryFile(slot);
+  };
 
   auto abandon = [&](int error) {
     fs.Close(source);
     fs.Close(copy);
-    fs.Unlink(temporary);
+    remove_temporary();
     RaiseHostFailure(error, true);
   };
   char buffer[64 * 1024];
@@ -190,16 +198,17 @@ void InstallProgramFile(const std::string& install_directory) {
   rc = fs.Fsync(copy);
   if (rc < 0) {
     fs.Close(copy);
-    fs.Unlink(temporary);
+    remove_temporary();
     RaiseHostFailure(rc, true);
   }
   rc = fs.Close(copy);
   if (rc == 0) rc = fs.Chmod(temporary, source_stat.mode & 0777);
   if (rc == 0) rc = fs.Rename(temporary, target);
   if (rc < 0) {
-    fs.Unlink(temporary);
+    remove_temporary();
     RaiseHostFailure(rc, true);
   }
+  ForgetTemporaryFile(slot);
 }
 
 void WriteHookScript(const Settings& settings) {

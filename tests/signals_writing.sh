@@ -1,0 +1,68 @@
+#!/bin/bash
+# A signal that arrives while a file is being written: the launch script,
+# an association file and the hook script are each held at their sync by a
+# tracer (as a slow disk would hold them), and the program is sent a signal
+# while the new data stands in its hidden temporary file. The temporary is
+# removed, the old file (or none) stays, the terminal's modes come back and
+# the exit status is the signal's. Skipped where strace cannot trace.
+source "$(dirname "$0")/signals_lib.sh" "$1"
+
+command -v strace >/dev/null || { echo "strace is not installed: skipped"; exit 77; }
+strace -qq -o /dev/null true 2>/dev/null ||
+  { echo "strace cannot trace here: skipped"; exit 77; }
+
+# Ends each dialog with the keys that make it write its file.
+finish_chooser() { send "$1" b; }
+finish_teaching() {
+  type_text "$1" '\PLAY.EXE'
+  send "$1" Enter
+  type_text "$1" '/LOOP'
+  send "$1" Enter
+  wait_text "$1" 'Are the options [A]fter or [B]efore the file name?' || return
+  send "$1" b
+  wait_text "$1" 'Program name # 2:' || return
+  send "$1" Enter Enter
+}
+finish_installer() {
+  send "$1" Enter
+  wait_text "$1" 'where you want to install RoutePICK.' || return
+  type_text "$1" 'C:\OPENER'
+  send "$1" Enter
+  wait_text "$1" 'Are these settings OK?' || return
+  send "$1" y
+}
+
+# screen, signal, status, which sync is held (the installer syncs its copy
+# of the program first), the directory written to, and the file it writes
+CASES=(
+  "chooser TERM 143 1 XTG NEXT.BAT"
+  "teaching HUP 129 1 UTIL S3M.DAT"
+  "installer INT 130 2 OPENER EXT.BAT"
+)
+for case in "${CASES[@]}"; do
+  read -r screen sig status sync dir file <<<"$case"
+  name="${screen}_$sig"
+  RUN_PREFIX=(strace -qq -f -o /dev/null -e trace=fsync
+              -e "inject=fsync:delay_enter=5s:when=$sync")
+  "reach_$screen" "$name" 30 80 || continue
+  drive=$(drive_of "$name")
+  old=$(cat "$drive/$dir/$file" 2>/dev/null)
+  "finish_$screen" "$name" || continue
+  wait_until "[ -n \"\$(find '$drive/$dir' -name '.routepik-*.tmp' 2>/dev/null)\" ]" ||
+    { fail "$name: no temporary file was seen"; continue; }
+  # The tracer's pid was written; the program is its child.
+  tracer=$(pid_of "$name")
+  program=$(cat "/proc/$tracer/task/$tracer/children")
+  kill -s "$sig" $program
+  finished "$name" "$status"
+  leftovers=$(find "$drive" -name '.*' ! -name . | tr '\n' ' ')
+  [ -z "$leftovers" ] || fail "$name: files left behind: $leftovers"
+  if [ -n "$old" ]; then
+    [ "$(cat "$drive/$dir/$file")" = "$old" ] || fail "$name: the old $file changed"
+  else
+    [ ! -e "$drive/$dir/$file" ] || fail "$name: a $file was written"
+  fi
+  tmx kill-session -t "$name"
+done
+
+report
