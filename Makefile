@@ -2,11 +2,11 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev tmux faketime
-# What each package brings, to tell whether it is there.
+# The packages the build and the tests need, each with what it brings (a
+# command or a file), to tell whether it is there.
 CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
   libncurses-dev:/usr/include/ncursesw/curses.h \
-  libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux faketime:faketime
+  libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux faketime:faketime strace:strace
 
 .PHONY: all deps build test test-asan demo install fuzz bench clean
 
