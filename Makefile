@@ -8,7 +8,7 @@ CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
   libncurses-dev:/usr/include/ncursesw/curses.h \
   libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux faketime:faketime strace:strace
 
-.PHONY: all deps build test test-asan demo install fuzz bench clean
+.PHONY: all deps build test test-asan test-memcheck demo install fuzz bench clean
 
 all: build
 
@@ -44,6 +44,21 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROUTEPIK_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target routepik_tests
 	ASAN_OPTIONS=detect_leaks=1 $(ASAN_BUILD)/routepik_tests --gtest_brief=1
+
+# The unit tests of `make test` once more under Valgrind's memcheck. Any
+# error, or a definite or possible leak, fails. Forked children are silent:
+# they exist only to execve a program or to die in a death test, and leave
+# through _exit with the parent's heap, which memcheck would count as lost;
+# AddressSanitizer checks the code they run.
+test-memcheck: build
+	@command -v valgrind >/dev/null || { \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    (apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq valgrind) </dev/null || exit 1; \
+	  else echo "memcheck needs valgrind: sudo apt-get install -y valgrind"; exit 1; fi; }
+	valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
+	  --errors-for-leak-kinds=definite,possible --child-silent-after-fork=yes \
+	  --suppressions=tests/valgrind.supp --quiet \
+	  $(BUILD)/routepik_tests --gtest_brief=1
 
 demo: build
 	@sh tests/demo.sh $(BUILD)

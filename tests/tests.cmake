@@ -33,3 +33,8 @@ foreach(script signals_screens signals_writing signals_redraw)
 endforeach()
 # Skipped where strace cannot trace the program.
 set_tests_properties(signals_writing PROPERTIES SKIP_RETURN_CODE 77)
+# Terminal safety: control bytes from files and keys reach tmux only as
+# glyphs.
+add_test(NAME safety_terminal
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/safety_terminal.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(safety_terminal PROPERTIES TIMEOUT 120)

@@ -4,6 +4,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/app/usage_screen.cc
 )
 list(APPEND ROUTEPIK_TESTS
+  src/app/fault_test.cc
   src/app/program_test.cc
   src/app/usage_screen_test.cc
 )
