@@ -102,9 +102,9 @@ wait_for_text 'Hit any key to return to system' || exit 1
 # Keys typed during the report's short pause are dropped: press until it
 # has taken one.
 for _ in $(seq 50); do
-  [ -s "$WORK/rc" ] && break
+  has_ended "$PANE" && break
   send_keys x
   sleep 0.2
 done
-wait_for_end 255 || exit 1
-exit $FAILED
+ends_with "$PANE" 255 || exit 1
+report

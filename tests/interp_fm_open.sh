@@ -74,6 +74,15 @@ rc=$?
 [ -e "$WORK/record" ] && fail "a program ran for a refused name"
 ls "$DRIVE/XTG" | grep -qv '^mod.bat$' && fail "a file appeared in XTG"
 
+# A blank in the path would split the hook script's command line in the
+# wrong places: refused with a message, and nothing runs.
+echo x > "$DRIVE/MUSIC/my song.mod"
+err=$("$FM_OPEN" "$DRIVE/MUSIC/my song.mod" "$DRIVE/XTG" 2>&1 >/dev/null </dev/null)
+rc=$?
+[ $rc -eq 1 ] || fail "blank in the name: exit code $rc, expected 1"
+case "$err" in *"holds a blank"*) ;; *) fail "blank in the name: message '$err'" ;; esac
+[ -e "$WORK/record" ] && fail "a program ran for a name with a blank"
+
 # Wrong arguments: the usage message.
 err=$("$FM_OPEN" 2>&1 </dev/null)
 rc=$?

@@ -27,10 +27,10 @@ esac
 # Keys outside A to B are ignored; b picks the second entry.
 send_keys c Escape 5
 sleep 0.3
-[ -e "$WORK/rc" ] && fail "a key outside the list ended the chooser"
+has_ended "$PANE" && fail "a key outside the list ended the chooser"
 send_keys b
 wait_for_end || exit 1
 expect_bytes "$DRIVE/XTG/NEXT.BAT" \
   '@ECHO OFF\r\nREM ----- This file is created by RoutePICK for XtreeGold  (tm) -----\r\nREM ----- %s\r\nC:\\BIN\\TRACKER.EXE -q -x C:\\MUSIC\\SONG.MOD\r\nREM ----- End of Script\r\n' \
   "$NOTICE"
-exit $FAILED
+report

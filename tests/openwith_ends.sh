@@ -1,8 +1,10 @@
 #!/bin/bash
 # The not-found end and the error exit leave no NEXT.BAT for the hook script
 # to run, and still show their lines.
+# shellcheck disable=SC2059  # $OLD is a format
 source "$(dirname "$0")/openwith_lib.sh" "$1"
 
+# The old launch script is a printf format, as expect_bytes takes it.
 OLD='@ECHO OFF\r\nC:\\OLD.EXE C:\\MUSIC\\OLD.MOD\r\n'
 
 # The target names no file.
@@ -34,4 +36,4 @@ start_routepik 'C:\MUSIC\SONG.MOD'
 wait_for_end || exit 1
 expect_row 2 'Error in the command line'
 expect_bytes "$DRIVE/XTG/NEXT.BAT" "$OLD"
-exit $FAILED
+report

@@ -33,4 +33,4 @@ wait_for_end || exit 1
 expect_bytes "$DRIVE/XTG/NEXT.BAT" \
   '@ECHO OFF\r\nREM ----- This file is created by RoutePICK for XtreeGold  (tm) -----\r\nREM ----- %s\r\nC:\\S3M\\PLAY.EXE /LOOP C:\\MUSIC\\SONG.S3M\r\nREM ----- End of Script\r\n' \
   "$NOTICE"
-exit $FAILED
+report

@@ -28,4 +28,4 @@ expect_row 3 'Please, check the spelling.'
 expect_row 4 'Type ROUTEPIK /H to get help.'
 wait_for_end || exit 1
 expect_not_recorded
-exit $FAILED
+report

@@ -48,11 +48,10 @@ for m in "${managers[@]}"; do
   send_keys $keys
   wait_for_text 'Please, choose the program [A to B]' || continue
   send_keys a
-  for _ in $(seq 100); do
-    [ -f "$WORK/record" ] && break
-    sleep 0.1
-  done
+  # The record is appended whole once it has content: wait for that, not
+  # for the file alone.
+  wait_until "[ -s '$WORK/record' ]"
   expect_recorded "$DRIVE/DOCS/hello.txt" -x
 done
 [ "$tested" = 0 ] && { echo "no file manager to test"; exit 77; }
-exit $FAILED
+report

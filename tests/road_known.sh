@@ -33,4 +33,4 @@ done
 # chosen.
 grep -qa '^C:\\BIN\\RECORD C:\\DOCS\\README.TXT --after x' \
   "$DRIVE/XTGOLD/NEXT.BAT" || fail "NEXT.BAT: $(cat "$DRIVE/XTGOLD/NEXT.BAT")"
-exit $FAILED
+report

@@ -32,4 +32,4 @@ expect_bytes "$DRIVE/OPENER/CSV.DAT" 'C:\\BIN\\RECORD\021-n 3\r\n'
 start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/planets.csv"
 wait_for_end || exit 1
 expect_recorded -n 3 "$DRIVE/DOCS/planets.csv"
-exit $FAILED
+report

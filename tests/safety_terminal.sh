@@ -16,22 +16,11 @@ echo tune >"$DRIVE/MUSIC/SONG.MOD"
 # run_recorded NAME: routepik on SONG.MOD in an 80 x 25 window, held back
 # until the window's output is recorded into $WORK/NAME/record.
 run_recorded() {
-  local dir="$WORK/$1"
-  mkdir -p "$dir"
-  cat >"$dir/run.sh" <<RUN
-ulimit -c 0
-stty -g >"$dir/before"
-while [ ! -e "$dir/go" ]; do sleep 0.05; done
-env -u COMSPEC LC_ALL=C.UTF-8 TERM=tmux-256color ROUTEPIK_DRIVES="C=$DRIVE" \
-  "$ROUTEPIK" 'C:\MUSIC\SONG.MOD' 'C:\XTG' 'C:\UTIL' 2>"$dir/stderr"
-echo \$? >"$dir/status"
-stty -g >"$dir/after"
-exec sleep 600
-RUN
-  tmx new-session -d -s "$1" -x 80 -y 25 "bash --norc --noprofile $dir/run.sh" ||
-    { echo "tmux cannot start" >&2; exit 1; }
-  tmx pipe-pane -O -t "$1:" "cat >>'$dir/record'"
-  touch "$dir/go"
+  run_in_window -e -g "$1" 25 80 "$PWD" env -u COMSPEC LC_ALL=C.UTF-8 \
+    TERM=tmux-256color ROUTEPIK_DRIVES="C=$DRIVE" \
+    "$ROUTEPIK" 'C:\MUSIC\SONG.MOD' 'C:\XTG' 'C:\UTIL'
+  tmx pipe-pane -O -t "$1:" "cat >>'$WORK/$1/record'"
+  touch "$WORK/$1/go"
 }
 
 # Ends the recording once the program has ended and checks it.

@@ -26,61 +26,22 @@ make_drive() {
 
 # start_in NAME ROWS COLS DIR [ARGS...]: routepik in a session of its own,
 # started from DIR of the run's drive (a fresh one), with the drive mapped
-# as C and no COMSPEC. The wrapper is terminal_lib.sh's: stty -g before and
+# as C and no COMSPEC. The wrapper is run_in_window's: stty -g before and
 # after, the exit status as the shell reports it, the process id. The words
 # of the array RUN_PREFIX, if set, come before the program (a tracer).
 RUN_PREFIX=()
 start_in() {
   local name=$1 rows=$2 cols=$3 sub=$4
   shift 4
-  local dir="$WORK/$name"
-  local drive="$dir/c"
-  mkdir -p "$dir"
+  local drive="$WORK/$name/c"
   make_drive "$drive"
-  local args="" prefix="" a
-  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
-  for a in "${RUN_PREFIX[@]}"; do prefix+=" $(printf '%q' "$a")"; done
-  cat >"$dir/run.sh" <<RUN
-ulimit -c 0
-cd '$drive/$sub' || exit 1
-stty -g >"$dir/before"
-{ bash -c 'echo \$\$ >"$dir/pid"; exec env -u COMSPEC LC_ALL=C.UTF-8 LANG=C.UTF-8 TERM=screen-256color ROUTEPIK_DRIVES="C=$drive"$prefix "$ROUTEPIK"$args'; } 2>"$dir/stderr"
-echo \$? >"$dir/status"
-stty -g >"$dir/after"
-echo DONE
-exec sleep 600
-RUN
-  tmx new-session -d -s "$name" -x "$cols" -y "$rows" \
-    "bash --norc --noprofile $dir/run.sh" ||
-    { echo "tmux cannot start" >&2; exit 1; }
-  wait_until "[ -s '$dir/pid' ]" || fail "$name: did not start"
-}
-
-pid_of() { cat "$WORK/$1/pid"; }
-
-# The whole pane as text.
-pane_of() { tmx capture-pane -p -t "$1:"; }
-
-# wait_text NAME TEXT: waits until the pane shows the text somewhere.
-wait_text() {
-  wait_until "pane_of $1 | grep -qF -- $(printf '%q' "$2")" || {
-    fail "$1: the screen never showed '$2'"
-    pane_of "$1" >&2
-    return 1
-  }
-}
-
-# wait_gone NAME TEXT: waits until the pane no longer shows the text.
-wait_gone() {
-  wait_until "! pane_of $1 | grep -qF -- $(printf '%q' "$2")" || {
-    fail "$1: '$2' stayed on the screen"
-    pane_of "$1" >&2
-    return 1
-  }
+  run_in_window -e -d "$name" "$rows" "$cols" "$drive/$sub" \
+    env -u COMSPEC LC_ALL=C.UTF-8 LANG=C.UTF-8 TERM=screen-256color \
+    ROUTEPIK_DRIVES="C=$drive" "${RUN_PREFIX[@]}" "$ROUTEPIK" "$@"
 }
 
 # Sends a text as typed.
-type_text() { tmx send-keys -t "$1:" -l -- "$2"; }
+type_text() { send "$1" -l -- "$2"; }
 
 # Writes bytes straight to the pane's terminal, behind the program's back.
 scribble() {
@@ -114,6 +75,19 @@ reach_teaching() {
   type_text "$1" 'C:\S3M'
   wait_text "$1" 'Program name # 1: C:\S3M'
 }
+# finish_teaching NAME: at the teaching field reached above, the rest of
+# the first program, placement B, and an empty second name, which ends the
+# list and makes the dialog write its association file.
+finish_teaching() {
+  type_text "$1" '\PLAY.EXE'
+  send "$1" Enter
+  type_text "$1" '/LOOP'
+  send "$1" Enter
+  wait_text "$1" 'Are the options [A]fter or [B]efore the file name?' || return
+  send "$1" b
+  wait_text "$1" 'Program name # 2:' || return
+  send "$1" Enter Enter
+}
 # The installer's file-manager directory field, from a directory without
 # the program.
 reach_installer() {
@@ -134,4 +108,5 @@ CHOOSER_ROWS="$WORK/chooser_rows"
   printf '└%s┘\n' "$(printf '─%.0s' $(seq 78))"
   echo 'Please, choose the program [A to B]'
 } >"$CHOOSER_ROWS"
+# shellcheck disable=SC2034  # used by the tests that source this file
 TITLE_START='                        RoutePICK for XtreeGold(tm)'

@@ -37,22 +37,15 @@ wait_text "$name" 'Program name # 1: C:\S3M'
 [[ "$(rows_of "$name" 1 1)" == "$TITLE_START"* ]] ||
   fail "$name: row 1 is no title bar: '$(rows_of "$name" 1 1)'"
 
-# finish_teaching NAME: the rest of the first program, placement B, and an
-# empty second name, which ends the list; then the association file.
-finish_teaching() {
-  type_text "$1" '\PLAY.EXE'
-  send "$1" Enter
-  type_text "$1" '/LOOP'
-  send "$1" Enter
-  wait_text "$1" 'Are the options [A]fter or [B]efore the file name?' || return
-  send "$1" b
-  wait_text "$1" 'Program name # 2:' || return
-  send "$1" Enter Enter
+# finish_and_check NAME: the teaching dialog ended as finish_teaching ends
+# it; then the association file.
+finish_and_check() {
+  finish_teaching "$1" || return
   finished "$1" 0
   cmp -s <(printf 'C:\\S3M\\PLAY.EXE\021/LOOP\r\n') "$(drive_of "$1")/UTIL/S3M.DAT" ||
     fail "$1: S3M.DAT is not the one program typed: $(od -c "$(drive_of "$1")/UTIL/S3M.DAT" 2>&1)"
 }
-finish_teaching "$name"
+finish_and_check "$name"
 
 # Shrunk below 80 x 25 at the teaching field (too narrow, too short, both),
 # then enlarged: the notice alone while too small, the field with its text
@@ -72,7 +65,7 @@ for size in "${SIZES[@]}"; do
   [[ "$(rows_of "$name" 1 1)" == "$TITLE_START"* ]] ||
     fail "$name: row 1 is no title bar: '$(rows_of "$name" 1 1)'"
   pane_of "$name" | grep -q 'needs a terminal' && fail "$name: the notice stayed"
-  finish_teaching "$name"
+  finish_and_check "$name"
 done
 
 report

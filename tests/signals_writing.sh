@@ -11,18 +11,9 @@ command -v strace >/dev/null || { echo "strace is not installed: skipped"; exit 
 strace -qq -o /dev/null true 2>/dev/null ||
   { echo "strace cannot trace here: skipped"; exit 77; }
 
-# Ends each dialog with the keys that make it write its file.
+# Ends each dialog with the keys that make it write its file (the teaching
+# dialog with signals_lib.sh's finish_teaching).
 finish_chooser() { send "$1" b; }
-finish_teaching() {
-  type_text "$1" '\PLAY.EXE'
-  send "$1" Enter
-  type_text "$1" '/LOOP'
-  send "$1" Enter
-  wait_text "$1" 'Are the options [A]fter or [B]efore the file name?' || return
-  send "$1" b
-  wait_text "$1" 'Program name # 2:' || return
-  send "$1" Enter Enter
-}
 finish_installer() {
   send "$1" Enter
   wait_text "$1" 'where you want to install RoutePICK.' || return
@@ -53,6 +44,7 @@ for case in "${CASES[@]}"; do
   # The tracer's pid was written; the program is its child.
   tracer=$(pid_of "$name")
   program=$(cat "/proc/$tracer/task/$tracer/children")
+  # shellcheck disable=SC2086  # one process id a word
   kill -s "$sig" $program
   finished "$name" "$status"
   leftovers=$(find "$drive" -name '.*' ! -name . | tr '\n' ' ')

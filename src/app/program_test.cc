@@ -139,6 +139,39 @@ TEST_F(RunProgramTest, StartsFromAClearedScreenAndLeavesTheHelpText) {
   EXPECT_EQ(display().final_screen().RowText(2), screen().RowText(2));
 }
 
+// An open request that runs to its end leaves an empty screen, cleared in
+// the pair current when the workflow returned: the chooser's status line
+// sets 11 on 1 last, unless a clock update ran during its key wait and
+// left 1 on 11. The normal exit then sets 7 on 0; the cursor is at row 1,
+// column 1.
+TEST_F(RunProgramTest, CompletedOpenRequestEndsOnAClearedScreen) {
+  struct Case {
+    const char* name;
+    int64_t pause_ms;  // before the letter is pressed
+    int fg, bg;        // of the cleared screen
+  };
+  const Case kCases[] = {
+      {"no clock update", 0, 11, 1},
+      {"a clock update while choosing", 1500, 1, 11},
+  };
+  WriteHostFile("MUSIC/SONG.MOD", "tune");
+  WriteHostFile("UTIL/MOD.DAT", "PLAY\x10\r\nVIEW\x10\r\n");
+  MakeHostDirectory("XTG");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    keys().PushPause(c.pause_ms);
+    keys().PushKeys("b");
+    EXPECT_EQ(RunProgram({"C:\\MUSIC\\SONG.MOD", "C:\\XTG", "C:\\UTIL"}), 0);
+    EXPECT_TRUE(ScreenIs(ExpectedScreen(c.fg, c.bg)));
+    EXPECT_EQ(screen().cursor_row(), 1);
+    EXPECT_EQ(screen().cursor_col(), 1);
+    EXPECT_EQ(screen().fg(), 7);
+    EXPECT_EQ(screen().bg(), 0);
+    EXPECT_EQ(keys().PendingSteps(), 0u);
+    EXPECT_TRUE(HostFileExists("XTG/NEXT.BAT"));
+  }
+}
+
 // A failure outside the open-with workflow has no handler: the usage
 // screen finds no key, and the failure report ends the run with 255.
 TEST_F(RunProgramTest, UnhandledFailureEndsWith255) {

@@ -148,6 +148,14 @@ int main(int argc, char** argv) {
   if (!dos_path) {
     return Fail(args[0] + " has no DOS path on the drives of ROUTEPIK_DRIVES");
   }
+  // The hook script hands the path on as the first of three words split at
+  // blanks: a blank inside it would shift the file-manager and install
+  // directories, and the launch script of an earlier open would run.
+  if (dos_path->find(' ') != std::string::npos) {
+    return Fail(args[0] +
+                " cannot be opened: its DOS path holds a blank, which the "
+                "hook script's command line cannot carry");
+  }
   std::optional<std::string> host_dir = HostDirectoryOf(fm_dir);
   if (!host_dir) return Fail(fm_dir + " is not a directory");
 

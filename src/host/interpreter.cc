@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "console/dos_name.h"
@@ -619,9 +620,19 @@ int CopyInto(FileSystem& fs, const std::vector<std::string>& sources,
   HostStat source_stat;
   int rc = fs.Stat(sources.front(), &source_stat);
   if (rc < 0) return rc;
-  const std::string temp =
-      JoinHostPath(DirName(dest), ".~" + BaseName(dest) + ".copying");
-  int out = fs.Open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // The temporary must be a new file of our own: a name already taken (a
+  // link planted in a shared directory among them) is never written
+  // through, only passed over.
+  std::string temp;
+  int out = -EEXIST;
+  for (int attempt = 0; attempt < 100 && out == -EEXIST; ++attempt) {
+    temp = JoinHostPath(
+        DirName(dest), ".~" + BaseName(dest) +
+                           (attempt == 0 ? "" : "." + std::to_string(attempt)) +
+                           ".copying");
+    out = fs.Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0600);
+  }
   if (out < 0) return out;
   auto fail = [&](int err) {
     if (out >= 0) fs.Close(out);

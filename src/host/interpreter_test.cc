@@ -218,6 +218,15 @@ TEST_F(InterpreterTest, CopyKeepsContentAndRunBit) {
   }
 }
 
+TEST_F(InterpreterTest, CopyNeverWritesThroughANamePlantedBesideIt) {
+  StandardDrive();
+  Put("victim", "not to be written");
+  fs::create_symlink(drive_ / "victim", drive_ / "SUB" / ".~A.TXT.copying");
+  EXPECT_EQ(Run("COPY A.TXT SUB"), "        1 file(s) copied\r\n");
+  EXPECT_EQ(Get("victim"), "not to be written");
+  EXPECT_EQ(Get("SUB/A.TXT"), "alpha");
+}
+
 TEST_F(InterpreterTest, RedirectionSendsOutputAway) {
   struct Case {
     const char* line;

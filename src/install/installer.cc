@@ -153,8 +153,8 @@ void InstallProgramFile(const std::string& install_directory) {
   const std::string::size_type slash = target.rfind('/');
   const std::string directory = target.substr(0, slash + 1);
   // A leading dot keeps the half-written copy out of directory searches.
-  const std::string temporary = directory + "." + kProgramFileName + "." +
-                                std::to_string(getpid()) + ".new";
+  const std::string temporary_stem =
+      directory + "." + kProgramFileName + "." + std::to_string(getpid());
 
   FileSystem& fs = CurrentFileSystem();
   HostStat source_stat;
@@ -162,13 +162,24 @@ void InstallProgramFile(const std::string& install_directory) {
   if (rc < 0) RaiseHostFailure(rc, false);
   const int source = fs.Open(kRunningProgram, O_RDONLY | O_CLOEXEC, 0);
   if (source < 0) RaiseHostFailure(source, false);
-  // Noted before it exists, so that an ending signal removes it.
-  const int slot = RegisterTemporaryFile(temporary);
-  const int copy =
-      fs.Open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRWXU);
+  // The copy goes into a new file of our own: a name already taken (a link
+  // planted in a shared directory among them) is passed over, never
+  // written through. Each name is noted before it exists, so that an
+  // ending signal removes it.
+  std::string temporary;
+  int slot = -1;
+  int copy = -EEXIST;
+  for (int attempt = 0; attempt < 100 && copy == -EEXIST; ++attempt) {
+    temporary = temporary_stem +
+                (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".new";
+    slot = RegisterTemporaryFile(temporary);
+    copy =
+        fs.Open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                S_IRWXU);
+    if (copy < 0) ForgetTemporaryFile(slot);
+  }
   if (copy < 0) {
     fs.Close(source);
-    ForgetTemporaryFile(slot);
     RaiseHostFailure(copy, true);
   }
   auto remove_temporary = [&] {

@@ -325,6 +325,25 @@ TEST_F(InstallerTest, CopiesTheRunningProgramWhereverItIsStarted) {
   EXPECT_EQ(names, (std::set<std::string>{"EXT.BAT", "ROUTEPIK.EXE"}));
 }
 
+TEST_F(InstallerTest, CopyNeverWritesThroughANamePlantedBesideIt) {
+  // A link where the copy is first put together, pointing elsewhere: the
+  // file it names must stay as it was.
+  fs::create_directory(drive_ / "OPENER");
+  std::ofstream(drive_ / "victim") << "not to be written";
+  fs::create_symlink(
+      drive_ / "victim",
+      drive_ / "OPENER" /
+          (".ROUTEPIK.EXE." + std::to_string(getpid()) + ".new"));
+  ASSERT_EQ(RunConfig(kPlainInstallation), 0);
+  // Compared as truths: a program file on the terminal helps nobody.
+  EXPECT_TRUE(ReadFile(drive_ / "victim") == "not to be written")
+      << "the file behind the planted link was written";
+  EXPECT_FALSE(fs::is_symlink(drive_ / "OPENER" / "ROUTEPIK.EXE"));
+  EXPECT_TRUE(ReadFile(drive_ / "OPENER" / "ROUTEPIK.EXE") ==
+              ReadFile("/proc/self/exe"));
+  EXPECT_EQ(ReadFile(drive_ / "OPENER" / "EXT.BAT"), kExampleHookScript);
+}
+
 // Finds the failure report's line, "<message> in line No line number in
 // module ROUTEPIK at address XXXX:XXXX", from column 1 (a line longer than
 // a row goes on in the next).

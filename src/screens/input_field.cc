@@ -37,10 +37,16 @@ constexpr KeyRule kKeyRules[] = {
     {"\r"sv, KeyAction::kEnd},       // Enter
 };
 
+// A text file's data ends at this character: typed into a program name or
+// a directory, it would cut short the association file or script the text
+// is written into, and everything behind it would be lost.
+constexpr char kEndOfFileMark = 26;
+
 KeyAction ActionOf(const std::string& key) {
   for (const KeyRule& rule : kKeyRules) {
     if (key == rule.key) return rule.action;
   }
+  if (key.size() == 1 && key[0] == kEndOfFileMark) return KeyAction::kIgnore;
   // Any other extended key is ignored too: its two characters must never
   // reach the text, which callers write into files.
   return key.size() == 1 ? KeyAction::kAppend : KeyAction::kIgnore;

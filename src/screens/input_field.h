@@ -8,6 +8,8 @@
 // text is shorter than the width (a full field ignores it silently). Every
 // other extended key (function keys, Insert, Delete, ...) is ignored, so
 // the text only ever holds characters that were typed or given.
+// Character 26 (Ctrl+Z) is ignored as well: it ends the data of a text
+// file, and the texts are written into files that must read back whole.
 //
 // Every write is in 1 on 11 and places the cursor first, so a clock update
 // during the key wait changes nothing in the field.
