@@ -1,7 +1,5 @@
 // Association files as a user may edit them by hand: reading either gives
 // 1 to 21 entries whose pieces join back into the lines read, or fails.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -9,16 +7,11 @@
 
 #include "console/failure.h"
 #include "console/text_file.h"
-#include "host/drive_map.h"
+#include "fuzz/fuzz_drive.h"
 #include "openwith/association_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string dir = [] {
-    char templ[] = "/tmp/rp-fuzz-XXXXXX";
-    std::string d = mkdtemp(templ);
-    routepik::SetDriveMap("C=" + d);
-    return d;
-  }();
+  const std::string& dir = routepik::FuzzDrive();
   {
     std::ofstream out(dir + "/MOD.DAT", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), size);

@@ -12,18 +12,17 @@
 #include "console/clock.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
-#include "host/drive_map.h"
+#include "fuzz/fuzz_drive.h"
 #include "host/test_display.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string dir = [] {
-    char templ[] = "/tmp/rp-fuzz-XXXXXX";
-    std::string d = mkdtemp(templ);
-    routepik::SetDriveMap("C=" + d + ";D=" + d);
-    if (chdir(d.c_str()) != 0) std::abort();
+  static const bool ready = [] {
+    const std::string& dir = routepik::FuzzDrive(";D=<dir>");
+    if (chdir(dir.c_str()) != 0) std::abort();
     unsetenv("COMSPEC");
-    return d;
+    return true;
   }();
+  (void)ready;
   std::string tail(reinterpret_cast<const char*>(data), size);
   routepik::FakeClock clock;
   routepik::InstallClock(&clock);

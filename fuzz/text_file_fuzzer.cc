@@ -1,7 +1,5 @@
 // Arbitrary file contents read line by line: ReadLine and AtEndOfFile agree
 // and reading always ends with "Input past end of file".
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -9,15 +7,10 @@
 
 #include "console/failure.h"
 #include "console/text_file.h"
-#include "host/drive_map.h"
+#include "fuzz/fuzz_drive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string dir = [] {
-    char templ[] = "/tmp/rp-fuzz-XXXXXX";
-    std::string d = mkdtemp(templ);
-    routepik::SetDriveMap("C=" + d);
-    return d;
-  }();
+  const std::string& dir = routepik::FuzzDrive();
   {
     std::ofstream out(dir + "/IN.TXT", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), size);

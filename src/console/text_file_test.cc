@@ -433,7 +433,10 @@ TEST_F(TextFileTest, SignalIgnoredAtStartStaysIgnoredWhileWriting) {
     raise(SIGHUP);
     WriteLine(1, "new");
     CloseFile(1);
-    std::exit(ReadHostFile("KEEP.DAT") == "new\r\n" ? 0 : 1);
+    const bool written = ReadHostFile("KEEP.DAT") == "new\r\n";
+    // The child ends here, without the fixture's TearDown.
+    TearDownDrive();
+    std::exit(written ? 0 : 1);
   };
   EXPECT_EXIT(hung_up_while_writing(), ::testing::ExitedWithCode(0), "");
 }
