@@ -83,6 +83,47 @@ rc=$?
 case "$err" in *"holds a blank"*) ;; *) fail "blank in the name: message '$err'" ;; esac
 [ -e "$WORK/record" ] && fail "a program ran for a name with a blank"
 
+# Refused files, with what the user is told; nothing runs for any of them.
+# A "%" would be read as a batch parameter in the launch script
+# ("50%OFF.TXT" would open 50OFF.TXT).
+mkdir -p "$DRIVE/MUSIC/.hidden"
+for f in .dot.mod .hidden/x.mod 'a.b.mod' '50%off.mod' 50off.mod; do
+  echo x > "$DRIVE/MUSIC/$f"
+done
+no_dos_name="cannot be opened: a name in its path is one DOS cannot spell"
+refusals=(
+  "$DRIVE/MUSIC/.dot.mod|$no_dos_name"
+  "$DRIVE/MUSIC/.hidden/x.mod|$no_dos_name"
+  "$DRIVE/MUSIC/a.b.mod|$no_dos_name"
+  "$DRIVE/MUSIC/50%off.mod|cannot be opened: its DOS path holds a %"
+  "/|is on no drive of ROUTEPIK_DRIVES"
+  "D:\\X.MOD|is on no drive of ROUTEPIK_DRIVES"
+)
+for c in "${refusals[@]}"; do
+  file=${c%%|*}
+  err=$("$FM_OPEN" "$file" "$DRIVE/XTG" 2>&1 >/dev/null </dev/null)
+  rc=$?
+  [ $rc -eq 1 ] || fail "$file: exit code $rc, expected 1"
+  case "$err" in
+    "fm-open: $file ${c#*|}"*) ;;
+    *) fail "$file: message '$err'" ;;
+  esac
+  [ -e "$WORK/record" ] && fail "a program ran for $file"
+  rm -f "$WORK/record"
+done
+
+# A drive whose root is a symbolic link: a path relative to the current
+# directory (which the host gives without the link) is on that drive.
+ln -s "$DRIVE" "$WORK/link"
+(cd "$WORK/link/MUSIC" &&
+  ROUTEPIK_DRIVES="C=$WORK/link" "$FM_OPEN" song.mod 'C:\XTG' </dev/null)
+rc=$?
+[ $rc -eq 7 ] || fail "linked root: exit code $rc, expected 7"
+expect_record "linked root" "$DRIVE/XTG
+$WORK/link/MUSIC/song.mod
+--loop
+MOD.BAT"
+
 # Wrong arguments: the usage message.
 err=$("$FM_OPEN" 2>&1 </dev/null)
 rc=$?

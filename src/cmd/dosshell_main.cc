@@ -23,25 +23,6 @@ constexpr char kUsage[] =
     "              with the exit code of the last program it started\n"
     "  (none)      read commands at a prompt until EXIT\n";
 
-// One line from standard input, read a byte at a time so that nothing meant
-// for a program started from the prompt is read ahead; nullopt at the end.
-std::optional<std::string> ReadInputLine() {
-  std::string line;
-  while (true) {
-    char c;
-    ssize_t n = ::read(0, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (line.empty()) return std::nullopt;
-      return line;
-    }
-    if (c == '\n') break;
-    line += c;
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
-
 bool IsSwitchC(const std::string& arg) {
   return arg.size() >= 2 && arg[0] == '/' && (arg[1] == 'C' || arg[1] == 'c');
 }
@@ -58,12 +39,12 @@ int main(int argc, char** argv) {
   if (args.empty()) {
     while (!interpreter.exit_requested()) {
       console.Write(interpreter.PromptText());
-      std::optional<std::string> line = ReadInputLine();
+      std::optional<std::string> line = console.ReadLine();
       if (!line) {
         console.Write("\r\n");
         break;
       }
-      interpreter.RunLine(routepik::Utf8ToCp437(*line));
+      interpreter.RunLine(*line);
     }
     return interpreter.last_exit_code();
   }

@@ -4,6 +4,7 @@
 // project's interpreter, and exits with the exit code of the batch file's
 // last program. A file manager such as mc, ranger or lf calls it as its
 // opener.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -82,18 +83,48 @@ std::string AbsoluteHostPath(const std::string& path) {
   return out.empty() ? "/" : out;
 }
 
-// FILE's full DOS path, or nullopt when no drive holds it or the DOS name
-// rules refuse it (a name with ">" or "|" must never reach a batch line).
-std::optional<std::string> DosPathOfFile(const std::string& file) {
-  std::string dos = LooksLikeDosPath(file)
-                        ? Utf8ToCp437(file)
-                        : DosPathOfHost(AbsoluteHostPath(file));
-  if (dos.empty()) return std::nullopt;
+constexpr char kNoDrive[] = " is on no drive of ROUTEPIK_DRIVES";
+constexpr char kNoDosName[] =
+    " cannot be opened: a name in its path is one DOS cannot spell (hidden, "
+    "with two dots, with one of \"*+,:;<=>?[]| or with a character outside "
+    "code page 437)";
+
+// Whether a drive holds the host path: the path itself or one of the
+// directories above it has a DOS path.
+bool OnSomeDrive(std::string host_path) {
+  while (host_path.size() > 1) {
+    if (!DosPathOfHost(host_path).empty()) return true;
+    host_path = host_path.substr(0, std::max<size_t>(host_path.rfind('/'), 1));
+  }
+  return !DosPathOfHost(host_path).empty();
+}
+
+// FILE's full DOS path, or nullopt, with the reason in *why, when no drive
+// holds it or the DOS name rules refuse it (a name with ">" or "|" must
+// never reach a batch line).
+std::optional<std::string> DosPathOfFile(const std::string& file,
+                                         std::string* why) {
+  std::string dos;
+  if (LooksLikeDosPath(file)) {
+    dos = Utf8ToCp437(file);
+  } else {
+    const std::string host = AbsoluteHostPath(file);
+    dos = DosPathOfHost(host);
+    if (dos.empty()) {
+      *why = OnSomeDrive(host) ? kNoDosName : kNoDrive;
+      return std::nullopt;
+    }
+  }
   try {
     DosPath path = FullDosPath(dos);
-    if (HasWildcards(path) || path.parts.empty()) return std::nullopt;
+    if (HasWildcards(path) || path.parts.empty()) {
+      *why = kNoDosName;
+      return std::nullopt;
+    }
     return path.Text();
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
+    *why =
+        failure.code() == routepik::kDeviceUnavailable ? kNoDrive : kNoDosName;
     return std::nullopt;
   }
 }
@@ -144,10 +175,9 @@ int main(int argc, char** argv) {
   }
 
   LoadDriveMap();
-  std::optional<std::string> dos_path = DosPathOfFile(args[0]);
-  if (!dos_path) {
-    return Fail(args[0] + " has no DOS path on the drives of ROUTEPIK_DRIVES");
-  }
+  std::string why;
+  std::optional<std::string> dos_path = DosPathOfFile(args[0], &why);
+  if (!dos_path) return Fail(args[0] + why);
   // The hook script hands the path on as the first of three words split at
   // blanks: a blank inside it would shift the file-manager and install
   // directories, and the launch script of an earlier open would run.
@@ -155,6 +185,14 @@ int main(int argc, char** argv) {
     return Fail(args[0] +
                 " cannot be opened: its DOS path holds a blank, which the "
                 "hook script's command line cannot carry");
+  }
+  // The launch script names the file in a batch line of its own, where a
+  // "%" starts a batch parameter or a variable: "50%OFF.TXT" would open
+  // 50OFF.TXT.
+  if (dos_path->find('%') != std::string::npos) {
+    return Fail(args[0] +
+                " cannot be opened: its DOS path holds a %, which the "
+                "launch script would read as a batch parameter");
   }
   std::optional<std::string> host_dir = HostDirectoryOf(fm_dir);
   if (!host_dir) return Fail(fm_dir + " is not a directory");

@@ -37,6 +37,7 @@ class ScreenConsole : public ConsoleSink {
     CurrentDisplay().Suspend();
   }
   void AfterProgram() override { CurrentDisplay().Resume(); }
+  std::optional<std::string> ReadLine() override;
 };
 
 // The countdown stands still for as long as a command runs, however the
@@ -120,6 +121,8 @@ std::optional<std::string> ReadTypedLine() {
   }
 }
 
+std::optional<std::string> ScreenConsole::ReadLine() { return ReadTypedLine(); }
+
 void RunBuiltin(std::string_view command) {
   ScreenConsole console;
   Interpreter interpreter(console);
@@ -130,7 +133,7 @@ void RunBuiltin(std::string_view command) {
   // An empty command starts the interpreter for the user, until EXIT.
   while (!interpreter.exit_requested()) {
     console.Write(interpreter.PromptText());
-    std::optional<std::string> line = ReadTypedLine();
+    std::optional<std::string> line = console.ReadLine();
     if (!line) break;
     interpreter.RunLine(*line);
   }

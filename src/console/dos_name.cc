@@ -150,23 +150,34 @@ std::string HostPathOf(const DosPath& path) {
 std::string DosPathOfHost(const std::string& host_path) {
   if (host_path.empty() || host_path[0] != '/') return "";
   const DriveMapping* best = nullptr;
+  size_t best_length = 0;
   std::string best_rest;
   for (const DriveMapping& d : Drives()) {
-    std::string rest;
-    if (d.root == "/") {
-      rest = host_path.substr(1);
-    } else if (host_path == d.root) {
-      rest.clear();
-    } else if (host_path.size() > d.root.size() &&
-               host_path.compare(0, d.root.size(), d.root) == 0 &&
-               host_path[d.root.size()] == '/') {
-      rest = host_path.substr(d.root.size() + 1);
-    } else {
-      continue;
+    // The host's own paths (the current directory among them) are
+    // canonical, so a root reached through a symbolic link also holds the
+    // paths below the directory it stands for.
+    std::string canonical;
+    if (CurrentFileSystem().ResolveLinks(d.root, &canonical) < 0) {
+      canonical = d.root;
     }
-    if (best == nullptr || d.root.size() > best->root.size()) {
-      best = &d;
-      best_rest = rest;
+    for (const std::string& root : {d.root, canonical}) {
+      std::string rest;
+      if (root == "/") {
+        rest = host_path.substr(1);
+      } else if (host_path == root) {
+        rest.clear();
+      } else if (host_path.size() > root.size() &&
+                 host_path.compare(0, root.size(), root) == 0 &&
+                 host_path[root.size()] == '/') {
+        rest = host_path.substr(root.size() + 1);
+      } else {
+        continue;
+      }
+      if (best == nullptr || root.size() > best_length) {
+        best = &d;
+        best_length = root.size();
+        best_rest = rest;
+      }
     }
   }
   if (best == nullptr) return "";

@@ -193,5 +193,16 @@ TEST_F(DosNameTest, DosPathOfHostPaths) {
   EXPECT_EQ(DosPathOfHost("/home/ann/song.mod"), "C:\\HOME\\ANN\\SONG.MOD");
 }
 
+// A drive whose root is a symbolic link holds the paths the host gives
+// for the directory it stands for (the current directory is one).
+TEST_F(DosNameTest, DosPathOfHostBelowALinkedRoot) {
+  MakeHostDirectory("real/docs");
+  std::filesystem::create_directory_symlink(HostPath("real"), HostPath("e"));
+  SetDriveMap("C=" + drive_root() + "/d;E=" + HostPath("e"));
+  EXPECT_EQ(DosPathOfHost(HostPath("real/docs/a.txt")), "E:\\DOCS\\A.TXT");
+  EXPECT_EQ(DosPathOfHost(HostPath("e/docs/a.txt")), "E:\\DOCS\\A.TXT");
+  EXPECT_EQ(DosPathOfHost(HostPath("real")), "E:\\");
+}
+
 }  // namespace
 }  // namespace routepik

@@ -102,6 +102,8 @@ void SetDriveMap(const std::string& map_text) {
     if (end == std::string::npos) end = map_text.size();
     std::string entry = map_text.substr(start, end - start);
     start = end + 1;
+    // "C=/a; D=/b": a blank after the separator belongs to no drive.
+    entry.erase(0, entry.find_first_not_of(" \t"));
     // Malformed entries ("C", "1=/x", "C=relative") name no drive.
     if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/') continue;
     char letter = entry[0];

@@ -33,6 +33,7 @@ TEST_F(DriveMapTest, ParsesTheVariablesForm) {
       {"C=/a;C=/b", "C=/b"},
       {"C=relative;X;=/x;1=/x;E=/e;", "E=/e"},
       {"junk", "C=/"},
+      {"C=/a; D=/b;\tE=/e", "C=/a;D=/b;E=/e"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.map_text);

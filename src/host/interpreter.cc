@@ -30,6 +30,10 @@ constexpr const char kBadCommandMessage[] = "Bad command or file name";
 constexpr const char kUnableToCreateMessage[] = "Unable to create directory";
 constexpr const char kInvalidDirectoryMessage[] = "Invalid directory";
 constexpr const char kInvalidDriveMessage[] = "Invalid drive specification";
+constexpr const char kDeleteAllWarning[] =
+    "All files in directory will be deleted!";
+constexpr const char kAreYouSureQuestion[] = "Are you sure (Y/N)?";
+constexpr const char kEveryFilePattern[] = "*.*";
 constexpr const char kFileNotFoundMessage[] = "File not found";
 constexpr const char kPathNotFoundMessage[] = "Path not found";
 constexpr const char kAccessDeniedMessage[] = "Access denied";
@@ -62,6 +66,14 @@ void DropEmptyParts(DosPath* path) {
 
 bool EndsInSeparator(std::string_view word) {
   return !word.empty() && (word.back() == '\\' || word.back() == '/');
+}
+
+// Whether a pattern matches every file of its directory, as "*.*" does:
+// each of its two fields begins with "*".
+bool MeansEveryFile(std::string_view pattern) {
+  const size_t dot = pattern.find('.');
+  return dot != std::string_view::npos && dot > 0 && pattern[0] == '*' &&
+         dot + 1 < pattern.size() && pattern[dot + 1] == '*';
 }
 
 std::string BaseName(const std::string& host_path) {
@@ -156,6 +168,23 @@ void StdoutConsole::Write(std::string_view text) {
     p += n;
     left -= static_cast<size_t>(n);
   }
+}
+
+std::optional<std::string> StdoutConsole::ReadLine() {
+  std::string line;
+  while (true) {
+    char c;
+    ssize_t n = ::read(0, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (line.empty()) return std::nullopt;
+      break;
+    }
+    if (c == '\n') break;
+    line += c;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return Utf8ToCp437(line);
 }
 
 Interpreter::Interpreter(ConsoleSink& console)
@@ -565,17 +594,17 @@ void Interpreter::Delete(const std::string& tail) {
   try {
     DosPath path = FullDosPath(words[0]);
     HostStat st;
-    // A directory would mean every file in it; that is not done without
-    // the question DOS asks, which this interpreter cannot put.
-    if (EndsInSeparator(words[0]) || path.parts.empty() ||
+    // A directory named alone means every file in it, as "*.*" does.
+    const bool whole_directory =
+        EndsInSeparator(words[0]) || path.parts.empty() ||
         (!HasWildcards(path) && fs_.Stat(HostPathOf(path), &st) == 0 &&
-         st.directory)) {
-      WriteLine(kAccessDeniedMessage);
-      return;
-    }
-    std::string pattern = path.parts.back();
+         st.directory);
     DosPath dir = path;
-    dir.parts.pop_back();
+    std::string pattern = kEveryFilePattern;
+    if (!whole_directory) {
+      pattern = path.parts.back();
+      dir.parts.pop_back();
+    }
     if (HasWildcards(dir)) {
       WriteLine(kPathNotFoundMessage);
       return;
@@ -586,12 +615,25 @@ void Interpreter::Delete(const std::string& tail) {
       WriteLine(kPathNotFoundMessage);
       return;
     }
-    if (!HasWildcards(path)) {
+    if (!whole_directory && !HasWildcards(path)) {
       // A plain name means the file the name rules lead to, exact first.
       files.clear();
       std::string host = HostPathOf(path);
       if (fs_.Stat(host, &st) == 0 && st.regular) {
         files.push_back({BaseName(host), pattern});
+      }
+    }
+    // Every file of a directory goes only when the user says so; no answer
+    // (the input has ended) keeps them.
+    if (MeansEveryFile(pattern)) {
+      WriteLine(kDeleteAllWarning);
+      Write(kAreYouSureQuestion);
+      std::optional<std::string> answer = console_.ReadLine();
+      if (!answer) WriteLine("");
+      const size_t at = answer ? answer->find_first_not_of(" \t") : 0;
+      if (!answer || at == std::string::npos ||
+          ((*answer)[at] != 'Y' && (*answer)[at] != 'y')) {
+        return;
       }
     }
     if (files.empty()) {

@@ -24,6 +24,7 @@
 #ifndef ROUTEPIK_HOST_INTERPRETER_H_
 #define ROUTEPIK_HOST_INTERPRETER_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,12 +43,18 @@ class ConsoleSink {
   // A started program is about to use the terminal, and has ended.
   virtual void BeforeProgram() {}
   virtual void AfterProgram() {}
+  // A line the user types, CP437 without its line end (the answer to a
+  // question, or a line at the prompt); nullopt once no line can come.
+  virtual std::optional<std::string> ReadLine() { return std::nullopt; }
 };
 
-// Standard output as UTF-8, each "\r\n" written as "\n" (dosshell, fm-open).
+// Standard output as UTF-8, each "\r\n" written as "\n"; lines are read
+// from standard input a byte at a time, so that nothing meant for a program
+// started afterwards is read ahead (dosshell, fm-open).
 class StdoutConsole : public ConsoleSink {
  public:
   void Write(std::string_view text) override;
+  std::optional<std::string> ReadLine() override;
 };
 
 class Interpreter {

@@ -22,9 +22,16 @@ class RecordingConsole : public ConsoleSink {
   void Write(std::string_view text) override { text_ += text; }
   void BeforeProgram() override { ++before_; }
   void AfterProgram() override { ++after_; }
+  std::optional<std::string> ReadLine() override {
+    if (answers_.empty()) return std::nullopt;
+    std::string line = answers_.front();
+    answers_.erase(answers_.begin());
+    return line;
+  }
   std::string TakeText() { return std::exchange(text_, {}); }
   int before_ = 0;
   int after_ = 0;
+  std::vector<std::string> answers_;
 
  private:
   std::string text_;
@@ -119,7 +126,8 @@ TEST_F(InterpreterTest, EachCommandWritesWhatDosWrites) {
       {"DEL NOPE.TXT", "File not found\r\n"},
       {"DEL *.XYZ", "File not found\r\n"},
       {"DEL NOPE\\*.*", "Path not found\r\n"},
-      {"DEL SUB", "Access denied\r\n"},
+      {"DEL SUB", "All files in directory will be deleted!\r\n"
+                  "Are you sure (Y/N)?\r\n"},
       {"DEL A.TXT B.TXT", "Too many parameters\r\n"},
       {"ERASE", "Required parameter missing\r\n"},
       {"COPY A.TXT SUB", "        1 file(s) copied\r\n"},
@@ -187,6 +195,44 @@ TEST_F(InterpreterTest, DeleteTakesMatchingOrdinaryFilesOnly) {
   EXPECT_TRUE(Exists("SUB/E.TXT"));
   EXPECT_EQ(Run("DEL c.dat"), "");
   EXPECT_FALSE(Exists("C.DAT"));
+}
+
+// Every file of a directory is deleted only after a yes, as DOS asks.
+TEST_F(InterpreterTest, DeletingEveryFileAsksFirst) {
+  const char kQuestion[] =
+      "All files in directory will be deleted!\r\nAre you sure (Y/N)?";
+  struct Case {
+    const char* line;
+    std::vector<std::string> answers;
+    bool deleted;
+    const char* after_question;
+  };
+  const Case kCases[] = {
+      {"DEL *.*", {"n"}, false, ""},
+      {"DEL *.*", {""}, false, ""},
+      {"DEL *.*", {}, false, "\r\n"},  // no answer can come
+      {"DEL *.*", {" y"}, true, ""},
+      {"ERASE C:\\*.*", {"Y"}, true, ""},
+      {"DEL C:\\", {"yes"}, true, ""},
+      {"DEL .", {"Y"}, true, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    StandardDrive();
+    console_.answers_ = c.answers;
+    EXPECT_EQ(Run(c.line), std::string(kQuestion) + c.after_question);
+    EXPECT_EQ(Exists("A.TXT"), !c.deleted);
+    EXPECT_EQ(Exists("C.DAT"), !c.deleted);
+    EXPECT_TRUE(Exists(".hidden.txt"));
+  }
+  // A directory named alone is every file in it; its own subdirectories stay.
+  StandardDrive();
+  Put("SUB/E.TXT", "in sub");
+  console_.answers_ = {"y"};
+  EXPECT_EQ(Run("DEL SUB"), kQuestion);
+  EXPECT_FALSE(Exists("SUB/E.TXT"));
+  EXPECT_TRUE(fs::is_directory(drive_ / "SUB"));
+  EXPECT_TRUE(Exists("A.TXT"));
 }
 
 TEST_F(InterpreterTest, CopyKeepsContentAndRunBit) {
