@@ -1,6 +1,7 @@
 #include "host/stream_display.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,6 +22,12 @@ int64_t MonotonicMicros() {
 }
 
 bool IsBlank(const Cell& cell) { return cell.ch == 32 || cell.ch == 0; }
+
+bool OutputIsPipe(int fd) {
+  struct stat info;
+  return fd >= 0 && fstat(fd, &info) == 0 &&
+         (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
 
 }  // namespace
 
@@ -46,8 +53,13 @@ std::string ScreenText(const Frame& frame) {
 StreamDisplay::StreamDisplay(int input_fd, int output_fd)
     : input_fd_(input_fd), output_fd_(output_fd), at_end_(input_fd < 0) {
   // A keyboard behind a pipe still gives single keys without echo; the
-  // modes come back at the end, also on an ending signal.
-  if (input_fd_ >= 0 && isatty(input_fd_) &&
+  // modes come back at the end, also on an ending signal. Output into a
+  // pipe or socket most likely goes to a program on the same terminal (a
+  // pager): it takes the terminal's modes at its start and gives back what
+  // it found, so modes set here would outlive this program, and ours put
+  // back at the end would undo the pager's while it runs. Its modes are
+  // left to it then.
+  if (input_fd_ >= 0 && isatty(input_fd_) && !OutputIsPipe(output_fd_) &&
       tcgetattr(input_fd_, &saved_modes_) == 0) {
     termios raw = saved_modes_;
     raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);

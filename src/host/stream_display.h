@@ -25,8 +25,10 @@ std::string ScreenText(const Frame& frame);
 class StreamDisplay : public Display {
  public:
   // Reads keys from input_fd and writes the final screen to output_fd.
-  // When input_fd is a terminal (`routepik /H | less`), its keys are read
-  // one by one without echo until Finish, as on the terminal display.
+  // When input_fd is a terminal (`routepik /H > help.txt`), its keys are
+  // read one by one without echo until Finish, as on the terminal display;
+  // when output_fd is a pipe or a socket (`routepik /H | less`), the
+  // terminal's modes are left to the program that reads it.
   explicit StreamDisplay(int input_fd = 0, int output_fd = 1);
   ~StreamDisplay() override;
 

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,53 @@ TEST_F(StreamDisplayTest, FinishWritesTheScreenOnce) {
   for (ssize_t n; (n = read(out_[0], buf, sizeof buf)) > 0;)
     text.append(buf, n);
   EXPECT_EQ(text, "RoutePICK\n\xe2\x96\xba end\n");
+}
+
+// A keyboard on a terminal: single keys without echo while the output goes
+// to a file, and the terminal as it was afterwards; the terminal's modes
+// untouched while the output goes into a pipe, where the reader (a pager
+// on the same terminal) owns them.
+TEST(StreamDisplayKeyboardTest, TerminalModesByOutput) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int keyboard = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(keyboard, 0);
+  termios before;
+  ASSERT_EQ(tcgetattr(keyboard, &before), 0);
+  ASSERT_TRUE(before.c_lflag & ICANON);
+  auto modes = [&] {
+    termios now;
+    EXPECT_EQ(tcgetattr(keyboard, &now), 0);
+    return now;
+  };
+  auto same = [](const termios& a, const termios& b) {
+    return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag;
+  };
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  {
+    StreamDisplay display(keyboard, fileno(file));
+    EXPECT_FALSE(modes().c_lflag & (ICANON | ECHO));
+  }
+  EXPECT_TRUE(same(modes(), before));
+  std::fclose(file);
+
+  int pager[2];
+  ASSERT_EQ(pipe(pager), 0);
+  {
+    StreamDisplay display(keyboard, pager[1]);
+    EXPECT_TRUE(same(modes(), before));
+    // What the pager sets stays while and after this program runs.
+    termios raw = before;
+    raw.c_lflag &= ~(ICANON | ECHO);
+    ASSERT_EQ(tcsetattr(keyboard, TCSANOW, &raw), 0);
+    display.Finish(ScreenModel());
+    EXPECT_TRUE(same(modes(), raw));
+  }
+  EXPECT_FALSE(modes().c_lflag & (ICANON | ECHO));
+  for (int fd : {pager[0], pager[1], keyboard, master}) close(fd);
 }
 
 }  // namespace

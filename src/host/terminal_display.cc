@@ -104,6 +104,15 @@ bool LocaleIsUtf8() {
 
 bool IsBlank(const Cell& cell) { return cell.ch == 32 || cell.ch == 0; }
 
+// Blank cells on a black background: nothing that a prompt would hide.
+bool RowIsEmpty(const Frame& frame, int row) {
+  for (int col = 1; col <= Frame::kCols; ++col) {
+    const Cell& cell = frame.At(row, col);
+    if (!IsBlank(cell) || (cell.attr & 0x70) != 0) return false;
+  }
+  return true;
+}
+
 // Up to this many unchanged cells between two changed ones on a row are
 // written again rather than jumped over: a cursor move costs about as much.
 constexpr int kMaxGap = 6;
@@ -149,6 +158,7 @@ std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
   caps.smacs = str("smacs");
   caps.rmacs = str("rmacs");
   caps.acsc = str("acsc");
+  caps.enacs = str("enacs");
   caps.bel = str("bel");
   caps.flash = str("flash");
   caps.colors = std::max(0, tigetnum("colors"));
@@ -181,6 +191,7 @@ TerminalRenderer::TerminalRenderer(TermCaps caps, GlyphSet glyphs)
       if (entry.code == code && term_char > 32 && term_char < 127) {
         glyph.text = std::string(1, term_char);
         glyph.line_drawing = true;
+        draws_lines_ = true;
       }
     }
   }
@@ -241,6 +252,9 @@ void TerminalRenderer::MoveTo(int row, int col, std::string* out) {
 void TerminalRenderer::Render(const Frame& frame, std::string* out) {
   bool all = !shown_.has_value();
   if (all) {
+    // Terminals whose line-drawing set must first be designated (screen,
+    // tmux: smacs only shifts to it) show plain letters without this.
+    if (draws_lines_) *out += caps_.enacs;
     *out += caps_.sgr0;
     *out += caps_.cnorm;
     attr_ = -1;
@@ -308,6 +322,12 @@ void TerminalRenderer::RenderRelease(bool move_below, std::string* out) {
   if (!move_below) return;
   if (rows_ > Frame::kRows) {
     MoveTo(Frame::kRows + 1, 1, out);
+  } else if (shown_ && RowIsEmpty(*shown_, Frame::kRows)) {
+    // A terminal of just 25 rows: a line end would push row 1 out of
+    // sight (the usage screen's title, the first closing line of the
+    // installer, the first error line); an empty status row can take the
+    // prompt instead.
+    MoveTo(Frame::kRows, 1, out);
   } else {
     MoveTo(rows_, 1, out);
     *out += "\r\n";

@@ -37,7 +37,7 @@ namespace routepik {
 // templates (parameters expanded with tiparm); an empty one is missing.
 struct TermCaps {
   std::string cup, sgr0, setaf, setab, setf, setb, bold, blink, rev;
-  std::string civis, cnorm, clear, smacs, rmacs, acsc, bel, flash;
+  std::string civis, cnorm, clear, smacs, rmacs, acsc, enacs, bel, flash;
   int colors = 0;
   bool am = false, xenl = false, bce = false;
 
@@ -69,7 +69,9 @@ class TerminalRenderer {
   void RenderNotice(const std::string& text, std::string* out);
   // Appends the bytes that leave the terminal in its plain state: default
   // attributes, normal characters, visible cursor, on the first column of
-  // the row below the screen when move_below is true.
+  // the row below the screen when move_below is true (on a terminal of 25
+  // rows, on row 25 itself when it shows nothing, so that nothing above
+  // scrolls out of sight).
   void RenderRelease(bool move_below, std::string* out);
   // Appends the bell.
   void RenderBell(std::string* out) const;
@@ -97,6 +99,7 @@ class TerminalRenderer {
   std::optional<Frame> shown_;
   int attr_ = -1;  // -1: not known
   bool line_drawing_ = false;
+  bool draws_lines_ = false;     // some glyph goes through the line-drawing set
   int at_row_ = 0, at_col_ = 0;  // the terminal's cursor, 0: not known
 };
 

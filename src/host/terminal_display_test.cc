@@ -137,6 +137,35 @@ TEST(TerminalRendererTest, GlyphsOfEachLocale) {
   }
 }
 
+// screen and tmux shift into the line-drawing set with SO only once it has
+// been designated (enacs); without that, frames show as the letters lqqk.
+TEST(TerminalRendererTest, LineDrawingSetIsDesignatedBeforeUse) {
+  TermCaps caps = XtermCaps(8);
+  caps.enacs = "\x1b(B\x1b)0";
+  Frame frame;
+  frame.At(1, 1) = {218, 0x07};  // ┌
+  const struct {
+    GlyphSet set;
+    bool designated;
+  } cases[] = {{GlyphSet::kLineDrawing, true},
+               {GlyphSet::kUtf8, false},
+               {GlyphSet::kAscii, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.set));
+    TerminalRenderer renderer(caps, c.set);
+    std::string out = Draw(&renderer, frame);
+    size_t enacs = out.find(caps.enacs);
+    EXPECT_EQ(enacs != std::string::npos, c.designated) << out;
+    if (c.designated) {
+      EXPECT_LT(enacs, out.find('\x0e')) << out;
+    }
+    // Drawn again from scratch (a resize, a child program), again first.
+    renderer.Invalidate();
+    EXPECT_EQ(Draw(&renderer, frame).find(caps.enacs) != std::string::npos,
+              c.designated);
+  }
+}
+
 TEST(TerminalRendererTest, NoCodeReachesTheTerminalAsAControlByte) {
   // With every capability but line drawing empty, the output is glyphs
   // alone.
@@ -194,10 +223,34 @@ TEST(TerminalRendererTest, NoticeAndRelease) {
   out.clear();
   renderer.RenderRelease(true, &out);
   EXPECT_EQ(out, "\x1b[m\x1b[?25h\x1b[26;1H");
-  renderer.SetTerminalSize(25, 80);
-  out.clear();
-  renderer.RenderRelease(true, &out);
-  EXPECT_EQ(out, "\x1b[m\x1b[?25h\x1b[25;1H\r\n");
+}
+
+// On a terminal of exactly 25 rows the prompt that follows the program must
+// not scroll its first row away: an empty row 25 takes it; a row 25 in use
+// (text, or a coloured background) is kept by a line end below it.
+TEST(TerminalRendererTest, ReleaseOnTwentyFiveRowsKeepsRowOne) {
+  struct Case {
+    const char* name;
+    Cell row25_cell;  // written into column 40 of row 25
+    const char* expected_tail;
+  };
+  const Case cases[] = {
+      {"empty row 25", Cell{32, 7}, "\x1b[25;1H"},
+      {"text on row 25", Cell{'P', 7}, "\x1b[25;1H\r\n"},
+      {"blue row 25", Cell{32, 0x1B}, "\x1b[25;1H\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalRenderer renderer(XtermCaps(256), GlyphSet::kAscii);
+    renderer.SetTerminalSize(25, 80);
+    Frame frame;
+    frame.At(1, 1) = Cell{'R', 7};
+    frame.At(25, 40) = c.row25_cell;
+    Draw(&renderer, frame);
+    std::string out;
+    renderer.RenderRelease(true, &out);
+    EXPECT_EQ(out, std::string("\x1b[m\x1b[?25h") + c.expected_tail);
+  }
 }
 
 }  // namespace
