@@ -319,6 +319,8 @@ std::string ReadLine(int number) {
       if (PeekByte(file) == '\n') ++file.start;
       break;
     }
+    // Files edited on this host end their lines with LF alone.
+    if (c == '\n') break;
     line += static_cast<char>(c);
     // A longer line goes on as the next one: no text holds more.
     if (line.size() == kMaxTextLength) break;

@@ -5,7 +5,8 @@
 //
 // ReadLine: CR ends a line and a directly following LF is consumed; a
 // character 26 ends the data; the last line needs no line end. A lone LF
-// (not after a CR) is part of the line, as DOS reads it.
+// (not after a CR) ends a line too, so that a file edited with a host
+// editor reads line by line; a line never holds a CR or an LF.
 #ifndef ROUTEPIK_CONSOLE_TEXT_FILE_H_
 #define ROUTEPIK_CONSOLE_TEXT_FILE_H_
 

@@ -68,8 +68,10 @@ TEST_F(TextFileTest, ReadsLinesAsDosDoes) {
       {"A\r\n\r\nB\r\n", {"A", "", "B"}},
       {"A\rB\r\n", {"A", "B"}},
       {"A\r\r\nB", {"A", "", "B"}},
-      // A line feed not after a carriage return is part of the line.
-      {"A\nB\r\n\n", {"A\nB", "\n"}},
+      // A line feed alone ends a line too, as host editors save files.
+      {"A\nB\r\n\n", {"A", "B", ""}},
+      {"ONE\nTWO\n", {"ONE", "TWO"}},
+      {"A\n\rB", {"A", "", "B"}},
       {"\"Q\", R\t;\r\n", {"\"Q\", R\t;"}},
       // Character 26 ends the data, wherever it stands.
       {"DATA\r\n\x1aMORE\r\n", {"DATA"}},

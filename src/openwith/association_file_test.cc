@@ -150,6 +150,8 @@ TEST_F(AssociationFileTest, ReadStopsAtEndOfDataWithoutLastLineEnd) {
       {"P\x10o", 1, "o"},
       {"P\x10o\r\nQ\x10p\r\n\x1a\r\nnot read", 2, "p"},
       {"P\x10o\r\nQ\x10p\x1a\r\n", 2, "p"},
+      // As a host editor saves it: LF alone ends each line.
+      {"P\x10o\nQ\x11p\nR\x12q\n", 3, "q"},
   };
   for (const Case& c : cases) {
     WriteHost("UTIL/MOD.DAT", c.bytes);
