@@ -322,9 +322,10 @@ std::string ReadLine(int number) {
     // Files edited on this host end their lines with LF alone.
     if (c == '\n') break;
     line += static_cast<char>(c);
-    // A longer line goes on as the next one: no text holds more.
-    if (line.size() == kMaxTextLength) break;
     c = PeekByte(file);
+    // A longer line goes on as the next one: no text holds more. A line
+    // end right behind the longest text is still that line's own.
+    if (line.size() == kMaxTextLength && c != '\r' && c != '\n') break;
   }
   return line;
 }

@@ -86,6 +86,10 @@ TEST_F(TextFileTest, ReadsLinesAsDosDoes) {
       // No text is longer than 32,767 characters: the rest comes next.
       {std::string(40000, 'w'),
        {std::string(32767, 'w'), std::string(40000 - 32767, 'w')}},
+      // A line of the longest length keeps its own line end.
+      {std::string(32767, 'v') + "\r\nB\r\n", {std::string(32767, 'v'), "B"}},
+      {std::string(32767, 'v') + "\nB\n", {std::string(32767, 'v'), "B"}},
+      {std::string(32767, 'v') + "\r\n", {std::string(32767, 'v')}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.bytes.substr(0, 20));

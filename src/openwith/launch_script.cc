@@ -25,9 +25,12 @@ std::string LaunchScriptName() {
 void WriteLaunchScript(const std::string& program, const std::string& options,
                        const std::string& placement_code) {
   const std::string& target = OpenPaths.target_file;
-  const std::string command = placement_code == CharOf(OptionsBefore)
-                                  ? program + " " + options + " " + target
-                                  : program + " " + target + " " + options;
+  // A command longer than the longest text fails before anything is
+  // written.
+  const std::string command =
+      placement_code == CharOf(OptionsBefore)
+          ? Join(Join(Join(Join(program, " "), options), " "), target)
+          : Join(Join(Join(Join(program, " "), target), " "), options);
   OpenForWriting(LaunchScriptName(), kFileNumber);
   WriteLine(kFileNumber, "@ECHO OFF");
   WriteLine(kFileNumber,

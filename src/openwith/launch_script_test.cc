@@ -48,6 +48,35 @@ TEST_F(LaunchScriptTest, FourthLineFollowsThePlacementCode) {
   }
 }
 
+// A program from a file edited by hand may be nearly as long as a text
+// can be: the command is at most that long too, or nothing is written.
+TEST_F(LaunchScriptTest, CommandIsNoLongerThanTheLongestText) {
+  const std::string old_script = "@ECHO OFF\r\nOLD\r\n";
+  // " C:\MUSIC\SONG.MOD /V" adds 21 characters to the program.
+  const std::string longest(32767 - 21, 'P');
+  struct Case {
+    std::string code;
+    std::string command;
+  } cases[] = {
+      {std::string(1, OptionsAfter), longest + " C:\\MUSIC\\SONG.MOD /V"},
+      {std::string(1, OptionsBefore), longest + " /V C:\\MUSIC\\SONG.MOD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.code[0]));
+    WriteHost("XTG/NEXT.BAT", old_script);
+    WriteLaunchScript(longest, "/V", c.code);
+    EXPECT_EQ(ReadHost("XTG/NEXT.BAT"), LaunchScript(c.command));
+    WriteHost("XTG/NEXT.BAT", old_script);
+    try {
+      WriteLaunchScript(longest + "P", "/V", c.code);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.code(), kIllegalFunctionCall);
+    }
+    EXPECT_EQ(ReadHost("XTG/NEXT.BAT"), old_script);
+  }
+}
+
 TEST_F(LaunchScriptTest, EmptyFileManagerDirectoryMeansTheRoot) {
   OpenPaths.file_manager_directory = "";
   WriteLaunchScript("PLAY", "", std::string(1, OptionsAfter));
