@@ -30,6 +30,7 @@
 #include "host/terminal_display.h"
 #include "host/test_display.h"
 #include "openwith/launch_script.h"
+#include "openwith/openwith_test.h"
 #include "testing/program_test.h"
 
 namespace routepik {
@@ -117,9 +118,6 @@ constexpr char kTwoEntries[] = "PLAY\x10/V\r\nVIEW\x11-q\r\n";
 constexpr char kTeachOneProgram[] = "yPLAY\r\r\r\r";
 // The installer into C:\OPENER with the file manager in C:\XTGOLD.
 constexpr char kInstallIntoOpener[] = "x\rC:\\OPENER\ry";
-
-// The bytes of the launch script for the command line.
-std::string LaunchScriptFor(const std::string& command);
 
 class FaultTest : public ProgramTest {
  protected:
@@ -211,16 +209,6 @@ class FaultTest : public ProgramTest {
   std::optional<std::string> saved_comspec_;
 };
 
-std::string LaunchScriptFor(const std::string& command) {
-  return "@ECHO OFF\r\n"
-         "REM ----- This file is created by RoutePICK for XtreeGold  (tm) "
-         "-----\r\n"
-         "REM ----- " +
-         std::string(kLaunchScriptNotice) + "\r\n" + command +
-         "\r\n"
-         "REM ----- End of Script\r\n";
-}
-
 // A disk that fills up, or refuses the flush, while the association file,
 // the launch script or the hook script is written.
 struct DiskFault {
@@ -258,7 +246,7 @@ TEST_F(FaultTest, FullDiskWhileChoosingLeavesNoLaunchScript) {
   WriteHostFile("UTIL/MOD.DAT", kTwoEntries);
   ASSERT_EQ(Open(nullptr, "a"), 0);
   ASSERT_EQ(ReadHostFile("XTG/NEXT.BAT"),
-            LaunchScriptFor("PLAY C:\\MUSIC\\SONG.MOD /V"));
+            ExpectedLaunchScript("PLAY C:\\MUSIC\\SONG.MOD /V"));
   for (const DiskFault& fault : kDiskFaults) {
     SCOPED_TRACE(fault.what);
     WriteHostFile("XTG/NEXT.BAT", kOldScript);
@@ -525,7 +513,7 @@ TEST_F(FaultTest, ControlBytesFromTheAssociationFileShowAsGlyphs) {
   EXPECT_EQ(hooked_.bells(), 1) << "the BEL rings the bell";
   // The launch script holds the bytes as they were.
   EXPECT_EQ(ReadHostFile("XTG/NEXT.BAT"),
-            LaunchScriptFor(kHostileProgram + " C:\\MUSIC\\SONG.MOD " +
+            ExpectedLaunchScript(kHostileProgram + " C:\\MUSIC\\SONG.MOD " +
                             kHostileOptions));
 
   // Drawn on a terminal, the line is its glyphs and nothing else.
@@ -562,7 +550,7 @@ TEST_F(FaultTest, ControlKeysTypedIntoAFieldShowAsGlyphs) {
   EXPECT_NE(utf8.find(Utf8(U"\u263a\u266b\u263c\u00a2\u00a5[2J")),
             std::string::npos);
   EXPECT_EQ(ReadHostFile("XTG/NEXT.BAT"),
-            LaunchScriptFor("PLAY C:\\MUSIC\\SONG.MOD " + typed));
+            ExpectedLaunchScript("PLAY C:\\MUSIC\\SONG.MOD " + typed));
 }
 
 }  // namespace

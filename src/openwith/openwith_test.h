@@ -22,6 +22,17 @@
 
 namespace routepik {
 
+// The bytes of a launch script whose fourth line is command.
+inline std::string ExpectedLaunchScript(const std::string& command) {
+  return "@ECHO OFF\r\n"
+         "REM ----- This file is created by RoutePICK for XtreeGold  (tm) "
+         "-----\r\n"
+         "REM ----- " +
+         std::string(kLaunchScriptNotice) + "\r\n" + command +
+         "\r\n"
+         "REM ----- End of Script\r\n";
+}
+
 class OpenWithTest : public ProgramTest {
  protected:
   enum class End { kReturned, kProgramEnded };
@@ -71,15 +82,8 @@ class OpenWithTest : public ProgramTest {
     return End::kReturned;
   }
 
-  // The bytes of a launch script whose fourth line is command.
   static std::string LaunchScript(const std::string& command) {
-    return "@ECHO OFF\r\n"
-           "REM ----- This file is created by RoutePICK for XtreeGold  (tm) "
-           "-----\r\n"
-           "REM ----- " +
-           std::string(kLaunchScriptNotice) + "\r\n" + command +
-           "\r\n"
-           "REM ----- End of Script\r\n";
+    return ExpectedLaunchScript(command);
   }
 
   std::string root_;
