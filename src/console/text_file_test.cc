@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "console/failure.h"
-#include "host/drive_map.h"
-#include "host/faulty_file_system.h"
-#include "host/file_system.h"
-#include "host/signals.h"
+#include "host/disk/drive_map.h"
+#include "host/disk/faulty_file_system.h"
+#include "host/disk/file_system.h"
+#include "host/terminal/signals.h"
 #include "testing/program_test.h"
 
 namespace routepik {
