@@ -111,44 +111,58 @@ std::string Cp437ToUtf8(std::string_view text, bool keep_controls) {
   return out;
 }
 
+bool DecodeUtf8(std::string_view text, size_t* at, char32_t* ch) {
+  const size_t i = *at;
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  size_t len;
+  char32_t value;
+  char32_t least;  // the smallest value of this length: below is overlong
+  if (c < 0x80) {
+    *ch = c;
+    *at = i + 1;
+    return true;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    len = 2, value = c & 0x1F, least = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3, value = c & 0x0F, least = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4, value = c & 0x07, least = 0x10000;
+  } else {
+    *at = i + 1;
+    return false;
+  }
+  size_t k = 1;
+  for (; k < len && i + k < text.size(); ++k) {
+    const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+    if ((cc & 0xC0) != 0x80) break;
+    value = (value << 6) | (cc & 0x3F);
+  }
+  if (k < len) {
+    // A broken sequence costs its lead byte and the continuation bytes
+    // read so far, never the byte that broke it.
+    *at = i + k;
+    return false;
+  }
+  *at = i + len;
+  if (value < least || value > 0x10FFFF ||
+      (value >= 0xD800 && value <= 0xDFFF)) {
+    return false;
+  }
+  *ch = value;
+  return true;
+}
+
 std::string Utf8ToCp437(std::string_view text, bool* lossless) {
   std::string out;
   out.reserve(text.size());
   if (lossless) *lossless = true;
   size_t i = 0;
   while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
     char32_t ch;
-    size_t len;
-    if (c < 0x80) {
-      ch = c;
-      len = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      ch = c & 0x1F;
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      ch = c & 0x0F;
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      ch = c & 0x07;
-      len = 4;
-    } else {
+    if (!DecodeUtf8(text, &i, &ch)) {
       if (lossless) *lossless = false;
-      ++i;
       continue;
     }
-    bool ok = i + len <= text.size();
-    for (size_t k = 1; ok && k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      ch = (ch << 6) | (cc & 0x3F);
-    }
-    if (!ok) {
-      if (lossless) *lossless = false;
-      ++i;
-      continue;
-    }
-    i += len;
     // An ASCII byte is itself; only characters beyond ASCII look up the
     // table, so control codes and the glyph pictures stay apart.
     int code = ch < 0x80 ? static_cast<int>(ch) : Cp437CodeOf(ch);

@@ -40,5 +40,24 @@ TEST(Cp437, CharactersWithoutCp437FormAreDropped) {
   EXPECT_EQ(Utf8ToCp437("x\xff\xc3"), "x");  // malformed bytes
 }
 
+TEST(Cp437, OnlyWellFormedUtf8IsDecoded) {
+  // Overlong forms (of "\\" and "/"), surrogates, code points above
+  // U+10FFFF and cut sequences are no characters: one name must never
+  // decode into another.
+  const char* kMalformed[] = {"\xC1\x9C", "\xC0\xAF", "\xE0\x80\xAF",
+                              "\xF0\x80\x80\xAF", "\xED\xA0\x80",
+                              "\xF4\x90\x80\x80", "\xE2\x94", "\x80",
+                              "\xF8\x88\x80\x80\x80"};
+  for (const char* bytes : kMalformed) {
+    bool lossless = true;
+    EXPECT_EQ(Utf8ToCp437(std::string("a") + bytes + "b", &lossless), "ab")
+        << bytes;
+    EXPECT_FALSE(lossless) << bytes;
+  }
+  bool lossless = false;
+  EXPECT_EQ(Utf8ToCp437("\xE2\x94\x82\xC3\xA9", &lossless), "\xB3\x82");
+  EXPECT_TRUE(lossless);
+}
+
 }  // namespace
 }  // namespace routepik

@@ -1,5 +1,6 @@
 # The terminal and stream displays, key decoding, signals and code page 437.
 list(APPEND ROUTEPIK_SOURCES
+  src/host/terminal/console_text.cc
   src/host/terminal/cp437.cc
   src/host/terminal/display_choice.cc
   src/host/terminal/key_decoder.cc
@@ -8,6 +9,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/host/terminal/terminal_display.cc
 )
 list(APPEND ROUTEPIK_TESTS
+  src/host/terminal/console_text_test.cc
   src/host/terminal/cp437_test.cc
   src/host/terminal/key_decoder_test.cc
   src/host/terminal/stream_display_test.cc
