@@ -23,7 +23,6 @@
 
 #include "app/program.h"
 #include "console/screen.h"
-#include "console/text_file.h"
 #include "host/disk/faulty_file_system.h"
 #include "host/disk/file_system.h"
 #include "host/terminal/frame.h"

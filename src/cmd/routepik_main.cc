@@ -1,5 +1,6 @@
 // routepik: the program on a POSIX host. It runs the program on the host's
-// display (host/terminal/display_choice.h) and returns its exit code. A
+// display (host/terminal/display_choice.h), with the project's interpreter
+// for its DOS commands, and returns its exit code. A
 // terminal that cannot be addressed ends with a one-line reason and exit
 // code 1 before anything is drawn.
 #include <clocale>
@@ -12,6 +13,7 @@
 #include "app/program.h"
 #include "console/screen.h"
 #include "host/terminal/display_choice.h"
+#include "shell/command_runner.h"
 
 int main(int argc, char** argv) {
   // Only the character set follows the user's locale: numbers and dates
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   routepik::InstallDisplay(display.get());
+  routepik::InterpreterRunner interpreter;
+  routepik::InstallCommandRunner(&interpreter);
   int exit_code = 255;
   try {
     exit_code = routepik::RunProgram(arguments);

@@ -5,7 +5,6 @@
 
 #include "console/dos_name.h"
 #include "console/failure.h"
-#include "console/text_file.h"
 #include "host/terminal/cp437.h"
 #include "host/disk/file_system.h"
 

@@ -12,7 +12,6 @@
 #include "console/screen.h"
 #include "console/timer_event.h"
 #include "host/terminal/cp437.h"
-#include "shell/interpreter.h"
 #include "host/process/process.h"
 
 extern char** environ;
@@ -123,23 +122,13 @@ std::optional<std::string> ReadTypedLine() {
 
 std::optional<std::string> ScreenConsole::ReadLine() { return ReadTypedLine(); }
 
-void RunBuiltin(std::string_view command) {
-  ScreenConsole console;
-  Interpreter interpreter(console);
-  if (!command.empty()) {
-    interpreter.RunLine(command);
-    return;
-  }
-  // An empty command starts the interpreter for the user, until EXIT.
-  while (!interpreter.exit_requested()) {
-    console.Write(interpreter.PromptText());
-    std::optional<std::string> line = console.ReadLine();
-    if (!line) break;
-    interpreter.RunLine(*line);
-  }
-}
+CommandRunner* installed_runner = nullptr;
 
 }  // namespace
+
+void InstallCommandRunner(CommandRunner* runner) { installed_runner = runner; }
+
+CommandRunner* InstalledCommandRunner() { return installed_runner; }
 
 void RunCommand(std::string_view command) {
   if (command.size() > kMaxCommandLength) RaiseFailure(kIllegalFunctionCall);
@@ -149,8 +138,10 @@ void RunCommand(std::string_view command) {
     if (comspec) {
       RunComspec(*comspec, command);
     } else {
+      if (installed_runner == nullptr) RaiseFailure(kIllegalFunctionCall);
       PresentScreen();
-      RunBuiltin(command);
+      ScreenConsole console;
+      installed_runner->Run(command, console);
     }
   }
   // The cursor is where the interpreter left it (the built-in one writes to

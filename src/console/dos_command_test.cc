@@ -130,6 +130,18 @@ TEST_F(RunCommandTest, InterpreterThatCannotStartFails) {
   EXPECT_EQ(FailureOf("MD X"), 0);
 }
 
+TEST_F(RunCommandTest, WithoutAnInstalledInterpreterNothingCanStart) {
+  InstallCommandRunner(nullptr);
+  EXPECT_EQ(FailureOf("MD X"), kIllegalFunctionCall);
+  EXPECT_EQ(FailureOf(""), kIllegalFunctionCall);
+  EXPECT_FALSE(fs::exists(drive_ / "X"));
+  // COMSPEC names an interpreter of its own and needs none installed.
+  InstallProcessStarter(&starter_);
+  setenv("COMSPEC", "/bin/dosshell", 1);
+  EXPECT_EQ(FailureOf("MD X"), 0);
+  EXPECT_EQ(starter_.requests.size(), 1u);
+}
+
 TEST_F(RunCommandTest, TimerCountdownStandsStillWhileACommandRuns) {
   InstallProcessStarter(&starter_);
   starter_.on_run = [this](const ProcessRequest&) {

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "console/failure.h"
-#include "console/text_file.h"
 #include "host/terminal/cp437.h"
 #include "host/disk/drive_map.h"
 #include "host/disk/file_system.h"

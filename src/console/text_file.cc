@@ -53,16 +53,6 @@ std::array<std::unique_ptr<OpenFile>, kLastNumber + 1>& Files() {
   return files;
 }
 
-PosixFileSystem& RealFileSystem() {
-  static PosixFileSystem fs;
-  return fs;
-}
-
-FileSystem*& InstalledFileSystem() {
-  static FileSystem* fs = nullptr;
-  return fs;
-}
-
 bool InRange(int number) {
   return number >= kFirstNumber && number <= kLastNumber;
 }
@@ -226,13 +216,6 @@ int CreateTemporary(const std::string& dir, std::string* temp_path,
 }
 
 }  // namespace
-
-void InstallFileSystem(FileSystem* fs) { InstalledFileSystem() = fs; }
-
-FileSystem& CurrentFileSystem() {
-  FileSystem* fs = InstalledFileSystem();
-  return fs != nullptr ? *fs : RealFileSystem();
-}
 
 void OpenForReading(std::string_view name, int number) {
   std::string host = PrepareOpen(name, number, Mode::kReading);

@@ -13,9 +13,11 @@
 #include <string>
 #include <string_view>
 
-namespace routepik {
+// InstallFileSystem and CurrentFileSystem, the disk's seam, are declared
+// with the file system itself.
+#include "host/disk/file_system.h"
 
-class FileSystem;
+namespace routepik {
 
 void OpenForReading(std::string_view name, int number);
 void OpenForWriting(std::string_view name, int number);
@@ -31,10 +33,6 @@ void CloseAllFiles();
 // Drops every open file: files being written are removed with nothing
 // renamed into place (ends through a failure).
 void DiscardAllFiles();
-
-// The host file system the disk operations use (default: the real one).
-void InstallFileSystem(FileSystem* fs);
-FileSystem& CurrentFileSystem();
 
 }  // namespace routepik
 

@@ -19,7 +19,6 @@
 #include "app/program.h"
 #include "console/failure.h"
 #include "console/screen.h"
-#include "console/text_file.h"
 #include "console/timer_event.h"
 #include "host/disk/drive_map.h"
 #include "host/disk/faulty_file_system.h"

@@ -11,7 +11,6 @@
 
 #include "console/dos_name.h"
 #include "console/text.h"
-#include "console/text_file.h"
 #include "host/disk/drive_map.h"
 #include "host/disk/file_system.h"
 #include "host/terminal/cp437.h"

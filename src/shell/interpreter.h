@@ -3,7 +3,8 @@
 // (batch_file.h), the built-in commands and their messages (builtins.cc,
 // messages.h), starting programs and redirection (program_start.cc); and
 // the two programs built on it, dosshell (dosshell.h) and the file
-// manager's Open (fm_open.h). It uses console/'s name and file rules and
+// manager's Open (fm_open.h); and the runner through which the program's
+// RunCommand reaches it (command_runner.h). It uses console/'s name and file rules and
 // host/; nothing of the program's screens.
 //
 // The project's own command interpreter, in place of COMMAND.COM: the
@@ -37,25 +38,15 @@
 #include <string_view>
 #include <vector>
 
+// ConsoleSink, where the interpreter's own output goes when it is not
+// redirected, is the console's (DOS commands).
+#include "console/dos_command.h"
+
 namespace routepik {
 
 struct CommandLine;
 struct Redirection;
 class FileSystem;
-
-// Where the interpreter's own output goes when it is not redirected.
-class ConsoleSink {
- public:
-  virtual ~ConsoleSink() = default;
-  // CP437 text; "\r\n" ends a line.
-  virtual void Write(std::string_view text) = 0;
-  // A started program is about to use the terminal, and has ended.
-  virtual void BeforeProgram() {}
-  virtual void AfterProgram() {}
-  // A line the user types, CP437 without its line end (the answer to a
-  // question, or a line at the prompt); nullopt once no line can come.
-  virtual std::optional<std::string> ReadLine() { return std::nullopt; }
-};
 
 // Standard output as UTF-8, each "\r\n" written as "\n"; lines are read
 // from standard input a byte at a time, so that nothing meant for a program

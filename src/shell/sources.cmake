@@ -2,6 +2,7 @@
 list(APPEND ROUTEPIK_SOURCES
   src/shell/batch_file.cc
   src/shell/builtins.cc
+  src/shell/command_runner.cc
   src/shell/command_line.cc
   src/shell/dosshell.cc
   src/shell/fm_open.cc

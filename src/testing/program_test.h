@@ -25,6 +25,7 @@
 #include "console/text_file.h"
 #include "console/timer_event.h"
 #include "host/disk/drive_map.h"
+#include "shell/command_runner.h"
 #include "testing/test_display.h"
 
 namespace routepik {
@@ -40,6 +41,7 @@ class ProgramTest : public ::testing::Test {
     display_.AttachClock(&clock_);
     InstallClock(&clock_);
     InstallDisplay(&display_);
+    InstallCommandRunner(&interpreter_);
     ResetTimerEvent();
     SetCommandLine({});
     SetUpDrive();
@@ -48,6 +50,7 @@ class ProgramTest : public ::testing::Test {
   void TearDown() override {
     TearDownDrive();
     ResetTimerEvent();
+    InstallCommandRunner(nullptr);
     InstallDisplay(nullptr);
     InstallClock(nullptr);
   }
@@ -177,6 +180,7 @@ class ProgramTest : public ::testing::Test {
  private:
   FakeClock clock_;
   TestDisplay display_;
+  InterpreterRunner interpreter_;
   // The drive's side.
   std::string drive_root_;
   std::string saved_cwd_;

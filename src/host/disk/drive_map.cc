@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "console/dos_name.h"
-#include "console/text_file.h"
 #include "host/terminal/cp437.h"
 #include "host/disk/file_system.h"
 

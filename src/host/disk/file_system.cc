@@ -13,7 +13,16 @@ namespace {
 
 int Result(int rc) { return rc < 0 ? -errno : rc; }
 
+FileSystem* installed_file_system = nullptr;
+
 }  // namespace
+
+void InstallFileSystem(FileSystem* fs) { installed_file_system = fs; }
+
+FileSystem& CurrentFileSystem() {
+  static PosixFileSystem real;
+  return installed_file_system != nullptr ? *installed_file_system : real;
+}
 
 int PosixFileSystem::ListDirectory(const std::string& dir,
                                    std::vector<std::string>* names) {

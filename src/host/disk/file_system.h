@@ -1,6 +1,7 @@
 // src/host/disk/ holds what stands in for DOS's disks: the drive map, the
-// host file system with its fault-injecting fake, the host errors' failure
-// kinds and file patterns. Of console/ it uses only the failure kinds and
+// host file system with its fault-injecting fake and the one installed
+// instance every disk operation uses, the host errors' failure kinds and
+// file patterns. Of console/ it uses only the failure kinds and
 // the DOS character rules.
 //
 // The host file system, narrowed to what the disk layer and the command
@@ -74,6 +75,11 @@ class PosixFileSystem : public FileSystem {
   int Chmod(const std::string& path, mode_t mode) override;
   int ResolveLinks(const std::string& path, std::string* resolved) override;
 };
+
+// The host file system every disk operation uses: the one installed, or the
+// real one when none is (nullptr puts the real one back).
+void InstallFileSystem(FileSystem* fs);
+FileSystem& CurrentFileSystem();
 
 }  // namespace routepik
 

@@ -6,7 +6,6 @@
 #include "console/dos_name.h"
 #include "console/failure.h"
 #include "console/text.h"
-#include "console/text_file.h"
 #include "shell/command_line.h"
 #include "host/terminal/cp437.h"
 #include "host/disk/file_system.h"
