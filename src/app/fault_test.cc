@@ -23,7 +23,7 @@
 
 #include "app/program.h"
 #include "console/screen.h"
-#include "host/disk/faulty_file_system.h"
+#include "testing/faulty_file_system.h"
 #include "host/disk/file_system.h"
 #include "host/terminal/frame.h"
 #include "host/terminal/terminal_display.h"
@@ -124,28 +124,19 @@ class FaultTest : public ProgramTest {
     ProgramTest::SetUp();
     // The hooked display takes the fixture's place.
     hooked_.AttachClock(&clock());
-    InstallDisplay(&hooked_);
-    if (const char* comspec = std::getenv("COMSPEC")) saved_comspec_ = comspec;
-    ::unsetenv("COMSPEC");
+    host().UseDisplay(&hooked_);
     WriteHostFile("MUSIC/SONG.MOD", "tune");
     MakeHostDirectory("XTG");
     MakeHostDirectory("UTIL");
   }
-  void TearDown() override {
-    InstallFileSystem(nullptr);
-    SetErrorExitCleanup(nullptr);
-    if (saved_comspec_) ::setenv("COMSPEC", saved_comspec_->c_str(), 1);
-    ProgramTest::TearDown();
-  }
-
   // Runs routepik with the arguments on the keys, the disk installed for
   // the run only; returns the exit code.
   int RunOn(FileSystem* disk, std::vector<std::string> arguments,
             std::string_view keys) {
     hooked_.PushKeys(keys);
-    InstallFileSystem(disk);
+    host().UseFileSystem(disk);
     const int code = RunProgram(arguments);
-    InstallFileSystem(nullptr);
+    host().UseFileSystem(nullptr);
     return code;
   }
   // The open request the hook script makes for MUSIC\SONG.MOD.
@@ -205,7 +196,6 @@ class FaultTest : public ProgramTest {
   PosixFileSystem real_;
 
  private:
-  std::optional<std::string> saved_comspec_;
 };
 
 // A disk that fills up, or refuses the flush, while the association file,

@@ -64,13 +64,8 @@ Mode ModeShown() {
   return Mode::kNone;
 }
 
-class RunProgramTest : public ProgramTest {
- protected:
-  void TearDown() override {
-    SetErrorExitCleanup(nullptr);
-    ProgramTest::TearDown();
-  }
-};
+// The test host puts back the error exit's cleanup.
+class RunProgramTest : public ProgramTest {};
 
 // Each kind of command text chooses its mode. The installer, given no
 // keys, ends through the failure report (no handler is armed there); a
@@ -104,7 +99,7 @@ TEST_F(RunProgramTest, DispatchesOnTheCommandText) {
     SCOPED_TRACE(joined);
     TestDisplay run_display;  // a fresh one: finished() must come from this run
     run_display.AttachClock(&clock());
-    InstallDisplay(&run_display);
+    host().UseDisplay(&run_display);
     ResetTimerEvent();
     const bool needs_key = c.mode == Mode::kUsage || c.mode == Mode::kHelp;
     if (needs_key) run_display.PushKeys("x");
@@ -116,7 +111,7 @@ TEST_F(RunProgramTest, DispatchesOnTheCommandText) {
       EXPECT_EQ(screen().fg(), 7);
       EXPECT_EQ(screen().bg(), 0);
     }
-    InstallDisplay(&display());
+    host().UseDisplay(nullptr);
   }
 }
 
@@ -190,17 +185,6 @@ TEST_F(RunProgramTest, UnhandledFailureEndsWith255) {
 // The error exit, entered as the workflow's handler would enter it.
 class ErrorExitTest : public RunProgramTest {
  protected:
-  void SetUpDrive() override {
-    char pattern[] = "/tmp/routepik-error-exit-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    SetDriveMap("C=" + dir_);
-  }
-  void TearDownDrive() override {
-    LoadDriveMap();
-    std::filesystem::remove_all(dir_);
-  }
-
   // Runs ErrorExit and returns its exit code.
   static int EnterErrorExit() {
     try {
@@ -211,15 +195,13 @@ class ErrorExitTest : public RunProgramTest {
     return -1;
   }
 
-  std::string HostFile(const std::string& name) { return dir_ + "/" + name; }
+  std::string HostFile(const std::string& name) { return HostPath(name); }
   static std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
-
-  std::string dir_;
 };
 
 // Cleared in the pair current at the failure, the three lines in 7 on 0 on
@@ -277,7 +259,7 @@ TEST_F(ErrorExitTest, LeavesNoFilePartlyWritten) {
   EXPECT_FALSE(cleanup_saw_file);
   // Only the old file is left in the directory: no temporary beside it.
   int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+  for (const auto& entry : std::filesystem::directory_iterator(drive_root())) {
     (void)entry;
     ++entries;
   }

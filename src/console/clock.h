@@ -29,22 +29,6 @@ Clock& SystemClock();
 void InstallClock(Clock* clock);
 Clock& CurrentClock();
 
-// A clock that moves only when told: Advance moves both the monotonic and
-// the wall clock.
-class FakeClock : public Clock {
- public:
-  explicit FakeClock(LocalTime start = {});
-  int64_t MonotonicMicros() override { return micros_; }
-  LocalTime Now() override;
-  void Advance(int64_t micros);
-  void SetTime(LocalTime t);  // sets the wall clock; monotonic unchanged
-
- private:
-  int64_t micros_ = 1'000'000;
-  int64_t wall_micros_;  // since 00:00:00 of day one
-  LocalTime start_;
-};
-
 // "MM-DD-YYYY".
 std::string DateText();
 // "HH:MM:SS", rounded to the nearest second; the hour is not wrapped

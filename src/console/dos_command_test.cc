@@ -9,8 +9,10 @@
 #include <optional>
 
 #include "console/failure.h"
+#include "console/timer_event.h"
 #include "host/disk/drive_map.h"
 #include "host/process/process.h"
+#include "testing/recording_process_starter.h"
 #include "testing/program_test.h"
 
 namespace routepik {
@@ -23,28 +25,10 @@ void CountTick() { ++ticks; }
 
 class RunCommandTest : public ProgramTest {
  protected:
-  void SetUpDrive() override {
-    char pattern[] = "/tmp/routepik-command-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    drive_ = fs::canonical(pattern);
-    old_cwd_ = fs::current_path();
-    fs::current_path(drive_);
-    SetDriveMap("C=" + drive_.string());
-    if (const char* comspec = getenv("COMSPEC")) old_comspec_ = comspec;
-    unsetenv("COMSPEC");
+  void SetUp() override {
+    ProgramTest::SetUp();
+    drive_ = drive_root();
     ticks = 0;
-  }
-  void TearDownDrive() override {
-    InstallProcessStarter(nullptr);
-    unsetenv("comspec");
-    if (old_comspec_) {
-      setenv("COMSPEC", old_comspec_->c_str(), 1);
-    } else {
-      unsetenv("COMSPEC");
-    }
-    fs::current_path(old_cwd_);
-    LoadDriveMap();
-    fs::remove_all(drive_);
   }
 
   // The failure code RunCommand raised, or 0.
@@ -58,8 +42,6 @@ class RunCommandTest : public ProgramTest {
   }
 
   fs::path drive_;
-  fs::path old_cwd_;
-  std::optional<std::string> old_comspec_;
   RecordingProcessStarter starter_;
 };
 
@@ -73,18 +55,18 @@ TEST_F(RunCommandTest, OverLongCommandFailsAndRunsNothing) {
   EXPECT_EQ(FailureOf(at_limit), 0);
   EXPECT_TRUE(fs::exists(drive_ / "X"));
 
-  InstallProcessStarter(&starter_);
-  setenv("COMSPEC", "/bin/dosshell", 1);
+  host().UseProcessStarter(&starter_);
+  host().SetEnv("COMSPEC", "/bin/dosshell");
   EXPECT_EQ(FailureOf(over_limit), kIllegalFunctionCall);
   EXPECT_TRUE(starter_.requests.empty());
 }
 
 TEST_F(RunCommandTest, ComspecIsStartedWithSlashCAndTheCommand) {
-  InstallProcessStarter(&starter_);
-  setenv("COMSPEC", "/opt/shell/dosshell", 1);
+  host().UseProcessStarter(&starter_);
+  host().SetEnv("COMSPEC", "/opt/shell/dosshell");
   RunCommand("MD C:\\OPENER>NUL");
   RunCommand("");
-  setenv("COMSPEC", "C:\\SHELL\\COMMAND.COM", 1);
+  host().SetEnv("COMSPEC", "C:\\SHELL\\COMMAND.COM");
   RunCommand("CD \\");
   ASSERT_EQ(starter_.requests.size(), 3u);
   EXPECT_EQ(starter_.requests[0].program, "/opt/shell/dosshell");
@@ -98,21 +80,21 @@ TEST_F(RunCommandTest, ComspecIsStartedWithSlashCAndTheCommand) {
   EXPECT_FALSE(fs::exists(drive_ / "OPENER"));  // the built-in one never ran
 
   // Only an entry spelt exactly COMSPEC names the interpreter.
-  unsetenv("COMSPEC");
-  setenv("comspec", "/opt/shell/dosshell", 1);
+  host().SetEnv("COMSPEC", std::nullopt);
+  host().SetEnv("comspec", "/opt/shell/dosshell");
   RunCommand("MD MADE");
   EXPECT_EQ(starter_.requests.size(), 3u);
   EXPECT_TRUE(fs::exists(drive_ / "MADE"));
 }
 
 TEST_F(RunCommandTest, InterpreterThatCannotStartFails) {
-  setenv("COMSPEC", (drive_ / "missing" / "dosshell").c_str(), 1);
+  host().SetEnv("COMSPEC", (drive_ / "missing" / "dosshell").c_str());
   EXPECT_EQ(FailureOf("MD X"), kIllegalFunctionCall);
-  setenv("COMSPEC", "Q:\\COMMAND.COM", 1);  // a drive that does not exist
+  host().SetEnv("COMSPEC", "Q:\\COMMAND.COM");  // a drive that does not exist
   EXPECT_EQ(FailureOf("MD X"), kIllegalFunctionCall);
 
-  InstallProcessStarter(&starter_);
-  setenv("COMSPEC", "/bin/dosshell", 1);
+  host().UseProcessStarter(&starter_);
+  host().SetEnv("COMSPEC", "/bin/dosshell");
   struct Case {
     int error;
     int code;
@@ -136,18 +118,18 @@ TEST_F(RunCommandTest, WithoutAnInstalledInterpreterNothingCanStart) {
   EXPECT_EQ(FailureOf(""), kIllegalFunctionCall);
   EXPECT_FALSE(fs::exists(drive_ / "X"));
   // COMSPEC names an interpreter of its own and needs none installed.
-  InstallProcessStarter(&starter_);
-  setenv("COMSPEC", "/bin/dosshell", 1);
+  host().UseProcessStarter(&starter_);
+  host().SetEnv("COMSPEC", "/bin/dosshell");
   EXPECT_EQ(FailureOf("MD X"), 0);
   EXPECT_EQ(starter_.requests.size(), 1u);
 }
 
 TEST_F(RunCommandTest, TimerCountdownStandsStillWhileACommandRuns) {
-  InstallProcessStarter(&starter_);
+  host().UseProcessStarter(&starter_);
   starter_.on_run = [this](const ProcessRequest&) {
     clock().Advance(5'000'000);
   };
-  setenv("COMSPEC", "/bin/dosshell", 1);
+  host().SetEnv("COMSPEC", "/bin/dosshell");
   SetTimerEvent(1, CountTick);
   EnableTimerEvent();
   clock().Advance(500'000);
@@ -194,7 +176,7 @@ TEST_F(RunCommandTest, BuiltInInterpreterWritesAtTheCursor) {
 }
 
 TEST_F(RunCommandTest, BuiltInInterpreterHandsTheTerminalToPrograms) {
-  InstallProcessStarter(&starter_);
+  host().UseProcessStarter(&starter_);
   fs::create_directory(drive_ / "BIN");
   std::ofstream(drive_ / "BIN" / "less") << "stand-in";
   fs::permissions(drive_ / "BIN" / "less", fs::perms::owner_all);

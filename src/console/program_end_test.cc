@@ -84,7 +84,7 @@ TEST_F(ProgramEndTest, TheAddressNamesThePlaceOfTheFailure) {
   std::string seen[3];
   const char* places[] = {"OpenForWriting", "OpenForWriting", "ReadLine"};
   for (int i = 0; i < 3; ++i) {
-    InstallDisplay(&keys());
+    host().UseDisplay(nullptr);  // a blank screen again
     ExitCodeOf([&] { ReportFailureAndEnd(Failure(kDiskFull, places[i])); });
     const std::string line = (Row(2) + Row(3)).substr(0, 69);
     ASSERT_EQ(line.substr(0, 60),

@@ -11,7 +11,7 @@
 
 #include "console/failure.h"
 #include "host/disk/drive_map.h"
-#include "host/disk/faulty_file_system.h"
+#include "testing/faulty_file_system.h"
 #include "host/disk/file_system.h"
 #include "host/terminal/signals.h"
 #include "testing/program_test.h"
@@ -279,7 +279,7 @@ TEST_F(TextFileTest, FailedWritingLeavesTheOldFileAndNoTemporary) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     WriteHostFile("KEEP.DAT", "old\r\n");
-    InstallFileSystem(&faulty_);
+    host().UseFileSystem(&faulty_);
     faulty_.Fail(c.op, c.err, c.after);
     OpenForWriting("KEEP.DAT", 1);
     EXPECT_EQ(CodeOf([&] { WriteText(1, data); }), c.before_close ? c.code : 0);
@@ -292,7 +292,7 @@ TEST_F(TextFileTest, FailedWritingLeavesTheOldFileAndNoTemporary) {
       EXPECT_EQ(CodeOf([] { CloseFile(1); }), c.code);
     }
     faulty_.Heal();
-    InstallFileSystem(nullptr);
+    host().UseFileSystem(nullptr);
     EXPECT_EQ(ReadHostFile("KEEP.DAT"), "old\r\n");
     EXPECT_EQ(HostNames(), Lines{"KEEP.DAT"});
     // The number is free again.
@@ -341,11 +341,11 @@ TEST_F(TextFileTest, HostRefusalsBecomeFailureKinds) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    InstallFileSystem(&faulty_);
+    host().UseFileSystem(&faulty_);
     faulty_.Fail(c.op, c.err);
     EXPECT_EQ(CodeOf(c.action), c.code);
     faulty_.Heal();
-    InstallFileSystem(nullptr);
+    host().UseFileSystem(nullptr);
     CloseFile(1);
     EXPECT_EQ(HostNames(), Lines{"OLD.DAT"});
     EXPECT_EQ(ReadHostFile("OLD.DAT"), "old");
@@ -440,8 +440,8 @@ TEST_F(TextFileTest, SignalIgnoredAtStartStaysIgnoredWhileWriting) {
     WriteLine(1, "new");
     CloseFile(1);
     const bool written = ReadHostFile("KEEP.DAT") == "new\r\n";
-    // The child ends here, without the fixture's TearDown.
-    TearDownDrive();
+    // The child ends here: it takes its own drive down.
+    TearDown();
     std::exit(written ? 0 : 1);
   };
   EXPECT_EXIT(hung_up_while_writing(), ::testing::ExitedWithCode(0), "");

@@ -21,7 +21,7 @@
 #include "console/screen.h"
 #include "console/timer_event.h"
 #include "host/disk/drive_map.h"
-#include "host/disk/faulty_file_system.h"
+#include "testing/faulty_file_system.h"
 #include "host/disk/file_system.h"
 #include "testing/program_test.h"
 
@@ -60,26 +60,12 @@ std::string Fill(int n) { return std::string(n, '\xfa'); }
 
 class InstallerTest : public ProgramTest {
  protected:
-  void SetUpDrive() override {
-    char pattern[] = "/tmp/routepik-installer-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    drive_ = pattern;
+  void SetUp() override {
+    ProgramTest::SetUp();
+    drive_ = drive_root();
     fs::create_directory(drive_ / "XTGOLD");
     std::ofstream(drive_ / "XTGOLD" / "xtg.exe") << "stand-in";
-    old_cwd_ = fs::current_path();
-    fs::current_path(drive_);
-    if (const char* comspec = getenv("COMSPEC")) old_comspec_ = comspec;
-    unsetenv("COMSPEC");
-    SetDriveMap("C=" + drive_.string());
     bells_at_start_ = screen().bell_count();
-  }
-
-  void TearDownDrive() override {
-    InstallFileSystem(nullptr);
-    fs::current_path(old_cwd_);
-    if (!old_comspec_.empty()) setenv("COMSPEC", old_comspec_.c_str(), 1);
-    LoadDriveMap();
-    fs::remove_all(drive_);
   }
 
   // Runs "routepik /CONFIG" on the keys; returns the exit code.
@@ -107,10 +93,6 @@ class InstallerTest : public ProgramTest {
   fs::path drive_;
   PosixFileSystem real_fs_;
   int bells_at_start_ = 0;
-
- private:
-  fs::path old_cwd_;
-  std::string old_comspec_;
 };
 
 TEST_F(InstallerTest, WelcomeScreenWaitsForAnyKey) {
@@ -382,9 +364,9 @@ TEST_F(InstallerTest, FailedCopyEndsBeforeTheHookScript) {
   std::ofstream(drive_ / "OPENER" / "ROUTEPIK.EXE") << "earlier program";
   FaultyFileSystem full_disk(real_fs_);
   full_disk.Fail(FaultyFileSystem::Op::kWrite, ENOSPC, 4096);
-  InstallFileSystem(&full_disk);
+  host().UseFileSystem(&full_disk);
   EXPECT_EQ(RunConfig(kPlainInstallation), 255);
-  InstallFileSystem(nullptr);
+  host().UseFileSystem(nullptr);
 
   EXPECT_TRUE(ShowsFailureReport(final_screen(), "Disk full"));
   EXPECT_FALSE(fs::exists(drive_ / "OPENER" / "EXT.BAT"));

@@ -103,7 +103,7 @@ class FullDisk : public PosixFileSystem {
 TEST_F(LaunchScriptTest, FailedWriteKeepsTheOldScriptWhole) {
   WriteHost("XTG/NEXT.BAT", "@ECHO OFF\r\nOLD\r\n");
   FullDisk full;
-  InstallFileSystem(&full);
+  host().UseFileSystem(&full);
   try {
     WriteLaunchScript("PLAY", "/V", std::string(1, OptionsAfter));
     ADD_FAILURE() << "no failure";
@@ -111,7 +111,7 @@ TEST_F(LaunchScriptTest, FailedWriteKeepsTheOldScriptWhole) {
     EXPECT_EQ(f.code(), kDiskFull);
   }
   DiscardAllFiles();
-  InstallFileSystem(nullptr);
+  host().UseFileSystem(nullptr);
   EXPECT_EQ(ReadHost("XTG/NEXT.BAT"), "@ECHO OFF\r\nOLD\r\n");
 }
 

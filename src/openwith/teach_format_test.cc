@@ -28,15 +28,9 @@ class TeachFormatTest : public OpenWithTest {
  protected:
   void SetUp() override {
     OpenWithTest::SetUp();
-    // The DEL runs through the built-in interpreter, whatever the machine
-    // has set.
-    if (const char* comspec = getenv("COMSPEC")) saved_comspec_ = comspec;
-    unsetenv("COMSPEC");
+    // The DEL runs through the built-in interpreter: the test host has
+    // COMSPEC unset, whatever the machine has set.
     WriteHost("XTG/NEXT.BAT", "@ECHO OFF\r\nOLD C:\\MUSIC\\OLD.MOD\r\n");
-  }
-  void TearDown() override {
-    if (saved_comspec_) setenv("COMSPEC", saved_comspec_->c_str(), 1);
-    OpenWithTest::TearDown();
   }
 
   // Runs the dialog on the keys; false when it was still waiting for a key
@@ -56,7 +50,6 @@ class TeachFormatTest : public OpenWithTest {
   static std::string Fill(int n) { return std::string(n, '\xFA'); }
   static std::string Blank(int n) { return std::string(n, ' '); }
 
-  std::optional<std::string> saved_comspec_;
 };
 
 TEST_F(TeachFormatTest, QuestionBox) {

@@ -7,10 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "host/disk/drive_map.h"
 #include "host/process/process.h"
+#include "testing/recording_process_starter.h"
+#include "testing/test_host.h"
 
 namespace routepik {
 namespace {
@@ -37,26 +40,15 @@ class RecordingConsole : public ConsoleSink {
   std::string text_;
 };
 
-// Drive C is a fresh temporary directory, which is also the current one.
+// Drive C is the test host's, which is also the current directory.
 class InterpreterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/routepik-interp-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    drive_ = fs::canonical(pattern);
-    old_cwd_ = fs::current_path();
-    fs::current_path(drive_);
-    SetDriveMap("C=" + drive_.string());
+    host_.emplace();
+    drive_ = host_->drive_root();
     if (const char* path = getenv("PATH")) old_path_ = path;
   }
-
-  void TearDown() override {
-    InstallProcessStarter(nullptr);
-    setenv("PATH", old_path_.c_str(), 1);
-    fs::current_path(old_cwd_);
-    LoadDriveMap();
-    fs::remove_all(drive_);
-  }
+  void TearDown() override { host_.reset(); }
 
   void Put(const std::string& rel, const std::string& content,
            fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
@@ -96,8 +88,8 @@ class InterpreterTest : public ::testing::Test {
   std::string Run(const std::string& line) { return Run({line}); }
 
   fs::path drive_;
-  fs::path old_cwd_;
   std::string old_path_;
+  std::optional<TestHost> host_;
   RecordingConsole console_;
   int last_exit_code_ = 0;
 };
@@ -390,14 +382,14 @@ TEST_F(InterpreterTest, HostProgramGetsHostPathsAndPlainWords) {
 
 TEST_F(InterpreterTest, ProgramsAreFoundAndStartedByKind) {
   RecordingProcessStarter starter;
-  InstallProcessStarter(&starter);
+  host_->UseProcessStarter(&starter);
   StandardDrive();
   Put("OPENER/ROUTEPIK.EXE", "stand-in", fs::perms::owner_all);
   Put("BIN/player", "stand-in", fs::perms::owner_all);
   Put("BIN/plain", "not executable");
   Put("TOOL.BAT", "@ECHO batch first\r\n");
   Put("tool", "stand-in", fs::perms::owner_all);
-  setenv("PATH", (Host("BIN") + ":" + old_path_).c_str(), 1);
+  host_->SetEnv("PATH", Host("BIN") + ":" + old_path_);
 
   // A DOS program gets its tail, unchanged, as one argument.
   EXPECT_EQ(Run("C:\\OPENER\\routepik.exe C:\\SONG.MOD C:\\XTG C:\\OPENER"),

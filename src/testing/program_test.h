@@ -1,20 +1,19 @@
-// The fixture of in-process tests that drive the program's screens: a
-// TestDisplay as the program-wide display, a FakeClock standing at a fixed
-// date and time as the program's clock, and the timer event as at program
-// start, with an empty command line. Everything is put back after each
-// test.
+// The fixture of in-process tests that drive the program's screens: the
+// test host (test_host.h) for each test, with its TestDisplay, its FakeClock
+// standing at a fixed date and time, a fresh timer event, an empty command
+// line and a temporary drive C that is the current directory. Everything is
+// put back after each test.
 #ifndef ROUTEPIK_TESTING_PROGRAM_TEST_H_
 #define ROUTEPIK_TESTING_PROGRAM_TEST_H_
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,87 +24,32 @@
 #include "console/text_file.h"
 #include "console/timer_event.h"
 #include "host/disk/drive_map.h"
-#include "shell/command_runner.h"
+#include "testing/fake_clock.h"
 #include "testing/test_display.h"
+#include "testing/test_host.h"
 
 namespace routepik {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  // The fake clock's start: Wednesday, 9 March 1994, 10:30:00.00.
-  static constexpr LocalTime kStartTime{1994, 3, 9, 10, 30, 0, 0};
-
-  ProgramTest() : clock_(kStartTime) {}
+  static constexpr LocalTime kStartTime = TestHost::kStartTime;
 
   void SetUp() override {
-    display_.AttachClock(&clock_);
-    InstallClock(&clock_);
-    InstallDisplay(&display_);
-    InstallCommandRunner(&interpreter_);
-    ResetTimerEvent();
-    SetCommandLine({});
+    host_.emplace();
     SetUpDrive();
   }
+  void TearDown() override { host_.reset(); }
+  // Where a fixture puts the files its tests start from on drive C, once
+  // the host is up.
+  virtual void SetUpDrive() {}
 
-  void TearDown() override {
-    TearDownDrive();
-    ResetTimerEvent();
-    InstallCommandRunner(nullptr);
-    InstallDisplay(nullptr);
-    InstallClock(nullptr);
-  }
-
-  // The disk side of the fixture (a temporary drive and its current
-  // directory) is set up here, after the console, and taken down first.
-  //
-  // The drive: a fresh temporary directory mapped as drive C (in the map and
-  // in ROUTEPIK_DRIVES, for programs the test starts), and made the host's
-  // current directory, so that C:\ and relative names land in it. Files a
-  // test leaves open are discarded, the host file system, the current
-  // directory and the variable are put back and the directory is removed.
-  virtual void SetUpDrive() {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "routepik-drive-XXXXXX");
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr) << "cannot create a drive";
-    drive_root_ = fs::canonical(tmpl).string();
-    saved_cwd_ = fs::current_path().string();
-    const char* drives = std::getenv("ROUTEPIK_DRIVES");
-    had_drives_ = drives != nullptr;
-    if (had_drives_) saved_drives_ = drives;
-    ::setenv("ROUTEPIK_DRIVES", ("C=" + drive_root_).c_str(), 1);
-    LoadDriveMap();
-    fs::current_path(drive_root_);
-  }
-  virtual void TearDownDrive() {
-    DiscardAllFiles();
-    InstallFileSystem(nullptr);
-    if (drive_root_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::current_path(saved_cwd_, ignored);
-    if (had_drives_) {
-      ::setenv("ROUTEPIK_DRIVES", saved_drives_.c_str(), 1);
-    } else {
-      ::unsetenv("ROUTEPIK_DRIVES");
-    }
-    LoadDriveMap();
-    // Make what a test left read-only removable again.
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(drive_root_, ignored)) {
-      if (!entry.is_symlink()) {
-        std::filesystem::permissions(
-            entry.path(), std::filesystem::perms::owner_all,
-            std::filesystem::perm_options::add, ignored);
-      }
-    }
-    std::filesystem::remove_all(drive_root_, ignored);
-    drive_root_.clear();
-  }
+  TestHost& host() { return *host_; }
 
   // The host directory of drive C.
-  const std::string& drive_root() const { return drive_root_; }
+  const std::string& drive_root() const { return host_->drive_root(); }
   // The host path of a path below drive C ("DIR/A.TXT").
   std::string HostPath(std::string_view relative) const {
-    return drive_root_ + "/" + std::string(relative);
+    return drive_root() + "/" + std::string(relative);
   }
   // Writes a host file below drive C, creating its directories.
   void WriteHostFile(std::string_view relative, std::string_view bytes) {
@@ -140,12 +84,12 @@ class ProgramTest : public ::testing::Test {
     return names;
   }
 
-  TestDisplay& keys() { return display_; }
-  TestDisplay& display() { return display_; }
-  FakeClock& clock() { return clock_; }
+  TestDisplay& keys() { return host_->display(); }
+  TestDisplay& display() { return host_->display(); }
+  FakeClock& clock() { return host_->clock(); }
   ScreenModel& screen() { return Screen(); }
   // Sets the wall clock; the monotonic clock (and so the timer) stays.
-  void SetTime(const LocalTime& t) { clock_.SetTime(t); }
+  void SetTime(const LocalTime& t) { host_->clock().SetTime(t); }
 
   // The 80 characters of a row, 1-based.
   static std::string Row(int row) { return Screen().RowText(row); }
@@ -178,14 +122,7 @@ class ProgramTest : public ::testing::Test {
   }
 
  private:
-  FakeClock clock_;
-  TestDisplay display_;
-  InterpreterRunner interpreter_;
-  // The drive's side.
-  std::string drive_root_;
-  std::string saved_cwd_;
-  std::string saved_drives_;
-  bool had_drives_ = false;
+  std::optional<TestHost> host_;
 };
 
 }  // namespace routepik

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "console/clock.h"
+#include "testing/fake_clock.h"
 
 namespace routepik {
 

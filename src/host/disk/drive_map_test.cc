@@ -47,10 +47,10 @@ TEST_F(DriveMapTest, ParsesTheVariablesForm) {
 }
 
 TEST_F(DriveMapTest, UnsetVariableMapsCToTheHostRoot) {
-  ::unsetenv("ROUTEPIK_DRIVES");
+  host().SetEnv("ROUTEPIK_DRIVES", std::nullopt);
   LoadDriveMap();
   EXPECT_EQ(MapText(), "C=/");
-  ::setenv("ROUTEPIK_DRIVES", "", 1);
+  host().SetEnv("ROUTEPIK_DRIVES", "");
   LoadDriveMap();
   EXPECT_EQ(MapText(), "C=/");
 }

@@ -1,14 +1,13 @@
 // src/host/disk/ holds what stands in for DOS's disks: the drive map, the
-// host file system with its fault-injecting fake and the one installed
-// instance every disk operation uses, the host errors' failure kinds and
-// file patterns. Of console/ it uses only the failure kinds and
+// host file system and the one installed instance every disk operation
+// uses, the host errors' failure kinds and file patterns. Of console/ it uses only the failure kinds and
 // the DOS character rules.
 //
 // The host file system, narrowed to what the disk layer and the command
 // interpreter need. Every call returns 0 (or a value >= 0) on success and
 // -errno on failure; host errors become failure kinds through
 // FailureOfErrno (host_error.h). PosixFileSystem is the real one; tests
-// wrap it to inject faults.
+// wrap it to inject faults (testing/faulty_file_system.h).
 #ifndef ROUTEPIK_HOST_DISK_FILE_SYSTEM_H_
 #define ROUTEPIK_HOST_DISK_FILE_SYSTEM_H_
 

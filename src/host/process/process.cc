@@ -109,12 +109,6 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   return result;
 }
 
-ProcessResult RecordingProcessStarter::Run(const ProcessRequest& request) {
-  requests.push_back(request);
-  if (on_run) on_run(request);
-  return result;
-}
-
 void InstallProcessStarter(ProcessStarter* starter) {
   installed_starter = starter;
 }

@@ -8,7 +8,6 @@
 #ifndef ROUTEPIK_HOST_PROCESS_PROCESS_H_
 #define ROUTEPIK_HOST_PROCESS_PROCESS_H_
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,17 +42,6 @@ class ProcessStarter {
 class PosixProcessStarter : public ProcessStarter {
  public:
   ProcessResult Run(const ProcessRequest& request) override;
-};
-
-// Records every request and answers with `result`; `on_run`, when set, runs
-// in place of the program (tests use it to move a fake clock on).
-class RecordingProcessStarter : public ProcessStarter {
- public:
-  ProcessResult Run(const ProcessRequest& request) override;
-
-  std::vector<ProcessRequest> requests;
-  ProcessResult result;
-  std::function<void(const ProcessRequest&)> on_run;
 };
 
 // The starter the interpreter and RunCommand use; nullptr puts back the

@@ -2,8 +2,8 @@
 // calls chosen to fail: from a given point on, each call of one operation
 // returns -errno instead. Writes can be let through for a number of bytes
 // first (a disk that fills up).
-#ifndef ROUTEPIK_HOST_DISK_FAULTY_FILE_SYSTEM_H_
-#define ROUTEPIK_HOST_DISK_FAULTY_FILE_SYSTEM_H_
+#ifndef ROUTEPIK_TESTING_FAULTY_FILE_SYSTEM_H_
+#define ROUTEPIK_TESTING_FAULTY_FILE_SYSTEM_H_
 
 #include <fcntl.h>
 
@@ -141,4 +141,4 @@ class FaultyFileSystem : public FileSystem {
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_DISK_FAULTY_FILE_SYSTEM_H_
+#endif  // ROUTEPIK_TESTING_FAULTY_FILE_SYSTEM_H_

@@ -1,0 +1,120 @@
+#include "testing/test_host.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/program.h"
+#include "console/command_text.h"
+#include "console/dos_command.h"
+#include "console/screen.h"
+#include "console/text_file.h"
+#include "console/timer_event.h"
+#include "host/disk/drive_map.h"
+#include "host/disk/file_system.h"
+#include "host/process/process.h"
+
+namespace routepik {
+
+namespace fs = std::filesystem;
+
+TestHost::TestHost(LocalTime start) : clock_(start) {
+  MakeDrive();  // first: when it fails, nothing is installed yet
+  display_.AttachClock(&clock_);
+  InstallClock(&clock_);
+  InstallDisplay(&display_);
+  InstallCommandRunner(&interpreter_);
+  InstallFileSystem(nullptr);
+  InstallProcessStarter(nullptr);
+  ResetTimerEvent();
+  SetCommandLine({});
+  SetEnv("COMSPEC", std::nullopt);
+}
+
+TestHost::~TestHost() {
+  // The pieces a test swapped in may be gone already: nothing below may
+  // reach them.
+  InstallFileSystem(nullptr);
+  InstallProcessStarter(nullptr);
+  DiscardAllFiles();
+  SetErrorExitCleanup(nullptr);
+  ResetTimerEvent();
+  SetCommandLine({});
+  InstallCommandRunner(nullptr);
+  InstallDisplay(nullptr);
+  InstallClock(nullptr);
+  RemoveDrive();
+}
+
+void TestHost::UseFileSystem(FileSystem* fs) { InstallFileSystem(fs); }
+
+void TestHost::UseProcessStarter(ProcessStarter* starter) {
+  InstallProcessStarter(starter);
+}
+
+void TestHost::UseDisplay(Display* display) {
+  InstallDisplay(display != nullptr ? display : &display_);
+}
+
+void TestHost::UseCommandRunner(CommandRunner* runner) {
+  InstallCommandRunner(runner != nullptr ? runner : &interpreter_);
+}
+
+void TestHost::SetEnv(const std::string& name,
+                      std::optional<std::string> value) {
+  const bool saved =
+      std::any_of(saved_env_.begin(), saved_env_.end(),
+                  [&](const auto& entry) { return entry.first == name; });
+  if (!saved) {
+    const char* old = std::getenv(name.c_str());
+    saved_env_.emplace_back(name, old != nullptr
+                                      ? std::optional<std::string>(old)
+                                      : std::nullopt);
+  }
+  if (value) {
+    ::setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    ::unsetenv(name.c_str());
+  }
+}
+
+void TestHost::MakeDrive() {
+  std::string tmpl = (fs::temp_directory_path() / "routepik-drive-XXXXXX");
+  if (::mkdtemp(tmpl.data()) == nullptr) {
+    throw std::runtime_error("cannot create a drive in " + tmpl);
+  }
+  drive_root_ = fs::canonical(tmpl).string();
+  saved_cwd_ = fs::current_path().string();
+  SetEnv("ROUTEPIK_DRIVES", "C=" + drive_root_);
+  LoadDriveMap();
+  fs::current_path(drive_root_);
+}
+
+void TestHost::RemoveDrive() {
+  std::error_code ignored;
+  fs::current_path(saved_cwd_, ignored);
+  for (auto it = saved_env_.rbegin(); it != saved_env_.rend(); ++it) {
+    if (it->second) {
+      ::setenv(it->first.c_str(), it->second->c_str(), 1);
+    } else {
+      ::unsetenv(it->first.c_str());
+    }
+  }
+  saved_env_.clear();
+  LoadDriveMap();
+  // Make what a test left read-only removable again.
+  for (const auto& entry :
+       fs::recursive_directory_iterator(drive_root_, ignored)) {
+    if (!entry.is_symlink()) {
+      fs::permissions(entry.path(), fs::perms::owner_all,
+                      fs::perm_options::add, ignored);
+    }
+  }
+  fs::remove_all(drive_root_, ignored);
+}
+
+}  // namespace routepik
