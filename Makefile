@@ -39,11 +39,14 @@ build: deps $(BUILD)/CMakeCache.txt
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The unit tests once more under AddressSanitizer and UBSan.
+# The whole suite of `make test` once more on a build under AddressSanitizer
+# and UBSan: the unit tests, the fuzz corpora and the black-box tests, whose
+# programs are the sanitized ones.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROUTEPIK_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target routepik_tests
-	ASAN_OPTIONS=detect_leaks=1 $(ASAN_BUILD)/routepik_tests --gtest_brief=1
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The unit tests of `make test` once more under Valgrind's memcheck. Any
 # error, or a definite or possible leak, fails. Forked children are silent:

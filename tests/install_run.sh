@@ -22,12 +22,14 @@ expect_row 25 'Please, enter the drive & path of your XtreeGold(tm) directory.'
 send_keys Enter
 wait_for_text 'where you want to install RoutePICK.' || exit 1
 
-# Enter on the empty install field asks again; N starts over.
+# Enter on the empty install field asks again; N starts over. The text typed
+# behind the Enter is the sentinel: it shows in the field only once the
+# Enter has been taken and the field asks again.
 send_keys Enter
-sleep 0.3
+type_text 'C:\FIRST'
+wait_for_text 'C:\FIRST' || exit 1
 screen_text | grep -qF 'Are these settings OK?' &&
   fail "an empty install directory was taken"
-type_text 'C:\FIRST'
 send_keys Enter
 wait_for_text 'Are these settings OK?' || exit 1
 send_keys n

@@ -16,18 +16,18 @@ expect_row 25 'Please, choose the program [A to B]'
 
 # The clock on the title bar goes on while the chooser waits for a key.
 first=$(screen_row 1)
-sleep 2
+wait_until '[ "$(screen_row 1)" != "$first" ]' ||
+  fail "the clock stood still: '$first'"
 second=$(screen_row 1)
-[ "$first" != "$second" ] || fail "the clock stood still: '$first'"
 case "$second" in
   *RoutePICK\ for\ XtreeGold\(tm\)*) ;;
   *) fail "row 1 is no title bar: '$second'" ;;
 esac
 
-# Keys outside A to B are ignored; b picks the second entry.
+# Keys outside A to B are ignored; b picks the second entry. The b behind
+# them is the sentinel: the script it writes shows that they neither ended
+# the chooser nor chose.
 send_keys c Escape 5
-sleep 0.3
-has_ended "$PANE" && fail "a key outside the list ended the chooser"
 send_keys b
 wait_for_end || exit 1
 expect_bytes "$DRIVE/XTG/NEXT.BAT" \

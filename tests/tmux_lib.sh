@@ -142,6 +142,15 @@ wait_gone() {
   }
 }
 
+# wait_rows NAME FIRST FILE: waits until the rows from FIRST on equal the
+# lines of FILE; fails with the difference if they never do.
+wait_rows() {
+  local count
+  count=$(wc -l <"$3")
+  wait_until "rows_of $1 $2 $(($2 + count - 1)) | cmp -s $(printf '%q' "$3") -" ||
+    expect_rows "$@"
+}
+
 # expect_rows NAME FIRST FILE: rows from FIRST on equal the lines of FILE.
 expect_rows() {
   local count

@@ -39,8 +39,7 @@ start_routepik
 wait_for_text "<Press H for immediate help" && {
   send_keys h
   wait_for_text "troubles to install RoutePICK" && {
-    sleep 0.2
-    expect_rows "$PANE" 1 "$HELP"
+    wait_rows "$PANE" 1 "$HELP"
     [ -z "$(screen_text | sed -n '25p' | tr -d ' ')" ] || fail "row 25 not blank"
     send_keys Enter
     finished "$PANE" 0
