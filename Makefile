@@ -1,20 +1,26 @@
-# The two commands of the README: `make demo` and `make test`.
+# The commands of the README: `make demo`, `make test`, `make install`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+RELEASE_BUILD ?= build-release
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# The packages the build and the tests need, each with what it brings (a
-# command or a file), to tell whether it is there.
-CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
-  libncurses-dev:/usr/include/ncursesw/curses.h \
-  libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux faketime:faketime strace:strace
+PROGRAMS := routepik dosshell fm-open
+# The packages the build needs, and those the tests add, each with what it
+# brings (a command or a file), to tell whether it is there.
+BUILD_CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
+  libncurses-dev:/usr/include/ncursesw/curses.h
+TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
+  faketime:faketime strace:strace
 
-.PHONY: all deps build test test-asan test-memcheck demo install fuzz bench clean
+.PHONY: all deps build-deps build test test-asan test-memcheck demo install \
+  uninstall fuzz bench clean
 
 all: build
 
-deps:
+# Installs what is missing of CHECKS (as root through apt-get), or says how.
+define install_missing
 	@missing=""; \
-	for c in $(CHECKS); do \
+	for c in $(1); do \
 	  pkg=$${c%%:*}; what=$${c#*:}; \
 	  case $$what in /*) [ -e $$what ] || missing="$$missing $$pkg";; \
 	  *) command -v $$what >/dev/null 2>&1 || missing="$$missing $$pkg";; esac; \
@@ -29,6 +35,13 @@ deps:
 	    exit 1; \
 	  fi; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(BUILD_CHECKS) $(TEST_CHECKS))
+
+build-deps:
+	$(call install_missing,$(BUILD_CHECKS))
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -63,7 +76,9 @@ test-memcheck: build
 	  --suppressions=tests/valgrind.supp --quiet \
 	  $(BUILD)/routepik_tests --gtest_brief=1
 
-demo: build
+# Only the three programs the demo runs, not the tests.
+demo: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	@sh tests/demo.sh $(BUILD)
 
 # Each fuzz target for FUZZ_SECONDS under libFuzzer (clang, ASan, UBSan).
@@ -80,11 +95,21 @@ fuzz: deps
 	    $(abspath $(FUZZ_BUILD))/corpus/$$name $(CURDIR)/fuzz/corpus/$$name 2>&1 | tail -n 12 || exit 1; \
 	done
 
-install: build
-	cmake --install $(BUILD)
+# Release binaries, stripped, with the manual pages, into PREFIX (and
+# DESTDIR, for a package); no tests are built, so GoogleTest is not needed.
+# `make uninstall` removes what CMake's install manifest lists, and the
+# directories the installation created.
+install: build-deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	cmake --install $(RELEASE_BUILD) --strip
+
+uninstall:
+	cmake -DBUILD_DIR=$(abspath $(RELEASE_BUILD)) -P cmake/uninstall.cmake
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
 
 # Measurements, not tests: the figures of docs/PERFORMANCE.md.
 bench: build
