@@ -12,8 +12,8 @@ BUILD_CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
   faketime:faketime strace:strace
 
-.PHONY: all deps build-deps build test test-asan test-memcheck demo install \
-  uninstall fuzz bench clean
+.PHONY: all deps build-deps build test test-asan test-memcheck demo release \
+  install uninstall fuzz bench clean
 
 all: build
 
@@ -99,11 +99,13 @@ fuzz: deps
 # DESTDIR, for a package); no tests are built, so GoogleTest is not needed.
 # `make uninstall` removes what CMake's install manifest lists, and the
 # directories the installation created.
-install: build-deps
+install: release
+	cmake --install $(RELEASE_BUILD) --strip
+
+release: build-deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
-	cmake --install $(RELEASE_BUILD) --strip
 
 uninstall:
 	cmake -DBUILD_DIR=$(abspath $(RELEASE_BUILD)) -P cmake/uninstall.cmake
@@ -111,8 +113,11 @@ uninstall:
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
 
-# Measurements, not tests: the figures of docs/PERFORMANCE.md.
-bench: build
+# Measurements, not tests: the figures of docs/PERFORMANCE.md. The open
+# request and the whole road against their peers are timed on the Release
+# programs that `make install` installs.
+bench: build release
+	bash bench/road_bench.sh $(RELEASE_BUILD)
 	bash bench/open_bench.sh $(BUILD)
 	bash bench/dialog_bench.sh $(BUILD)
 	bash bench/terminal_bench.sh $(BUILD)

@@ -1,0 +1,147 @@
+#!/bin/bash
+# Measures, without asserting, in one run and as ratios to /bin/true timed
+# in the same run:
+#  - an open request with one entry: the installed ROUTEPIK.EXE started as
+#    the hook script starts it, on the stream backend (standard input
+#    /dev/null); the entry is taken without a key and NEXT.BAT is written;
+#  - the whole road: fm-open FILE runs the extension's copy of the hook
+#    script through the interpreter, which starts ROUTEPIK.EXE and then
+#    calls NEXT.BAT, which starts the program on the file;
+#  - the same road's peers on the same file, each set up to run the same
+#    program: `rifle -p 0` (ranger) with a one-rule configuration,
+#    `xdg-open` with a desktop entry made the file type's default, and
+#    `mimeopen -n` (File::MimeInfo) with the same entry.
+# The program every road ends in is bench-true, /bin/true under a name of
+# its own: a shell builtin would run no program at all. Before anything is
+# timed, each road is run once with bench-true recording its arguments, and
+# must hand it the file.
+# Missing tools (hyperfine, ranger, xdg-utils, libfile-mimeinfo-perl) are
+# installed from Debian as root; otherwise the script says what to install.
+# Usage: bench/road_bench.sh BUILD_DIR [RUNS]
+set -u
+BUILD=$(cd "${1:?build directory}" && pwd)
+RUNS=${2:-300}
+for program in routepik dosshell fm-open; do
+  [ -x "$BUILD/$program" ] || { echo "no $BUILD/$program" >&2; exit 1; }
+done
+
+missing=()
+command -v hyperfine >/dev/null || missing+=(hyperfine)
+command -v rifle >/dev/null || missing+=(ranger)
+command -v xdg-open >/dev/null || missing+=(xdg-utils)
+command -v mimeopen >/dev/null || missing+=(libfile-mimeinfo-perl)
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ]; then
+    echo "installing: ${missing[*]}"
+    (apt-get update -qq &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}") \
+      </dev/null >/dev/null || { echo "apt-get failed" >&2; exit 1; }
+  else
+    echo "missing: sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+DRIVE="$WORK/c"
+mkdir -p "$DRIVE/XTGOLD" "$DRIVE/music" "$WORK/bin"
+printf 'stand-in for the file manager\r\n' >"$DRIVE/XTGOLD/xtg.exe"
+FILE="$DRIVE/music/song.mod"
+: >"$FILE"
+
+# xdg-open takes desktop entries only where a display is named, as in any
+# desktop session (its generic road only looks at the variable), so every
+# road runs with one named.
+export ROUTEPIK_DRIVES="C=$DRIVE" ROUTEPIK_FMDIR='C:\XTGOLD' ROUTEPIK_PAUSE=0 \
+  LC_ALL=C.UTF-8 PATH="$WORK/bin:$PATH" WAYLAND_DISPLAY=bench \
+  XDG_DATA_HOME="$WORK/xdg/data" XDG_CONFIG_HOME="$WORK/xdg/config"
+unset COMSPEC DISPLAY
+
+# The installation, made by the installer itself (keys on standard input);
+# the hook script is the file manager's batch file for .mod, and the
+# association file holds the one entry.
+(cd "$DRIVE" && printf 'x\rC:\\OPENER\ry' | "$BUILD/routepik" /CONFIG >"$WORK/install.out") ||
+  { echo "the installer failed" >&2; cat "$WORK/install.out" >&2; exit 1; }
+cp "$DRIVE/OPENER/EXT.BAT" "$DRIVE/XTGOLD/MOD.BAT"
+printf 'bench-true\020\r\n' >"$DRIVE/OPENER/MOD.DAT"
+OPENER="$DRIVE/OPENER/ROUTEPIK.EXE"
+
+# The peers' configurations for the same program.
+printf 'ext mod = bench-true -- "$@"\n' >"$WORK/rifle.conf"
+mkdir -p "$WORK/xdg/data/applications" "$WORK/xdg/config"
+printf '[Desktop Entry]\nType=Application\nName=Bench player\nExec=bench-true %%f\nMimeType=audio/x-mod;\n' \
+  >"$WORK/xdg/data/applications/bench-player.desktop"
+printf '[MIME Cache]\naudio/x-mod=bench-player.desktop;\n' \
+  >"$WORK/xdg/data/applications/mimeinfo.cache"
+printf '[Default Applications]\naudio/x-mod=bench-player.desktop\n' \
+  >"$WORK/xdg/config/mimeapps.list"
+
+NAMES=() COMMANDS=()
+add() {
+  NAMES+=("$1")
+  COMMANDS+=("$2")
+}
+add "/bin/true FILE (floor)" "/bin/true $FILE"
+add "open request, one entry" "$OPENER ' C:\\MUSIC\\SONG.MOD C:\\XTGOLD C:\\OPENER'"
+add "fm-open road to bench-true" "$BUILD/fm-open $FILE"
+add "rifle -p 0" "rifle -c $WORK/rifle.conf -p 0 $FILE"
+add "xdg-open" "xdg-open $FILE"
+add "mimeopen -n" "mimeopen -n $FILE"
+
+# Each road once with a bench-true that records what it gets: every road
+# must reach the program with the file, or its time means nothing.
+printf '#!/bin/sh\nfor a in "$@"; do [ "$a" = -- ] || printf "%%s\\n" "$a"; done >>%q\n' \
+  "$WORK/ran" >"$WORK/bin/bench-true"
+chmod +x "$WORK/bin/bench-true"
+cd "$DRIVE/music" || exit 1
+for i in "${!COMMANDS[@]}"; do
+  [ "$i" -eq 0 ] && continue
+  rm -f "$WORK/ran" "$DRIVE/XTGOLD/NEXT.BAT"
+  eval "${COMMANDS[$i]}" </dev/null >"$WORK/out" 2>&1
+  rc=$?
+  if [ "$i" -eq 1 ]; then
+    grep -q 'bench-true C:\\MUSIC\\SONG.MOD' "$DRIVE/XTGOLD/NEXT.BAT" 2>/dev/null || {
+      echo "${NAMES[$i]}: no NEXT.BAT for bench-true (exit code $rc)" >&2
+      cat "$WORK/out" >&2
+      exit 1
+    }
+  elif [ "$(cat "$WORK/ran" 2>/dev/null)" != "$FILE" ]; then
+    echo "${NAMES[$i]}: bench-true did not get the file (exit code $rc):" \
+      "$(cat "$WORK/ran" 2>/dev/null)" >&2
+    cat "$WORK/out" >&2
+    exit 1
+  fi
+done
+ln -sf /bin/true "$WORK/bin/bench-true"
+
+echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+echo "build: $BUILD ($(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD/CMakeCache.txt" 2>/dev/null)," \
+  "routepik $(stat -c %s "$BUILD/routepik") bytes, $(ldd "$BUILD/routepik" 2>/dev/null | grep -c '=>') shared libraries)"
+echo "tools: $(hyperfine --version), ranger $(dpkg-query -W -f '${Version}' ranger 2>/dev/null)," \
+  "xdg-utils $(dpkg-query -W -f '${Version}' xdg-utils 2>/dev/null)," \
+  "File::MimeInfo $(dpkg-query -W -f '${Version}' libfile-mimeinfo-perl 2>/dev/null)"
+
+hyperfine -N --warmup 10 --runs "$RUNS" --output=null \
+  --export-json "$WORK/times.json" "${COMMANDS[@]}" </dev/null >"$WORK/hyperfine.log" 2>&1 || {
+  cat "$WORK/hyperfine.log" >&2
+  exit 1
+}
+python3 - "$WORK/times.json" "${NAMES[@]}" <<'PYTHON'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+names = sys.argv[2:]
+floor = results[0]["mean"]
+goals = {1: 2.0, 2: 5.0}
+print(f"hyperfine -N, {len(results[0]['times'])} runs each after 10 warm-up runs")
+print()
+print("| what | mean | ± | x /bin/true | goal |")
+print("|---|---|---|---|---|")
+for i, (name, r) in enumerate(zip(names, results)):
+    ratio = r["mean"] / floor
+    goal = ""
+    if i in goals:
+        goal = f"<= {goals[i]:g} x: " + ("met" if ratio <= goals[i] else "not met")
+    print(f"| {name} | {r['mean'] * 1e3:.2f} ms | {r['stddev'] * 1e3:.2f} ms "
+          f"| {ratio:.2f} | {goal} |")
+PYTHON
