@@ -1,3 +1,11 @@
+// src/console/ holds the operations the program's parts are written
+// against: the 80 x 25 text screen and the keyboard (this file), the
+// command text, the clock and the timer event, failures and the end of the
+// program, text files, the directory search and DOS commands. It does no
+// host work of its own: it reaches the machine only through host/'s
+// interfaces (the file system, the process starter, the display it
+// presents to) and never uses the parts, screens/ or shell/.
+//
 // The text screen: a 25 x 80 model of character and attribute cells, the
 // cursor (with its pending column 81) and the colour pair, with every rule by
 // which printed text lands on it. The model does no I/O: a Display

@@ -1,3 +1,6 @@
+// src/install/ holds the installer and the hook script it writes. It uses
+// console/ and screens/.
+//
 // The interactive installation (/CONFIG) and its closing text.
 #ifndef ROUTEPIK_INSTALL_INSTALLER_H_
 #define ROUTEPIK_INSTALL_INSTALLER_H_

@@ -1,3 +1,7 @@
+// src/screens/ holds the screen kit the workflows share: the title screen
+// and its live clock (this file), frames and shadow boxes, the line input
+// field and the two-key prompt. It uses console/ only.
+//
 // The title screen and its live clock.
 //
 // Row 1 is the title bar in 1 on 11: the title text in columns 1 to 58, the
