@@ -12,8 +12,8 @@ BUILD_CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
   faketime:faketime strace:strace
 
-.PHONY: all deps build-deps build test test-asan test-memcheck demo release \
-  install uninstall fuzz bench clean
+.PHONY: all deps build-deps build test test-asan test-memcheck test-install \
+  demo release install uninstall fuzz bench clean
 
 all: build
 
@@ -109,6 +109,11 @@ release: build-deps
 
 uninstall:
 	cmake -DBUILD_DIR=$(abspath $(RELEASE_BUILD)) -P cmake/uninstall.cmake
+
+# Installs staged under a DESTDIR and into a PREFIX of its own, uninstalls,
+# and checks that nothing is left behind.
+test-install: build-deps
+	bash tests/install_uninstall.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
