@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh" "$1"
 # start NAME ROWS COLS LOCALE TERM [ARGS...]: routepik in a new session,
 # from the test's directory. The wrapper keeps the modes before and after,
 # the exit status, the process id and the error output (with the shell's own
-# report of a signal), then prints DONE below what the program left.
+# report of a signal), then prints DONE where the program left the cursor.
 start() {
   local name=$1 rows=$2 cols=$3 locale=$4 term=$5
   shift 5

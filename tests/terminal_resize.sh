@@ -22,6 +22,6 @@ wait_row "$name" 24 "troubles to install RoutePICK, read the file READ.ME or con
 expect_rows "$name" 1 "$HELP"
 send "$name" x
 finished "$name" 0
-wait_row "$name" 26 "DONE"
+wait_row "$name" 24 "troubles to install RoutePICK, read the file READ.ME or contact me.DONE"
 
 report

@@ -301,6 +301,8 @@ void TerminalRenderer::Render(const Frame& frame, std::string* out) {
   }
   int row = frame.cursor_row;
   int col = std::min(frame.cursor_col, static_cast<int>(Frame::kCols));
+  shown.cursor_row = row;
+  shown.cursor_col = col;
   if (row != at_row_ || col != at_col_) MoveTo(row, col, out);
 }
 
@@ -314,12 +316,19 @@ void TerminalRenderer::RenderNotice(const std::string& text, std::string* out) {
   at_row_ = at_col_ = 0;
 }
 
-void TerminalRenderer::RenderRelease(bool move_below, std::string* out) {
+void TerminalRenderer::RenderRelease(CursorAtRelease where, std::string* out) {
   SetLineDrawing(false, out);
   *out += caps_.sgr0;
   attr_ = -1;
   *out += caps_.cnorm;
-  if (!move_below) return;
+  if (where == CursorAtRelease::kInPlace) return;
+  if (where == CursorAtRelease::kModelCursor) {
+    if (!shown_) return;
+    // Always sent, even when the cursor is believed there: what follows
+    // must not depend on a pending wrap of the last cell written.
+    MoveTo(shown_->cursor_row, shown_->cursor_col, out);
+    return;
+  }
   if (rows_ > Frame::kRows) {
     MoveTo(Frame::kRows + 1, 1, out);
   } else if (shown_ && RowIsEmpty(*shown_, Frame::kRows)) {
@@ -386,7 +395,7 @@ TerminalDisplay::TerminalDisplay(TermCaps caps, GlyphSet glyphs,
       saved_modes_(saved) {}
 
 TerminalDisplay::~TerminalDisplay() {
-  if (!finished_ && !suspended_) Release(true);
+  if (!finished_ && !suspended_) Release(CursorAtRelease::kBelowScreen);
 }
 
 void TerminalDisplay::EnterRawMode() {
@@ -416,7 +425,7 @@ void TerminalDisplay::UpdateSize() {
 void TerminalDisplay::ArmRestore() {
   TerminalRenderer copy = renderer_;
   std::string bytes;
-  copy.RenderRelease(true, &bytes);
+  copy.RenderRelease(CursorAtRelease::kBelowScreen, &bytes);
   SetTerminalRestore(STDIN_FILENO, saved_modes_, bytes);
 }
 
@@ -461,7 +470,8 @@ void TerminalDisplay::Present(const ScreenModel& screen) {
   // would beep once at every start.
   if (bells_seen_ < 0) bells_seen_ = 0;
   if (bells < bells_seen_) bells_seen_ = bells;
-  for (int i = bells_seen_; i < bells && i < bells_seen_ + 3; ++i) {
+  // Every ring is a bell of its own, however many came since the last frame.
+  for (int i = bells_seen_; i < bells; ++i) {
     renderer_.RenderBell(&out);
   }
   bells_seen_ = bells;
@@ -522,7 +532,7 @@ void TerminalDisplay::WaitForInput(int timeout_ms) {
 void TerminalDisplay::Suspend() {
   if (suspended_ || finished_) return;
   std::string out;
-  renderer_.RenderRelease(false, &out);
+  renderer_.RenderRelease(CursorAtRelease::kInPlace, &out);
   Send(out);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
   ClearTerminalRestore();
@@ -544,10 +554,10 @@ void TerminalDisplay::Finish(const ScreenModel& screen) {
   if (finished_) return;
   if (suspended_) Resume();
   Present(screen);
-  Release(true);
+  Release(CursorAtRelease::kModelCursor);
 }
 
-void TerminalDisplay::Release(bool move_below) {
+void TerminalDisplay::Release(CursorAtRelease where) {
   std::string out;
   if (too_small_) {
     // The screen cannot be shown as it stands: leave its text as lines, so
@@ -559,9 +569,9 @@ void TerminalDisplay::Release(bool move_below) {
       out += renderer_.PlainRow(last_, row);
       out += "\r\n";
     }
-    renderer_.RenderRelease(false, &out);
+    renderer_.RenderRelease(CursorAtRelease::kInPlace, &out);
   } else {
-    renderer_.RenderRelease(move_below, &out);
+    renderer_.RenderRelease(where, &out);
   }
   Send(out);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);

@@ -9,11 +9,15 @@
 //   on an 8-colour terminal), the 8 backgrounds, blink.
 // - Only cells that changed since the last frame are sent; the visible
 //   cursor stands at the model's cursor (the pending column in column 80).
+// - At the end the screen stays as the model has it, nothing scrolled, and
+//   the cursor is left at the model's cursor: what runs next (the shell's
+//   prompt, the next program of a script) continues from there.
 // - Raw input (no echo, no signals from keys: Ctrl+C is character 3), read
 //   without blocking; waiting sleeps in poll().
 // - The terminal is given back on Finish, on destruction, on the ending
 //   signals and on crashes (signals.h). No alternate screen is used, so the
-//   final screen stays visible with the shell's prompt below it.
+//   final screen stays visible. After a signal or a crash the cursor goes
+//   below the screen, since the screen was cut off in the middle.
 // - A terminal smaller than 80 x 25 shows a one-line notice until it is
 //   large enough; then everything is drawn again.
 #ifndef ROUTEPIK_HOST_TERMINAL_DISPLAY_H_
@@ -51,6 +55,13 @@ struct TermCaps {
 // How the glyphs of the model are written.
 enum class GlyphSet { kUtf8, kLineDrawing, kAscii };
 
+// Where giving the terminal back leaves its cursor.
+enum class CursorAtRelease {
+  kInPlace,      // where it stands (a child program takes over)
+  kModelCursor,  // at the cursor of the last frame (the program's end)
+  kBelowScreen,  // on the first column below the screen (signals, crashes)
+};
+
 // Turns frames into terminal bytes. Pure: it keeps what it believes the
 // terminal shows and appends bytes to a string.
 class TerminalRenderer {
@@ -68,11 +79,10 @@ class TerminalRenderer {
   // (cut to the terminal's width).
   void RenderNotice(const std::string& text, std::string* out);
   // Appends the bytes that leave the terminal in its plain state: default
-  // attributes, normal characters, visible cursor, on the first column of
-  // the row below the screen when move_below is true (on a terminal of 25
-  // rows, on row 25 itself when it shows nothing, so that nothing above
-  // scrolls out of sight).
-  void RenderRelease(bool move_below, std::string* out);
+  // attributes, normal characters, visible cursor, placed as `where` says.
+  // Below the screen on a terminal of 25 rows is row 25 itself when it
+  // shows nothing, so that nothing above scrolls out of sight.
+  void RenderRelease(CursorAtRelease where, std::string* out);
   // Appends the bell.
   void RenderBell(std::string* out) const;
   // The text of one model row as this glyph set writes it (no attributes,
@@ -130,7 +140,7 @@ class TerminalDisplay : public Display {
   void ServiceSignals();
   void FlushLoneEsc();
   void Send(const std::string& bytes);
-  void Release(bool move_below);
+  void Release(CursorAtRelease where);
   void ArmRestore();
 
   TerminalRenderer renderer_;

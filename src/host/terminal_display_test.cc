@@ -221,12 +221,44 @@ TEST(TerminalRendererTest, NoticeAndRelease) {
   EXPECT_NE(Draw(&renderer, Frame{}).find("\x1b[H\x1b[2J"), std::string::npos);
 
   out.clear();
-  renderer.RenderRelease(true, &out);
+  renderer.RenderRelease(CursorAtRelease::kBelowScreen, &out);
   EXPECT_EQ(out, "\x1b[m\x1b[?25h\x1b[26;1H");
 }
 
-// On a terminal of exactly 25 rows the prompt that follows the program must
-// not scroll its first row away: an empty row 25 takes it; a row 25 in use
+// The program's end leaves the cursor where the model has it, on a
+// terminal of 25 rows as on a taller one, and sends nothing that scrolls.
+TEST(TerminalRendererTest, EndLeavesTheCursorAtTheModelsCursor) {
+  struct Case {
+    const char* name;
+    int rows;
+    int cursor_row, cursor_col;
+    const char* expected_tail;
+  };
+  const Case cases[] = {
+      {"error exit, 25 rows", 25, 6, 1, "\x1b[6;1H"},
+      {"error exit, 40 rows", 40, 6, 1, "\x1b[6;1H"},
+      {"completed open", 25, 1, 1, "\x1b[1;1H"},
+      {"usage prompt", 25, 24, 55, "\x1b[24;55H"},
+      {"status line, pending column", 25, 25, 81, "\x1b[25;80H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalRenderer renderer(XtermCaps(256), GlyphSet::kAscii);
+    renderer.SetTerminalSize(c.rows, 80);
+    Frame frame;
+    frame.At(2, 1) = Cell{'E', 7};
+    frame.At(25, 80) = Cell{'Z', 0x1B};
+    frame.cursor_row = c.cursor_row;
+    frame.cursor_col = c.cursor_col;
+    Draw(&renderer, frame);
+    std::string out;
+    renderer.RenderRelease(CursorAtRelease::kModelCursor, &out);
+    EXPECT_EQ(out, std::string("\x1b[m\x1b[?25h") + c.expected_tail);
+  }
+}
+
+// On a terminal of exactly 25 rows the prompt that follows a signal must
+// not scroll the screen's first row away: an empty row 25 takes it; a row 25 in use
 // (text, or a coloured background) is kept by a line end below it.
 TEST(TerminalRendererTest, ReleaseOnTwentyFiveRowsKeepsRowOne) {
   struct Case {
@@ -248,7 +280,7 @@ TEST(TerminalRendererTest, ReleaseOnTwentyFiveRowsKeepsRowOne) {
     frame.At(25, 40) = c.row25_cell;
     Draw(&renderer, frame);
     std::string out;
-    renderer.RenderRelease(true, &out);
+    renderer.RenderRelease(CursorAtRelease::kBelowScreen, &out);
     EXPECT_EQ(out, std::string("\x1b[m\x1b[?25h") + c.expected_tail);
   }
 }

@@ -60,6 +60,11 @@ class TestDisplay : public Display {
   bool finished() const { return final_screen_.has_value(); }
   // The screen as Finish saw it.
   const ScreenModel& final_screen() const { return *final_screen_; }
+  // The screen as the last Present showed it (what the user saw last
+  // before the end); nullptr before the first Present.
+  const ScreenModel* last_presented() const {
+    return last_presented_ ? &*last_presented_ : nullptr;
+  }
 
  private:
   struct Step {
@@ -78,6 +83,7 @@ class TestDisplay : public Display {
   int suspends_ = 0;
   int resumes_ = 0;
   std::optional<ScreenModel> final_screen_;
+  std::optional<ScreenModel> last_presented_;
 };
 
 }  // namespace routepik
