@@ -1,0 +1,61 @@
+#!/bin/bash
+# Every screen the program draws reaches the terminal, also those that no
+# key wait follows, and every bell rings: the bytes routepik sends to tmux
+# are recorded from the first one.
+# - Teaching: the thanks box, shown while the association file is written;
+#   five Escapes typed in one burst into the program field ring five bells.
+# - Choosing: one entry is taken at once, yet the title screen was shown.
+source "$(dirname "$0")/terminal_lib.sh" "$1"
+
+DRIVE="$WORK/drive"
+mkdir -p "$DRIVE/MUSIC" "$DRIVE/XTG" "$DRIVE/UTIL"
+: >"$DRIVE/MUSIC/SONG.MOD"
+
+# run_recorded NAME: routepik on SONG.MOD in an 80 x 25 window, held back
+# until the window's output is recorded into $WORK/NAME/record.
+run_recorded() {
+  run_in_window -e -g "$1" 25 80 "$PWD" env -u COMSPEC LC_ALL=C.UTF-8 \
+    TERM=tmux-256color ROUTEPIK_DRIVES="C=$DRIVE" \
+    "$ROUTEPIK" 'C:\MUSIC\SONG.MOD' 'C:\XTG' 'C:\UTIL'
+  tmx pipe-pane -O -t "$1:" "cat >>'$WORK/$1/record'"
+  touch "$WORK/$1/go"
+}
+
+# recorded NAME TEXT: waits until the recording holds the text (the pipe
+# may still be passing on the last bytes when the program has ended).
+recorded() {
+  wait_until "LC_ALL=C grep -qaF -- $(printf '%q' "$2") '$WORK/$1/record'" ||
+    fail "$1: '$2' never reached the terminal"
+}
+
+# Teaching. A clock update must not come between the Escapes; the title
+# bar's time is not looked at.
+name=teach
+rm -f "$DRIVE/UTIL/MOD.DAT"
+run_recorded "$name"
+wait_text "$name" "[Y/N]"
+send "$name" y
+wait_text "$name" "Program name # 1:"
+bells_before=$(tr -dc '\007' <"$WORK/$name/record" | wc -c)
+send "$name" -H 1b 1b 1b 1b 1b
+send "$name" Enter
+wait_text "$name" "Options for  # 1:"
+send "$name" Enter
+finished "$name" 0
+[ -s "$DRIVE/UTIL/MOD.DAT" ] || fail "$name: no association file"
+recorded "$name" "Thank you! Now, I know how to handle this file!"
+recorded "$name" "Try again to see if it works."
+tmx pipe-pane -t "$name:"
+bells=$(($(tr -dc '\007' <"$WORK/$name/record" | wc -c) - bells_before))
+[ "$bells" -eq 5 ] || fail "$name: $bells bells for five Escapes"
+
+# Choosing the only entry.
+name=single
+printf 'PLAY\x10\r\n' >"$DRIVE/UTIL/MOD.DAT"
+run_recorded "$name"
+finished "$name" 0
+[ -s "$DRIVE/XTG/NEXT.BAT" ] || fail "$name: no launch script"
+recorded "$name" "RoutePICK for XtreeGold(tm)"
+tmx pipe-pane -t "$name:"
+
+report
