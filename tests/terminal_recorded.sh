@@ -3,7 +3,8 @@
 # key wait follows, and every bell rings: the bytes routepik sends to tmux
 # are recorded from the first one.
 # - Teaching: the thanks box, shown while the association file is written;
-#   five Escapes typed in one burst into the program field ring five bells.
+#   five Escapes typed in one burst into the program field ring five bells,
+#   and the modified keys typed there change nothing.
 # - Choosing: one entry is taken at once, yet the title screen was shown.
 source "$(dirname "$0")/terminal_lib.sh" "$1"
 
@@ -36,17 +37,33 @@ run_recorded "$name"
 wait_text "$name" "[Y/N]"
 send "$name" y
 wait_text "$name" "Program name # 1:"
-bells_before=$(tr -dc '\007' <"$WORK/$name/record" | wc -c)
+record="$WORK/$name/record"
+bells_before=$(tr -dc '\007' <"$record" | wc -c)
+# Modified keys as tmux sends them have codes of their own, which the field
+# ignores: Ctrl+Left and Alt+Left are not Left, Alt+Backspace is neither
+# Escape nor Backspace, Alt+Enter neither Escape nor Enter.
+send "$name" -l PLAY
+send "$name" C-Left M-Left C-PageUp S-F1 M-BSpace M-Enter
 send "$name" -H 1b 1b 1b 1b 1b
+# An Escape with an Enter close behind it would be Alt+Enter: the Enter
+# waits for the fifth bell.
+wait_until "[ \$((\$(tr -dc '\\007' <'$record' | wc -c) - bells_before)) -ge 5 ]" ||
+  fail "$name: fewer than five bells for five Escapes"
 send "$name" Enter
-wait_text "$name" "Options for  # 1:"
+wait_text "$name" "Enter the command line options"
+wait_text "$name" "Program name # 1: PLAY "
+send "$name" Enter
+wait_text "$name" "Program name # 2:"
+send "$name" Enter
+wait_text "$name" "Enter the command line options"
 send "$name" Enter
 finished "$name" 0
-[ -s "$DRIVE/UTIL/MOD.DAT" ] || fail "$name: no association file"
+[ "$(od -An -c "$DRIVE/UTIL/MOD.DAT" | tr -s ' ')" = " P L A Y 022 \r \n" ] ||
+  fail "$name: the association file holds $(od -An -c "$DRIVE/UTIL/MOD.DAT")"
 recorded "$name" "Thank you! Now, I know how to handle this file!"
 recorded "$name" "Try again to see if it works."
 tmx pipe-pane -t "$name:"
-bells=$(($(tr -dc '\007' <"$WORK/$name/record" | wc -c) - bells_before))
+bells=$(($(tr -dc '\007' <"$record" | wc -c) - bells_before))
 [ "$bells" -eq 5 ] || fail "$name: $bells bells for five Escapes"
 
 # Choosing the only entry.
