@@ -70,3 +70,18 @@ grey_on_black() {
     [[ "$1" != *"${ESC}[4"[1-9]m* && "$1" != *"${ESC}[3"[0-68]m* &&
        "$1" != *"${ESC}[9"[0-7]m* ]]
 }
+
+# shows_notice NAME ROWS COLS: the window shows the notice for a terminal
+# of COLS x ROWS, whole, in lines that leave the last column free, and
+# nothing else.
+shows_notice() {
+  local pane joined="" line
+  pane=$(tmx capture-pane -p -t "$1:")
+  while IFS= read -r line; do
+    line=${line%"${line##*[! ]}"}
+    [ -n "$line" ] || continue
+    [ "${#line}" -lt "$3" ] || return 1
+    joined+="${joined:+ }$line"
+  done <<<"$pane"
+  [ "$joined" = "This program needs a terminal of 80 x 25; this one is $3 x $2. Please enlarge it." ]
+}

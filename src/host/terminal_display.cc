@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "host/cp437.h"
 #include "host/signals.h"
@@ -117,6 +118,22 @@ bool RowIsEmpty(const Frame& frame, int row) {
 // written again rather than jumped over: a cursor move costs about as much.
 constexpr int kMaxGap = 6;
 
+// Words on lines of at most width characters, one blank between them.
+std::vector<std::string> WrapWords(const std::vector<std::string>& words,
+                                   int width) {
+  const size_t limit = static_cast<size_t>(std::max(1, width));
+  std::vector<std::string> wrapped;
+  for (const std::string& word : words) {
+    if (!wrapped.empty() && wrapped.back().size() + 1 + word.size() <= limit) {
+      wrapped.back() += ' ';
+      wrapped.back() += word;
+    } else {
+      wrapped.push_back(word.substr(0, limit));
+    }
+  }
+  return wrapped;
+}
+
 }  // namespace
 
 std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
@@ -166,6 +183,18 @@ std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
   caps.xenl = flag("xenl");
   caps.bce = flag("bce");
   return caps;
+}
+
+std::vector<std::string> SmallTerminalNotice(int rows, int cols) {
+  // Each size stays on one line.
+  return {"This",     "program",
+          "needs",    "a",
+          "terminal", "of",
+          "80 x 25;", "this",
+          "one",      "is",
+          std::to_string(cols) + " x " + std::to_string(rows) + ".",
+          "Please",   "enlarge",
+          "it."};
 }
 
 TerminalRenderer::TerminalRenderer(TermCaps caps, GlyphSet glyphs)
@@ -306,13 +335,22 @@ void TerminalRenderer::Render(const Frame& frame, std::string* out) {
   if (row != at_row_ || col != at_col_) MoveTo(row, col, out);
 }
 
-void TerminalRenderer::RenderNotice(const std::string& text, std::string* out) {
+void TerminalRenderer::RenderNotice(const std::vector<std::string>& words,
+                                    std::string* out) {
   SetLineDrawing(false, out);
   *out += caps_.sgr0;
   *out += caps_.clear;
-  *out += text.substr(0, static_cast<size_t>(std::max(0, cols_ - 1)));
-  shown_.reset();
   attr_ = -1;
+  at_row_ = at_col_ = 1;
+  // The last column stays free: writing it may wrap, and on the last row
+  // scroll.
+  std::vector<std::string> wrapped = WrapWords(words, cols_ - 1);
+  for (int row = 1; row <= static_cast<int>(wrapped.size()) && row <= rows_;
+       ++row) {
+    if (row > 1) MoveTo(row, 1, out);
+    *out += wrapped[row - 1];
+  }
+  shown_.reset();
   at_row_ = at_col_ = 0;
 }
 
@@ -433,12 +471,7 @@ void TerminalDisplay::Draw() {
   std::string out;
   notice_shown_ = too_small_;
   if (too_small_) {
-    renderer_.RenderNotice(
-        "This program needs a terminal of 80 x 25; this "
-        "one is " +
-            std::to_string(cols_) + " x " + std::to_string(rows_) +
-            ". Please enlarge it.",
-        &out);
+    renderer_.RenderNotice(SmallTerminalNotice(rows_, cols_), &out);
   } else {
     renderer_.Render(last_, &out);
   }
@@ -447,6 +480,9 @@ void TerminalDisplay::Draw() {
 
 void TerminalDisplay::ServiceSignals() {
   if (!TakeTerminalChanged() || suspended_ || finished_) return;
+  // Keys still unread were typed at the notice, if it was up: they go
+  // before the screen comes back.
+  if (too_small_) ReadInput();
   // A resize, or a continue after a stop (when the modes were given back).
   EnterRawMode();
   UpdateSize();
@@ -491,6 +527,7 @@ void TerminalDisplay::ReadInput() {
     if (n > 0) {
       decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
       last_byte_us_ = MonotonicMicros();
+      DropKeysAtTheNotice();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       input_ended_ = true;  // readable with nothing to read: hung up
     }
@@ -502,7 +539,15 @@ void TerminalDisplay::FlushLoneEsc() {
   if (input_ended_ ||
       MonotonicMicros() - last_byte_us_ >= KeyDecoder::kEscDelayMs * 1000) {
     decoder_.Flush();
+    DropKeysAtTheNotice();
   }
+}
+
+void TerminalDisplay::DropKeysAtTheNotice() {
+  // A key typed while the notice hides the screen was aimed at nothing the
+  // user could see: a blind letter must not start a program.
+  if (!too_small_) return;
+  while (decoder_.HasKey()) decoder_.NextKey();
 }
 
 std::string TerminalDisplay::PollKey() {
@@ -562,7 +607,7 @@ void TerminalDisplay::Release(CursorAtRelease where) {
   if (too_small_) {
     // The screen cannot be shown as it stands: leave its text as lines, so
     // that it can still be read above the prompt.
-    renderer_.RenderNotice("", &out);
+    renderer_.RenderNotice({}, &out);
     int last = Frame::kRows;
     while (last > 0 && renderer_.PlainRow(last_, last).empty()) --last;
     for (int row = 1; row <= last; ++row) {

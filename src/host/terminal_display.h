@@ -18,8 +18,9 @@
 //   signals and on crashes (signals.h). No alternate screen is used, so the
 //   final screen stays visible. After a signal or a crash the cursor goes
 //   below the screen, since the screen was cut off in the middle.
-// - A terminal smaller than 80 x 25 shows a one-line notice until it is
-//   large enough; then everything is drawn again.
+// - A terminal smaller than 80 x 25 shows a notice, wrapped to its width,
+//   until it is large enough; then everything is drawn again. Keys typed
+//   while the notice shows are dropped.
 #ifndef ROUTEPIK_HOST_TERMINAL_DISPLAY_H_
 #define ROUTEPIK_HOST_TERMINAL_DISPLAY_H_
 
@@ -30,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/display.h"
 #include "host/frame.h"
@@ -62,6 +64,10 @@ enum class CursorAtRelease {
   kBelowScreen,  // on the first column below the screen (signals, crashes)
 };
 
+// The words of the notice shown on a terminal of rows x cols that is too
+// small for the screen.
+std::vector<std::string> SmallTerminalNotice(int rows, int cols);
+
 // Turns frames into terminal bytes. Pure: it keeps what it believes the
 // terminal shows and appends bytes to a string.
 class TerminalRenderer {
@@ -75,9 +81,10 @@ class TerminalRenderer {
   void Invalidate();
   // Appends what brings the terminal from the last frame to this one.
   void Render(const Frame& frame, std::string* out);
-  // Appends a cleared terminal with one line of text on its first row
-  // (cut to the terminal's width).
-  void RenderNotice(const std::string& text, std::string* out);
+  // Appends a cleared terminal with the words from its first row on,
+  // wrapped to lines that leave the terminal's last column free (a word
+  // wider than that is cut), as many lines as it has rows.
+  void RenderNotice(const std::vector<std::string>& words, std::string* out);
   // Appends the bytes that leave the terminal in its plain state: default
   // attributes, normal characters, visible cursor, placed as `where` says.
   // Below the screen on a terminal of 25 rows is row 25 itself when it
@@ -139,6 +146,7 @@ class TerminalDisplay : public Display {
   void ReadInput();
   void ServiceSignals();
   void FlushLoneEsc();
+  void DropKeysAtTheNotice();
   void Send(const std::string& bytes);
   void Release(CursorAtRelease where);
   void ArmRestore();

@@ -214,8 +214,8 @@ TEST(TerminalRendererTest, NoticeAndRelease) {
   TerminalRenderer renderer(XtermCaps(256), GlyphSet::kUtf8);
   renderer.SetTerminalSize(20, 12);
   std::string out;
-  renderer.RenderNotice("Needs 80 x 25 here", &out);
-  EXPECT_EQ(out, "\x1b[m\x1b[H\x1b[2JNeeds 80 x ");
+  renderer.RenderNotice({"Needs", "80 x 25", "here"}, &out);
+  EXPECT_EQ(out, "\x1b[m\x1b[H\x1b[2JNeeds\x1b[2;1H80 x 25\x1b[3;1Hhere");
   // After the notice everything is drawn again from a cleared terminal.
   renderer.SetTerminalSize(30, 100);
   EXPECT_NE(Draw(&renderer, Frame{}).find("\x1b[H\x1b[2J"), std::string::npos);
@@ -223,6 +223,38 @@ TEST(TerminalRendererTest, NoticeAndRelease) {
   out.clear();
   renderer.RenderRelease(CursorAtRelease::kBelowScreen, &out);
   EXPECT_EQ(out, "\x1b[m\x1b[?25h\x1b[26;1H");
+}
+
+// The notice fits every width from 20 columns on, whole, without touching
+// the last column; a size is never split.
+TEST(TerminalRendererTest, SmallTerminalNoticeFitsItsWidth) {
+  const std::string kWhole =
+      "This program needs a terminal of 80 x 25; this one is ";
+  for (int cols = 20; cols <= 100; ++cols) {
+    for (int rows : {6, 20, 24}) {
+      if (cols >= 80 && rows >= 25) continue;
+      SCOPED_TRACE(::testing::Message() << cols << " x " << rows);
+      TerminalRenderer renderer(XtermCaps(256), GlyphSet::kUtf8);
+      renderer.SetTerminalSize(rows, cols);
+      std::string out;
+      renderer.RenderNotice(SmallTerminalNotice(rows, cols), &out);
+      const std::string prefix = "\x1b[m\x1b[H\x1b[2J";
+      ASSERT_EQ(out.substr(0, prefix.size()), prefix);
+      std::string joined;
+      size_t pos = prefix.size();
+      for (int row = 1; pos < out.size(); ++row) {
+        std::string move = "\x1b[" + std::to_string(row + 1) + ";1H";
+        size_t next = out.find(move, pos);
+        std::string line = out.substr(pos, next - pos);
+        EXPECT_LE(line.size(), static_cast<size_t>(cols - 1)) << line;
+        EXPECT_LE(row, rows);
+        joined += (joined.empty() ? "" : " ") + line;
+        pos = next == std::string::npos ? out.size() : next + move.size();
+      }
+      EXPECT_EQ(joined, kWhole + std::to_string(cols) + " x " +
+                            std::to_string(rows) + ". Please enlarge it.");
+    }
+  }
 }
 
 // The program's end leaves the cursor where the model has it, on a
