@@ -6,16 +6,20 @@
 #   five Escapes typed in one burst into the program field ring five bells,
 #   and the modified keys typed there change nothing.
 # - Choosing: one entry is taken at once, yet the title screen was shown.
+# - With COMSPEC set, the terminal is asked for its cursor after the DEL;
+#   its answer is no key: the dialog goes on as typed.
 source "$(dirname "$0")/terminal_lib.sh" "$1"
 
 DRIVE="$WORK/drive"
 mkdir -p "$DRIVE/MUSIC" "$DRIVE/XTG" "$DRIVE/UTIL"
 : >"$DRIVE/MUSIC/SONG.MOD"
 
-# run_recorded NAME: routepik on SONG.MOD in an 80 x 25 window, held back
-# until the window's output is recorded into $WORK/NAME/record.
+# run_recorded NAME [COMSPEC]: routepik on SONG.MOD in an 80 x 25 window,
+# held back until the window's output is recorded into $WORK/NAME/record.
 run_recorded() {
-  run_in_window -e -g "$1" 25 80 "$PWD" env -u COMSPEC LC_ALL=C.UTF-8 \
+  local comspec=(-u COMSPEC)
+  [ -z "${2:-}" ] || comspec=(COMSPEC="$2")
+  run_in_window -e -g "$1" 25 80 "$PWD" env "${comspec[@]}" LC_ALL=C.UTF-8 \
     TERM=tmux-256color ROUTEPIK_DRIVES="C=$DRIVE" \
     "$ROUTEPIK" 'C:\MUSIC\SONG.MOD' 'C:\XTG' 'C:\UTIL'
   tmx pipe-pane -O -t "$1:" "cat >>'$WORK/$1/record'"
@@ -74,5 +78,28 @@ finished "$name" 0
 [ -s "$DRIVE/XTG/NEXT.BAT" ] || fail "$name: no launch script"
 recorded "$name" "RoutePICK for XtreeGold(tm)"
 tmx pipe-pane -t "$name:"
+
+# Teaching with the interpreter named by COMSPEC.
+name=comspec
+rm -f "$DRIVE/UTIL/MOD.DAT"
+echo old >"$DRIVE/XTG/NEXT.BAT"
+run_recorded "$name" "$BUILD/dosshell"
+wait_text "$name" "[Y/N]"
+send "$name" y
+wait_text "$name" "Program name # 1:"
+recorded "$name" $'\e[6n'
+send "$name" -l VIEW
+send "$name" Enter
+wait_text "$name" "Enter the command line options"
+send "$name" Enter
+wait_text "$name" "Program name # 2:"
+send "$name" Enter
+wait_text "$name" "Enter the command line options"
+send "$name" Enter
+finished "$name" 0
+tmx pipe-pane -t "$name:"
+[ ! -e "$DRIVE/XTG/NEXT.BAT" ] || fail "$name: the DEL did not run"
+[ "$(od -An -c "$DRIVE/UTIL/MOD.DAT" | tr -s ' ')" = " V I E W 022 \r \n" ] ||
+  fail "$name: the association file holds $(od -An -c "$DRIVE/UTIL/MOD.DAT")"
 
 report

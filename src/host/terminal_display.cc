@@ -584,15 +584,49 @@ void TerminalDisplay::Suspend() {
   suspended_ = true;
 }
 
-void TerminalDisplay::Resume() {
-  if (!suspended_ || finished_) return;
+void TerminalDisplay::Resume() { TakeBack(false); }
+
+std::optional<Display::CursorPosition> TerminalDisplay::ResumeAskingCursor() {
+  return TakeBack(true);
+}
+
+std::optional<Display::CursorPosition> TerminalDisplay::TakeBack(
+    bool ask_cursor) {
+  if (!suspended_ || finished_) return std::nullopt;
   suspended_ = false;
   TakeTerminalChanged();
   EnterRawMode();
   UpdateSize();
+  // Asked before the screen is drawn again, which moves the cursor.
+  std::optional<CursorPosition> cursor;
+  if (ask_cursor) cursor = AskCursor();
   renderer_.Invalidate();
   ArmRestore();
   Draw();
+  return cursor;
+}
+
+std::optional<Display::CursorPosition> TerminalDisplay::AskCursor() {
+  // The cursor position report; the answer is "ESC [ row ; col R". Keys
+  // that come meanwhile stay queued in order.
+  Send("\x1b[6n");
+  decoder_.set_expect_cursor_report(true);
+  const int64_t deadline = MonotonicMicros() + kCursorReportWaitMs * 1000;
+  std::optional<KeyDecoder::CursorReport> report;
+  for (;;) {
+    ReadInput();
+    report = decoder_.TakeCursorReport();
+    if (report || input_ended_) break;
+    const int64_t left = deadline - MonotonicMicros();
+    if (left <= 0) break;
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    poll(&fd, 1, static_cast<int>((left + 999) / 1000));
+  }
+  // A late answer is no key either: its row is above 1 (dropped), or it is
+  // taken for what the same bytes mean as a key.
+  decoder_.set_expect_cursor_report(false);
+  if (!report) return std::nullopt;
+  return CursorPosition{report->row, report->col};
 }
 
 void TerminalDisplay::Finish(const ScreenModel& screen) {

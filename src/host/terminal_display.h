@@ -134,12 +134,19 @@ class TerminalDisplay : public Display {
   bool InputEnded() override { return input_ended_ && !decoder_.HasKey(); }
   void Suspend() override;
   void Resume() override;
+  // Asks the terminal for its cursor (ESC [ 6 n) and waits at most
+  // kCursorReportWaitMs for the answer.
+  std::optional<CursorPosition> ResumeAskingCursor() override;
   bool Redirected() const override { return false; }
   void Finish(const ScreenModel& screen) override;
 
  private:
   TerminalDisplay(TermCaps caps, GlyphSet glyphs, const termios& saved);
 
+  static constexpr int kCursorReportWaitMs = 100;
+
+  std::optional<CursorPosition> TakeBack(bool ask_cursor);
+  std::optional<CursorPosition> AskCursor();
   void EnterRawMode();
   void UpdateSize();
   void Draw();  // the last frame, or the notice when too small

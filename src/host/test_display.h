@@ -48,6 +48,14 @@ class TestDisplay : public Display {
   bool InputEnded() override { return steps_.empty(); }
   void Suspend() override { ++suspends_; }
   void Resume() override { ++resumes_; }
+  // Counts as a Resume; answers what set_cursor_answer gave.
+  std::optional<CursorPosition> ResumeAskingCursor() override {
+    ++resumes_;
+    return cursor_answer_;
+  }
+  void set_cursor_answer(std::optional<CursorPosition> answer) {
+    cursor_answer_ = answer;
+  }
   bool Redirected() const override { return redirected_; }
   void Finish(const ScreenModel& screen) override;
 
@@ -84,6 +92,7 @@ class TestDisplay : public Display {
   int resumes_ = 0;
   std::optional<ScreenModel> final_screen_;
   std::optional<ScreenModel> last_presented_;
+  std::optional<CursorPosition> cursor_answer_;
 };
 
 }  // namespace routepik
