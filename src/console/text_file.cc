@@ -11,9 +11,9 @@
 #include "console/failure.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "host/file_system.h"
-#include "host/host_error.h"
-#include "host/signals.h"
+#include "host/disk/file_system.h"
+#include "host/disk/host_error.h"
+#include "host/terminal/signals.h"
 
 namespace routepik {
 namespace {
