@@ -597,11 +597,13 @@ std::optional<Display::CursorPosition> TerminalDisplay::TakeBack(
   TakeTerminalChanged();
   EnterRawMode();
   UpdateSize();
+  renderer_.Invalidate();
+  // Armed before the wait for the answer: a signal meanwhile still gives
+  // the terminal back.
+  ArmRestore();
   // Asked before the screen is drawn again, which moves the cursor.
   std::optional<CursorPosition> cursor;
   if (ask_cursor) cursor = AskCursor();
-  renderer_.Invalidate();
-  ArmRestore();
   Draw();
   return cursor;
 }
