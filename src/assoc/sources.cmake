@@ -9,6 +9,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/assoc/terminal_text.cc
 )
 list(APPEND ROUTEPIK_TESTS
+  src/assoc/assoc_command_test.cc
   src/assoc/entry_form_test.cc
   src/assoc/kind_file_test.cc
   src/assoc/kind_test.cc
