@@ -72,4 +72,19 @@ rm "$DRIVE/OPENER/TXT.DAT"
 assoc import "$WORK/assoc.tsv" > /dev/null || fail "import failed"
 cmp -s "$WORK/TXT.before" "$DRIVE/OPENER/TXT.DAT" ||
   fail "export and import changed TXT.DAT"
+# Twenty runs at once, each adding one entry: the lock lets none of them
+# lose another's change.
+pids=()
+for i in $(seq 1 20); do
+  assoc add CSV "p$i" > /dev/null 2>"$WORK/add$i.err" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do
+  wait "$pid" || fail "a parallel add failed: $(cat "$WORK"/add*.err)"
+done
+for i in $(seq 1 20); do
+  grep -qa "^p$i"$'\022\r'"\$" "$DRIVE/OPENER/CSV.DAT" || fail "the entry p$i was lost"
+done
+[ "$(wc -l < "$DRIVE/OPENER/CSV.DAT")" = 20 ] ||
+  fail "CSV.DAT has $(wc -l < "$DRIVE/OPENER/CSV.DAT") lines, not 20"
 report
