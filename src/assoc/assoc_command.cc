@@ -423,6 +423,7 @@ class Session {
     if (!problem.empty()) return Refuse("cannot add this entry: " + problem);
 
     const std::string path = AssociationFileName(dir_.dos_path, *kind);
+    context_ = path;
     AssociationLock lock(path);
     const KindFile f = Load(*kind);
     if (auto refused = RefuseBroken(f)) return *refused;
@@ -462,6 +463,7 @@ class Session {
     if (!kind) return kRefused;
     const int entry = EntryOfLetter(a_.words[1]);
     const std::string path = AssociationFileName(dir_.dos_path, *kind);
+    context_ = path;
     AssociationLock lock(path);
     const KindFile f = Load(*kind);
     if (!f.exists) {
@@ -642,6 +644,7 @@ class Session {
       if (*lines == base.lines && (base.exists || lines->empty())) {
         return NoChange(base);
       }
+      context_ = base.path;
       AssociationLock lock(base.path);
       const KindFile now = Load(*kind);
       if (now.lines != base.lines || now.exists != base.exists) {
