@@ -2,6 +2,8 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# WERROR=ON makes every warning an error (CI sets it).
+WERROR ?= OFF
 # The packages the build and the tests need, each with what it brings (a
 # command or a file), to tell whether it is there.
 CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
@@ -31,7 +33,7 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUTEPIK_WERROR=$(WERROR)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -41,7 +43,7 @@ test: build
 
 # The unit tests once more under AddressSanitizer and UBSan.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROUTEPIK_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROUTEPIK_SANITIZE=ON -DROUTEPIK_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target routepik_tests
 	ASAN_OPTIONS=detect_leaks=1 $(ASAN_BUILD)/routepik_tests --gtest_brief=1
 

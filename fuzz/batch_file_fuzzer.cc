@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/command_line.h"
+#include "shell/batch_file.h"
+#include "shell/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

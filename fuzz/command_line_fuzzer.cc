@@ -13,7 +13,7 @@
 #include "console/screen.h"
 #include "console/timer_event.h"
 #include "fuzz/fuzz_drive.h"
-#include "host/test_display.h"
+#include "testing/test_display.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {

@@ -18,7 +18,7 @@ foreach(name ${ROUTEPIK_FUZZERS})
   # The whole-program target runs on the in-process test display.
   set(extra)
   if(name STREQUAL "command_line")
-    set(extra src/host/test_display.cc)
+    set(extra src/testing/test_display.cc)
   endif()
   add_executable(${name}_regression fuzz/${name}_fuzzer.cc fuzz/regression_main.cc ${extra})
   target_link_libraries(${name}_regression PRIVATE routepik_core routepik_warnings)

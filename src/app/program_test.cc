@@ -14,8 +14,8 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text_file.h"
-#include "host/drive_map.h"
-#include "host/test_display.h"
+#include "host/disk/drive_map.h"
+#include "testing/test_display.h"
 #include "screens/expected_screen.h"
 #include "testing/program_test.h"
 

@@ -22,10 +22,11 @@
 #include "console/failure.h"
 #include "console/text.h"
 #include "console/text_file.h"
-#include "host/cp437.h"
-#include "host/drive_map.h"
-#include "host/file_system.h"
-#include "host/process.h"
+#include "host/disk/drive_map.h"
+#include "host/disk/file_system.h"
+#include "host/process/process.h"
+#include "host/terminal/console_text.h"
+#include "host/terminal/cp437.h"
 #include "openwith/association_file.h"
 #include "openwith/association_lock.h"
 #include "openwith/launch_script.h"
@@ -115,7 +116,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
     } else if (is("--at")) {
       a.at = value("--at");
     } else {
-      throw UsageError{"unknown option " + ShownHostText(arg)};
+      throw UsageError{"unknown option " + QuotedName(arg)};
     }
   }
   return a;
@@ -144,7 +145,7 @@ void CheckShape(const Arguments& a) {
   if (shape == nullptr) {
     throw UsageError{a.command.empty()
                          ? "no command"
-                         : "unknown command " + ShownHostText(a.command)};
+                         : "unknown command " + QuotedName(a.command)};
   }
   if (a.words.size() < shape->min_words || a.words.size() > shape->max_words) {
     throw UsageError{std::string("wrong number of words for ") + shape->name};
@@ -171,7 +172,7 @@ int EntryOfLetter(const std::string& text) {
     const char c = static_cast<char>(UpperCase(text)[0]);
     if (c >= 'A' && c < 'A' + kMaxEntries) return c - 'A' + 1;
   }
-  throw UsageError{"\"" + ShownHostText(text) +
+  throw UsageError{"\"" + QuotedName(text) +
                    "\" is no entry letter: the entries are A to T"};
 }
 
@@ -241,7 +242,7 @@ class Session {
   std::optional<std::string> Kind(const std::string& word) {
     std::string why;
     std::optional<std::string> kind = KindOfWord(word, &why);
-    if (!kind) Refuse(ShownHostText(word) + ": " + why);
+    if (!kind) Refuse(QuotedName(word) + ": " + why);
     return kind;
   }
 
@@ -716,7 +717,7 @@ class Session {
                   std::istreambuf_iterator<char>());
     } else {
       std::ifstream in(name, std::ios::binary);
-      if (!in) return Refuse("cannot read " + ShownHostText(name));
+      if (!in) return Refuse("cannot read " + QuotedName(name));
       text.assign(std::istreambuf_iterator<char>(in),
                   std::istreambuf_iterator<char>());
     }
@@ -746,13 +747,13 @@ class Session {
         }
       }
       if (!why.empty()) {
-        problems.push_back(ShownHostText(name) + ":" + std::to_string(number) +
+        problems.push_back(QuotedName(name) + ":" + std::to_string(number) +
                            ": " + why);
       }
     }
     for (const std::string& kind : order) {
       if (kinds[kind].size() > static_cast<size_t>(kMaxEntries)) {
-        problems.push_back(ShownHostText(name) + ": " + ShownText(kind) +
+        problems.push_back(QuotedName(name) + ": " + ShownText(kind) +
                            " has " + std::to_string(kinds[kind].size()) +
                            " entries: the chooser shows 20 at most");
       }
@@ -865,7 +866,7 @@ int RunEditor(const std::string& host_path, std::ostream& err) {
   if (words.empty()) words = {OnPath("editor") ? "editor" : "vi"};
   std::optional<std::string> program = OnPath(words[0]);
   if (!program) {
-    err << "routepik-assoc: the editor " << ShownHostText(words[0])
+    err << "routepik-assoc: the editor " << QuotedName(words[0])
         << " is not on PATH\n";
     return -1;
   }
@@ -875,7 +876,7 @@ int RunEditor(const std::string& host_path, std::ostream& err) {
   request.arguments.push_back(host_path);
   const ProcessResult result = CurrentProcessStarter().Run(request);
   if (result.start_error != 0) {
-    err << "routepik-assoc: the editor " << ShownHostText(words[0])
+    err << "routepik-assoc: the editor " << QuotedName(words[0])
         << " cannot be started\n";
     return -1;
   }

@@ -2,7 +2,8 @@
 
 #include "assoc/terminal_text.h"
 #include "console/text.h"
-#include "host/cp437.h"
+#include "host/terminal/console_text.h"
+#include "host/terminal/cp437.h"
 
 namespace routepik {
 namespace {
@@ -195,7 +196,7 @@ std::optional<FormEntry> ParseFormLine(std::string_view line, bool with_kind,
   }
   std::optional<int> code = PlacementOfWord(fields[first + 1]);
   if (!code) {
-    *why = "\"" + ShownHostText(fields[first + 1]) +
+    *why = "\"" + QuotedName(fields[first + 1]) +
            "\" is no placement: write after, before or none";
     return std::nullopt;
   }

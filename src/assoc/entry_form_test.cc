@@ -101,7 +101,9 @@ TEST(EntryFormTest, EveryEntryTheFileCanHoldComesBackFromItsFormLine) {
           ParseFormLine(line, with != nullptr, &why);
       ASSERT_TRUE(parsed.has_value()) << line << ": " << why;
       EXPECT_EQ(parsed->entry, entry) << line;
-      if (with != nullptr) EXPECT_EQ(parsed->kind, kind);
+      if (with != nullptr) {
+        EXPECT_EQ(parsed->kind, kind);
+      }
       EXPECT_EQ(EntryLine(parsed->entry),
                 entry.program + static_cast<char>(entry.code) + entry.options);
     }

@@ -8,9 +8,10 @@
 #include "console/failure.h"
 #include "console/text.h"
 #include "console/text_file.h"
-#include "host/command_line.h"
-#include "host/cp437.h"
-#include "host/file_system.h"
+#include "host/disk/file_system.h"
+#include "host/terminal/console_text.h"
+#include "host/terminal/cp437.h"
+#include "shell/command_line.h"
 
 namespace routepik {
 namespace {
@@ -133,7 +134,7 @@ std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
   HostStat st;
   if (fm_dos.empty() || CurrentFileSystem().Stat(fm_host, &st) < 0 ||
       !st.directory) {
-    *why = "ROUTEPIK_FMDIR (" + ShownHostText(fm_dir) +
+    *why = "ROUTEPIK_FMDIR (" + QuotedName(fm_dir) +
            ") is no directory on the drives of ROUTEPIK_DRIVES";
     return std::nullopt;
   }
@@ -185,10 +186,10 @@ std::optional<std::string> DosDirectoryOf(const std::string& text,
       if (!dos.empty()) return FullDosPath(dos).Text();
     }
   } catch (const Failure& failure) {
-    *why = ShownHostText(text) + ": " + failure.message();
+    *why = QuotedName(text) + ": " + failure.message();
     return std::nullopt;
   }
-  *why = ShownHostText(text) +
+  *why = QuotedName(text) +
          " is on no drive of ROUTEPIK_DRIVES, or has a name DOS cannot spell";
   return std::nullopt;
 }

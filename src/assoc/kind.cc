@@ -3,7 +3,8 @@
 #include "assoc/terminal_text.h"
 #include "console/dos_name.h"
 #include "console/text.h"
-#include "host/cp437.h"
+#include "host/terminal/console_text.h"
+#include "host/terminal/cp437.h"
 
 namespace routepik {
 namespace {
@@ -19,7 +20,7 @@ std::optional<std::string> KindOfWord(std::string_view word, std::string* why) {
   bool lossless = true;
   const std::string text = UpperCase(Utf8ToCp437(word, &lossless));
   if (!lossless) {
-    *why = "\"" + ShownHostText(word) +
+    *why = "\"" + QuotedName(word) +
            "\" holds a character that code page 437 has no form for";
     return std::nullopt;
   }

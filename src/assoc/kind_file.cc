@@ -12,13 +12,13 @@
 #include "console/failure.h"
 #include "console/text.h"
 #include "console/text_file.h"
-#include "host/command_line.h"
-#include "host/file_system.h"
-#include "host/host_error.h"
-#include "host/program_search.h"
+#include "host/disk/file_system.h"
+#include "host/disk/host_error.h"
+#include "host/process/program_search.h"
 #include "openwith/association_file.h"
 #include "openwith/chooser.h"
 #include "openwith/count_files.h"
+#include "shell/command_line.h"
 
 namespace routepik {
 namespace {

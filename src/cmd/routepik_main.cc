@@ -1,10 +1,7 @@
-// routepik: the program's entry on a POSIX host. It picks the display (the
-// terminal when standard input and output are both terminals, otherwise the
-// stream), runs the program on it and returns the program's exit code. A
+// routepik: the program on a POSIX host. It runs the program on the host's
+// display (host/terminal/display_choice.h) and returns its exit code. A
 // terminal that cannot be addressed ends with a one-line reason and exit
 // code 1 before anything is drawn.
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -13,27 +10,20 @@
 #include <vector>
 
 #include "app/program.h"
-#include "console/display.h"
 #include "console/screen.h"
-#include "host/stream_display.h"
-#include "host/terminal_display.h"
+#include "host/terminal/display_choice.h"
 
 int main(int argc, char** argv) {
   // Only the character set follows the user's locale: numbers and dates
   // keep the program's own forms.
   std::setlocale(LC_CTYPE, "");
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-
-  std::unique_ptr<routepik::Display> display;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    std::string error;
-    display = routepik::TerminalDisplay::Open(&error);
-    if (display == nullptr) {
-      std::fprintf(stderr, "routepik: %s\n", error.c_str());
-      return 1;
-    }
-  } else {
-    display = std::make_unique<routepik::StreamDisplay>();
+  std::string error;
+  std::unique_ptr<routepik::Display> display =
+      routepik::OpenHostDisplay(&error);
+  if (display == nullptr) {
+    std::fprintf(stderr, "routepik: %s\n", error.c_str());
+    return 1;
   }
   routepik::InstallDisplay(display.get());
   int exit_code = 255;
@@ -41,13 +31,12 @@ int main(int argc, char** argv) {
     exit_code = routepik::RunProgram(arguments);
   } catch (const std::exception& e) {
     // Nothing of the program's own ends here; the display is given back
-    // below before the reason is shown.
+    // before the reason is shown.
     routepik::InstallDisplay(nullptr);
     display.reset();
     std::fprintf(stderr, "routepik: %s\n", e.what());
     return 255;
   }
   routepik::InstallDisplay(nullptr);
-  display.reset();
   return exit_code;
 }

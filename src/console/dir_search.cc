@@ -6,8 +6,8 @@
 #include "console/dos_name.h"
 #include "console/failure.h"
 #include "console/text_file.h"
-#include "host/cp437.h"
-#include "host/file_system.h"
+#include "host/terminal/cp437.h"
+#include "host/disk/file_system.h"
 
 namespace routepik {
 namespace {

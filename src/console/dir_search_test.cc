@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "console/failure.h"
-#include "host/drive_map.h"
+#include "host/disk/drive_map.h"
 #include "testing/program_test.h"
 
 namespace routepik {

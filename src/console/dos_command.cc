@@ -11,9 +11,9 @@
 #include "console/failure.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
-#include "host/cp437.h"
-#include "host/interpreter.h"
-#include "host/process.h"
+#include "host/terminal/cp437.h"
+#include "shell/interpreter.h"
+#include "host/process/process.h"
 
 extern char** environ;
 

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "console/failure.h"
-#include "host/drive_map.h"
-#include "host/process.h"
+#include "host/disk/drive_map.h"
+#include "host/process/process.h"
 #include "testing/program_test.h"
 
 namespace routepik {

@@ -5,9 +5,9 @@
 
 #include "console/failure.h"
 #include "console/text_file.h"
-#include "host/cp437.h"
-#include "host/drive_map.h"
-#include "host/file_system.h"
+#include "host/terminal/cp437.h"
+#include "host/disk/drive_map.h"
+#include "host/disk/file_system.h"
 
 namespace routepik {
 namespace {

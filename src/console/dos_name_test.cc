@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "console/failure.h"
-#include "host/drive_map.h"
+#include "host/disk/drive_map.h"
 #include "testing/program_test.h"
 
 namespace routepik {

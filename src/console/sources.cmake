@@ -10,8 +10,6 @@ list(APPEND ROUTEPIK_SOURCES
   src/console/timer_event.cc
 )
 list(APPEND ROUTEPIK_TESTS
-  # The in-process test display is built into the tests only.
-  src/host/test_display.cc
   src/console/clock_test.cc
   src/console/command_text_test.cc
   src/console/failure_test.cc

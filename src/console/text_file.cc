@@ -10,9 +10,9 @@
 #include "console/dos_name.h"
 #include "console/failure.h"
 #include "console/text.h"
-#include "host/file_system.h"
-#include "host/host_error.h"
-#include "host/signals.h"
+#include "host/disk/file_system.h"
+#include "host/disk/host_error.h"
+#include "host/terminal/signals.h"
 
 namespace routepik {
 namespace {

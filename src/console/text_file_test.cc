@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "console/failure.h"
-#include "host/drive_map.h"
-#include "host/faulty_file_system.h"
-#include "host/file_system.h"
-#include "host/signals.h"
+#include "host/disk/drive_map.h"
+#include "host/disk/faulty_file_system.h"
+#include "host/disk/file_system.h"
+#include "host/terminal/signals.h"
 #include "testing/program_test.h"
 
 namespace routepik {
@@ -108,7 +108,7 @@ TEST_F(TextFileTest, WrittenLinesReadBackUnchanged) {
 
   Lines lines;
   for (int i = 0; i < 300; ++i)
-    lines.push_back(std::string(i % 37, 'a' + i % 26));
+    lines.push_back(std::string(i % 37, static_cast<char>('a' + i % 26)));
   lines.push_back("\x82\xb3\xff bytes");
   OpenForWriting("OUT.TXT", 7);
   std::string expected;

@@ -21,9 +21,9 @@
 #include "console/screen.h"
 #include "console/text_file.h"
 #include "console/timer_event.h"
-#include "host/drive_map.h"
-#include "host/faulty_file_system.h"
-#include "host/file_system.h"
+#include "host/disk/drive_map.h"
+#include "host/disk/faulty_file_system.h"
+#include "host/disk/file_system.h"
 #include "testing/program_test.h"
 
 namespace routepik {

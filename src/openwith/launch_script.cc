@@ -3,7 +3,7 @@
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "console/text_file.h"
-#include "host/file_system.h"
+#include "host/disk/file_system.h"
 #include "openwith/association_file.h"
 #include "openwith/open_request.h"
 

@@ -6,7 +6,7 @@
 
 #include "console/failure.h"
 #include "console/text_file.h"
-#include "host/file_system.h"
+#include "host/disk/file_system.h"
 #include "openwith/association_file.h"
 #include "openwith/open_request.h"
 #include "openwith/openwith_test.h"

@@ -24,8 +24,8 @@
 #include "console/screen.h"
 #include "console/text_file.h"
 #include "console/timer_event.h"
-#include "host/drive_map.h"
-#include "host/test_display.h"
+#include "host/disk/drive_map.h"
+#include "testing/test_display.h"
 
 namespace routepik {
 

@@ -1,0 +1,194 @@
+#include "host/disk/drive_map.h"
+
+#include <limits.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "console/dos_name.h"
+#include "console/text_file.h"
+#include "host/terminal/cp437.h"
+#include "host/disk/file_system.h"
+
+namespace routepik {
+namespace {
+
+struct DriveState {
+  bool loaded = false;
+  std::vector<DriveMapping> drives;
+  // The directory last made current with CD, per drive letter.
+  std::array<std::vector<std::string>, 26> directories;
+};
+
+DriveState& State() {
+  static DriveState state;
+  return state;
+}
+
+void EnsureLoaded() {
+  if (!State().loaded) LoadDriveMap();
+}
+
+// "/a//b/" -> "/a/b"; the root stays "/".
+std::string NormalRoot(const std::string& root) {
+  std::string out;
+  for (char c : root) {
+    if (c == '/' && !out.empty() && out.back() == '/') continue;
+    out += c;
+  }
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+// The rest of `path` below `root`, or nullopt when root does not hold it.
+std::optional<std::string> Below(const std::string& root,
+                                 const std::string& path) {
+  if (root == "/") {
+    if (path.empty() || path[0] != '/') return std::nullopt;
+    return path.substr(1);
+  }
+  if (path == root) return std::string();
+  if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+      path[root.size()] == '/') {
+    return path.substr(root.size() + 1);
+  }
+  return std::nullopt;
+}
+
+// The host's current directory is canonical, so a root reached through a
+// symbolic link is compared in its canonical form as well.
+std::string CanonicalRoot(const std::string& root) {
+  char buf[PATH_MAX];
+  if (::realpath(root.c_str(), buf) == nullptr) return root;
+  return buf;
+}
+
+std::vector<std::string> SplitParts(const std::string& rest) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t slash = rest.find('/', start);
+    if (slash == std::string::npos) slash = rest.size();
+    if (slash > start) parts.push_back(rest.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+}  // namespace
+
+void LoadDriveMap() {
+  const char* value = std::getenv("ROUTEPIK_DRIVES");
+  SetDriveMap(value == nullptr ? "" : value);
+}
+
+void SetDriveMap(const std::string& map_text) {
+  DriveState& state = State();
+  state.loaded = true;
+  state.drives.clear();
+  for (auto& dir : state.directories) dir.clear();
+  size_t start = 0;
+  while (start <= map_text.size()) {
+    size_t end = map_text.find(';', start);
+    if (end == std::string::npos) end = map_text.size();
+    std::string entry = map_text.substr(start, end - start);
+    start = end + 1;
+    // "C=/a; D=/b": a blank after the separator belongs to no drive.
+    entry.erase(0, entry.find_first_not_of(" \t"));
+    // Malformed entries ("C", "1=/x", "C=relative") name no drive.
+    if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/') continue;
+    char letter = entry[0];
+    if (letter >= 'a' && letter <= 'z') letter = letter - 'a' + 'A';
+    if (letter < 'A' || letter > 'Z') continue;
+    DriveMapping mapping{letter, NormalRoot(entry.substr(2))};
+    auto same = std::find_if(
+        state.drives.begin(), state.drives.end(),
+        [letter](const DriveMapping& d) { return d.letter == letter; });
+    if (same != state.drives.end()) {
+      *same = mapping;  // a later entry for a letter wins
+    } else {
+      state.drives.push_back(mapping);
+    }
+  }
+  if (state.drives.empty()) state.drives.push_back({'C', "/"});
+  std::sort(state.drives.begin(), state.drives.end(),
+            [](const DriveMapping& a, const DriveMapping& b) {
+              return a.letter < b.letter;
+            });
+}
+
+const std::vector<DriveMapping>& Drives() {
+  EnsureLoaded();
+  return State().drives;
+}
+
+std::optional<std::string> DriveRoot(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = letter - 'a' + 'A';
+  for (const DriveMapping& d : Drives()) {
+    if (d.letter == letter) return d.root;
+  }
+  return std::nullopt;
+}
+
+// Finds the drive holding the host's current directory and the rest of
+// that directory below its root.
+static char CurrentDriveAndRest(std::string* rest) {
+  std::string cwd;
+  if (CurrentFileSystem().CurrentDirectory(&cwd) < 0) return 0;
+  char best = 0;
+  size_t best_length = 0;
+  for (const DriveMapping& d : Drives()) {
+    for (const std::string& root : {d.root, CanonicalRoot(d.root)}) {
+      auto below = Below(root, cwd);
+      if (!below) continue;
+      if (best == 0 || root.size() > best_length) {
+        best = d.letter;
+        best_length = root.size();
+        if (rest != nullptr) *rest = *below;
+      }
+    }
+  }
+  return best;
+}
+
+char CurrentDrive() { return CurrentDriveAndRest(nullptr); }
+
+std::vector<std::string> CurrentDirectoryParts(char drive) {
+  if (drive >= 'a' && drive <= 'z') drive = drive - 'a' + 'A';
+  std::string rest;
+  char current = CurrentDriveAndRest(&rest);
+  if (current != 0 && current == drive) {
+    std::vector<std::string> parts;
+    for (const std::string& part : SplitParts(rest)) {
+      parts.push_back(UpperAscii(Utf8ToCp437(part)));
+    }
+    return parts;
+  }
+  if (drive < 'A' || drive > 'Z') return {};
+  return State().directories[drive - 'A'];
+}
+
+void SetDriveDirectory(char drive, const std::vector<std::string>& parts) {
+  if (drive >= 'a' && drive <= 'z') drive = drive - 'a' + 'A';
+  if (drive < 'A' || drive > 'Z') return;
+  EnsureLoaded();
+  State().directories[drive - 'A'] = parts;
+  // The current drive's directory is the host's own: move the host there.
+  if (drive == CurrentDrive()) {
+    DosPath path;
+    path.drive = drive;
+    path.parts = parts;
+    CurrentFileSystem().ChangeDirectory(HostPathOf(path));
+  }
+}
+
+}  // namespace routepik

@@ -1,0 +1,144 @@
+// A FileSystem for tests that passes every call to another one, except the
+// calls chosen to fail: from a given point on, each call of one operation
+// returns -errno instead. Writes can be let through for a number of bytes
+// first (a disk that fills up).
+#ifndef ROUTEPIK_HOST_DISK_FAULTY_FILE_SYSTEM_H_
+#define ROUTEPIK_HOST_DISK_FAULTY_FILE_SYSTEM_H_
+
+#include <fcntl.h>
+
+#include <array>
+#include <cstddef>
+
+#include "host/disk/file_system.h"
+
+namespace routepik {
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  enum class Op {
+    kListDirectory,
+    kStat,
+    kOpenForReading,  // open(2) without write access
+    kOpenForWriting,  // open(2) with write access or O_CREAT
+    kRead,
+    kWrite,
+    kFsync,
+    kClose,
+    kRename,
+    kUnlink,
+    kMakeDirectory,
+    kChangeDirectory,
+    kCurrentDirectory,
+    kChmod,
+    kCount,
+  };
+
+  explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
+
+  // Makes `op` fail with `err` (positive errno) once `after` calls of it
+  // have succeeded; for kWrite, once `after` bytes have been written (a
+  // write that crosses the mark writes the bytes up to it).
+  void Fail(Op op, int err, size_t after = 0) {
+    faults_[Index(op)] = {true, err, after};
+  }
+  void Heal() { faults_ = {}; }
+
+  int ListDirectory(const std::string& dir,
+                    std::vector<std::string>* names) override {
+    if (int err = Trip(Op::kListDirectory)) return -err;
+    return base_.ListDirectory(dir, names);
+  }
+  int Stat(const std::string& path, HostStat* st) override {
+    if (int err = Trip(Op::kStat)) return -err;
+    return base_.Stat(path, st);
+  }
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    const bool writes =
+        (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0;
+    if (int err = Trip(writes ? Op::kOpenForWriting : Op::kOpenForReading)) {
+      return -err;
+    }
+    return base_.Open(path, flags, mode);
+  }
+  ssize_t Read(int fd, void* buf, size_t n) override {
+    if (int err = Trip(Op::kRead)) return -err;
+    return base_.Read(fd, buf, n);
+  }
+  ssize_t Write(int fd, const void* buf, size_t n) override {
+    Fault& fault = faults_[Index(Op::kWrite)];
+    if (fault.armed) {
+      if (fault.after == 0) return -fault.err;
+      if (n > fault.after) n = fault.after;
+      ssize_t put = base_.Write(fd, buf, n);
+      if (put > 0) fault.after -= static_cast<size_t>(put);
+      return put;
+    }
+    return base_.Write(fd, buf, n);
+  }
+  int Fsync(int fd) override {
+    if (int err = Trip(Op::kFsync)) return -err;
+    return base_.Fsync(fd);
+  }
+  int Close(int fd) override {
+    // The descriptor is closed even when the call reports a failure, as
+    // close(2) does.
+    int rc = base_.Close(fd);
+    if (int err = Trip(Op::kClose)) return -err;
+    return rc;
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    if (int err = Trip(Op::kRename)) return -err;
+    return base_.Rename(from, to);
+  }
+  int Unlink(const std::string& path) override {
+    if (int err = Trip(Op::kUnlink)) return -err;
+    return base_.Unlink(path);
+  }
+  int MakeDirectory(const std::string& path) override {
+    if (int err = Trip(Op::kMakeDirectory)) return -err;
+    return base_.MakeDirectory(path);
+  }
+  int ChangeDirectory(const std::string& path) override {
+    if (int err = Trip(Op::kChangeDirectory)) return -err;
+    return base_.ChangeDirectory(path);
+  }
+  int CurrentDirectory(std::string* path) override {
+    if (int err = Trip(Op::kCurrentDirectory)) return -err;
+    return base_.CurrentDirectory(path);
+  }
+  int Chmod(const std::string& path, mode_t mode) override {
+    if (int err = Trip(Op::kChmod)) return -err;
+    return base_.Chmod(path, mode);
+  }
+  int ResolveLinks(const std::string& path, std::string* resolved) override {
+    return base_.ResolveLinks(path, resolved);
+  }
+
+ private:
+  struct Fault {
+    bool armed = false;
+    int err = 0;
+    size_t after = 0;
+  };
+
+  static size_t Index(Op op) { return static_cast<size_t>(op); }
+
+  // The errno a call of `op` fails with now, or 0 to let it through.
+  int Trip(Op op) {
+    Fault& fault = faults_[Index(op)];
+    if (!fault.armed) return 0;
+    if (fault.after > 0) {
+      --fault.after;
+      return 0;
+    }
+    return fault.err;
+  }
+
+  FileSystem& base_;
+  std::array<Fault, static_cast<size_t>(Op::kCount)> faults_{};
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_DISK_FAULTY_FILE_SYSTEM_H_

@@ -1,0 +1,125 @@
+#include "host/disk/file_system.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace routepik {
+namespace {
+
+int Result(int rc) { return rc < 0 ? -errno : rc; }
+
+}  // namespace
+
+int PosixFileSystem::ListDirectory(const std::string& dir,
+                                   std::vector<std::string>* names) {
+  names->clear();
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return -errno;
+  errno = 0;
+  while (dirent* entry = ::readdir(d)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names->push_back(std::move(name));
+    errno = 0;
+  }
+  int err = errno;
+  ::closedir(d);
+  return err != 0 ? -err : 0;
+}
+
+int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
+  *st = HostStat();
+  struct stat s;
+  if (::stat(path.c_str(), &s) < 0) {
+    int err = errno;
+    // A missing name is an answer, not a failure of the call.
+    if (err == ENOENT || err == ENOTDIR) return 0;
+    return -err;
+  }
+  st->exists = true;
+  st->regular = S_ISREG(s.st_mode);
+  st->directory = S_ISDIR(s.st_mode);
+  st->writable = ::access(path.c_str(), W_OK) == 0;
+  st->executable = ::access(path.c_str(), X_OK) == 0 && !st->directory;
+  st->mode = s.st_mode;
+  return 0;
+}
+
+int PosixFileSystem::Open(const std::string& path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return Result(fd);
+}
+
+ssize_t PosixFileSystem::Read(int fd, void* buf, size_t n) {
+  ssize_t got;
+  do {
+    got = ::read(fd, buf, n);
+  } while (got < 0 && errno == EINTR);
+  return got < 0 ? -errno : got;
+}
+
+ssize_t PosixFileSystem::Write(int fd, const void* buf, size_t n) {
+  ssize_t put;
+  do {
+    put = ::write(fd, buf, n);
+  } while (put < 0 && errno == EINTR);
+  return put < 0 ? -errno : put;
+}
+
+int PosixFileSystem::Fsync(int fd) {
+  int rc = ::fsync(fd);
+  // Devices and pipes cannot be synced; that is no failure of the data.
+  if (rc < 0 && (errno == EINVAL || errno == EROFS)) return 0;
+  return Result(rc);
+}
+
+// close(2) is not retried on EINTR: on Linux the descriptor is gone.
+int PosixFileSystem::Close(int fd) {
+  int rc = ::close(fd);
+  if (rc < 0 && errno == EINTR) return 0;
+  return Result(rc);
+}
+
+int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  return Result(::rename(from.c_str(), to.c_str()));
+}
+
+int PosixFileSystem::Unlink(const std::string& path) {
+  return Result(::unlink(path.c_str()));
+}
+
+int PosixFileSystem::MakeDirectory(const std::string& path) {
+  return Result(::mkdir(path.c_str(), 0777));
+}
+
+int PosixFileSystem::ChangeDirectory(const std::string& path) {
+  return Result(::chdir(path.c_str()));
+}
+
+int PosixFileSystem::CurrentDirectory(std::string* path) {
+  char buf[PATH_MAX];
+  if (::getcwd(buf, sizeof buf) == nullptr) return -errno;
+  *path = buf;
+  return 0;
+}
+
+int PosixFileSystem::Chmod(const std::string& path, mode_t mode) {
+  return Result(::chmod(path.c_str(), mode));
+}
+
+int PosixFileSystem::ResolveLinks(const std::string& path,
+                                  std::string* resolved) {
+  char buf[PATH_MAX];
+  if (::realpath(path.c_str(), buf) == nullptr) return -errno;
+  *resolved = buf;
+  return 0;
+}
+
+}  // namespace routepik

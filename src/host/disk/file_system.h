@@ -1,0 +1,80 @@
+// src/host/disk/ holds what stands in for DOS's disks: the drive map, the
+// host file system with its fault-injecting fake, the host errors' failure
+// kinds and file patterns. Of console/ it uses only the failure kinds and
+// the DOS character rules.
+//
+// The host file system, narrowed to what the disk layer and the command
+// interpreter need. Every call returns 0 (or a value >= 0) on success and
+// -errno on failure; host errors become failure kinds through
+// FailureOfErrno (host_error.h). PosixFileSystem is the real one; tests
+// wrap it to inject faults.
+#ifndef ROUTEPIK_HOST_DISK_FILE_SYSTEM_H_
+#define ROUTEPIK_HOST_DISK_FILE_SYSTEM_H_
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace routepik {
+
+struct HostStat {
+  bool exists = false;
+  bool regular = false;  // after following symbolic links
+  bool directory = false;
+  bool writable = false;
+  bool executable = false;
+  mode_t mode = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Entry names of a directory, without "." and "..", unsorted.
+  virtual int ListDirectory(const std::string& dir,
+                            std::vector<std::string>* names) = 0;
+  // A name that does not exist (ENOENT, ENOTDIR) is no error: 0 with
+  // st->exists false.
+  virtual int Stat(const std::string& path, HostStat* st) = 0;
+  // open(2) flags and mode; returns a descriptor.
+  virtual int Open(const std::string& path, int flags, mode_t mode) = 0;
+  virtual ssize_t Read(int fd, void* buf, size_t n) = 0;
+  virtual ssize_t Write(int fd, const void* buf, size_t n) = 0;
+  virtual int Fsync(int fd) = 0;
+  virtual int Close(int fd) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  virtual int Unlink(const std::string& path) = 0;
+  virtual int MakeDirectory(const std::string& path) = 0;
+  virtual int ChangeDirectory(const std::string& path) = 0;
+  virtual int CurrentDirectory(std::string* path) = 0;
+  virtual int Chmod(const std::string& path, mode_t mode) = 0;
+  // The path with its symbolic links followed (the file a name stands
+  // for). The default keeps the path as it is.
+  virtual int ResolveLinks(const std::string& path, std::string* resolved) {
+    *resolved = path;
+    return 0;
+  }
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  int ListDirectory(const std::string& dir,
+                    std::vector<std::string>* names) override;
+  int Stat(const std::string& path, HostStat* st) override;
+  int Open(const std::string& path, int flags, mode_t mode) override;
+  ssize_t Read(int fd, void* buf, size_t n) override;
+  ssize_t Write(int fd, const void* buf, size_t n) override;
+  int Fsync(int fd) override;
+  int Close(int fd) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Unlink(const std::string& path) override;
+  int MakeDirectory(const std::string& path) override;
+  int ChangeDirectory(const std::string& path) override;
+  int CurrentDirectory(std::string* path) override;
+  int Chmod(const std::string& path, mode_t mode) override;
+  int ResolveLinks(const std::string& path, std::string* resolved) override;
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_DISK_FILE_SYSTEM_H_

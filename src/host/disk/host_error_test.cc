@@ -1,0 +1,52 @@
+#include "host/disk/host_error.h"
+
+#include <errno.h>
+#include <gtest/gtest.h>
+
+#include "console/failure.h"
+
+namespace routepik {
+namespace {
+
+TEST(HostErrorTest, ErrnoBecomesTheFailureKind) {
+  struct Case {
+    int err;
+    MissingName missing;
+    int code;
+  };
+  const Case kCases[] = {
+      {ENOENT, MissingName::kFile, kFileNotFound},
+      {ENOENT, MissingName::kDirectory, kPathNotFound},
+      {ENOTDIR, MissingName::kFile, kPathNotFound},
+      {EACCES, MissingName::kFile, kPathFileAccessError},
+      {EPERM, MissingName::kFile, kPathFileAccessError},
+      {EISDIR, MissingName::kFile, kPathFileAccessError},
+      {EROFS, MissingName::kFile, kPermissionDenied},
+      {ETXTBSY, MissingName::kFile, kPermissionDenied},
+      {ENOSPC, MissingName::kFile, kDiskFull},
+      {EDQUOT, MissingName::kFile, kDiskFull},
+      {EMFILE, MissingName::kFile, kTooManyFiles},
+      {ENFILE, MissingName::kFile, kTooManyFiles},
+      {EIO, MissingName::kFile, kDeviceIoError},
+      {ENXIO, MissingName::kFile, kDiskNotReady},
+      {ENOMEDIUM, MissingName::kFile, kDiskNotReady},
+      {EMEDIUMTYPE, MissingName::kFile, kDiskMediaError},
+      {ENAMETOOLONG, MissingName::kFile, kBadFileName},
+      {EPROTO, MissingName::kFile, kDeviceIoError},  // not in the table
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.err);
+    EXPECT_EQ(FailureOfErrno(c.err, c.missing), c.code);
+    EXPECT_EQ(FailureOfErrno(-c.err, c.missing), c.code);
+  }
+  try {
+    RaiseHostError(-ENOSPC);
+    ADD_FAILURE() << "nothing raised";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kDiskFull);
+    EXPECT_EQ(failure.message(), "Disk full");
+  }
+}
+
+}  // namespace
+}  // namespace routepik

@@ -1,0 +1,127 @@
+#include "host/process/process.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace routepik {
+namespace {
+
+ProcessStarter* installed_starter = nullptr;
+
+// Writes the whole errno to the parent; nothing but async-signal-safe calls
+// may run between fork and execve.
+void ReportStartError(int fd, int err) {
+  const char* p = reinterpret_cast<const char*>(&err);
+  size_t left = sizeof err;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+// Puts fd in place of target in the child. A descriptor that already is
+// the target only loses its close-on-exec flag (dup2 onto itself would
+// leave it set).
+bool Redirect(int fd, int target) {
+  if (fd < 0) return true;
+  if (fd == target) {
+    int flags = ::fcntl(fd, F_GETFD);
+    return flags >= 0 && ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) == 0;
+  }
+  return ::dup2(fd, target) >= 0;
+}
+
+}  // namespace
+
+ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
+  ProcessResult result;
+  // Everything the child needs is built before the fork: the child must not
+  // allocate.
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(request.program.c_str()));
+  for (const std::string& arg : request.arguments) {
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  }
+  argv.push_back(nullptr);
+
+  // The child reports a failed execve through this pipe; a pipe closed by a
+  // successful execve (close-on-exec) says the program runs.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    result.start_error = errno;
+    return result;
+  }
+
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction old_int, old_quit;
+  ::sigaction(SIGINT, &ignore, &old_int);
+  ::sigaction(SIGQUIT, &ignore, &old_quit);
+
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGQUIT, &old_quit, nullptr);
+    if (!Redirect(request.stdin_fd, 0) || !Redirect(request.stdout_fd, 1)) {
+      ReportStartError(report[1], errno);
+      ::_exit(127);
+    }
+    ::execve(request.program.c_str(), argv.data(), environ);
+    ReportStartError(report[1], errno);
+    ::_exit(127);
+  }
+  int fork_error = pid < 0 ? errno : 0;
+  ::close(report[1]);
+
+  if (pid > 0) {
+    int child_error = 0;
+    ssize_t got;
+    do {
+      got = ::read(report[0], &child_error, sizeof child_error);
+    } while (got < 0 && errno == EINTR);
+    int status = 0;
+    pid_t waited;
+    do {
+      waited = ::waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (got == static_cast<ssize_t>(sizeof child_error)) {
+      result.start_error = child_error;
+    } else if (waited == pid && WIFEXITED(status)) {
+      result.exit_code = WEXITSTATUS(status);
+    } else if (waited == pid && WIFSIGNALED(status)) {
+      result.exit_code = 128 + WTERMSIG(status);
+    }
+  } else {
+    result.start_error = fork_error;
+  }
+  ::close(report[0]);
+  ::sigaction(SIGINT, &old_int, nullptr);
+  ::sigaction(SIGQUIT, &old_quit, nullptr);
+  return result;
+}
+
+ProcessResult RecordingProcessStarter::Run(const ProcessRequest& request) {
+  requests.push_back(request);
+  if (on_run) on_run(request);
+  return result;
+}
+
+void InstallProcessStarter(ProcessStarter* starter) {
+  installed_starter = starter;
+}
+
+ProcessStarter& CurrentProcessStarter() {
+  static PosixProcessStarter posix;
+  return installed_starter != nullptr ? *installed_starter : posix;
+}
+
+}  // namespace routepik

@@ -1,0 +1,66 @@
+// src/host/process/ finds programs (program_search.h) and starts them
+// (this file), with plain words and never through a shell.
+//
+// Starting host programs: one narrow interface in front of fork and execve,
+// so that the command interpreter can be tested with a recording fake. A
+// program is always started from its host path with plain words; no shell
+// ever sees them.
+#ifndef ROUTEPIK_HOST_PROCESS_PROCESS_H_
+#define ROUTEPIK_HOST_PROCESS_PROCESS_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace routepik {
+
+struct ProcessRequest {
+  std::string program;                 // host path handed to execve
+  std::vector<std::string> arguments;  // argv[1] on (argv[0] is program)
+  int stdin_fd = -1;                   // -1: the caller's own
+  int stdout_fd = -1;                  // -1: the caller's own
+};
+
+struct ProcessResult {
+  // 0 when the program ran; otherwise the errno that kept it from starting
+  // (from fork or execve), and exit_code is meaningless.
+  int start_error = 0;
+  // The program's exit status, or 128 + the signal that ended it.
+  int exit_code = 0;
+};
+
+class ProcessStarter {
+ public:
+  virtual ~ProcessStarter() = default;
+  // Starts the program and waits until it has ended.
+  virtual ProcessResult Run(const ProcessRequest& request) = 0;
+};
+
+// fork + execve with the caller's environment and working directory. While
+// the child runs, SIGINT and SIGQUIT are ignored by the caller (as a DOS
+// program's Ctrl+C does not end its parent) and the child gets the caller's
+// own dispositions back.
+class PosixProcessStarter : public ProcessStarter {
+ public:
+  ProcessResult Run(const ProcessRequest& request) override;
+};
+
+// Records every request and answers with `result`; `on_run`, when set, runs
+// in place of the program (tests use it to move a fake clock on).
+class RecordingProcessStarter : public ProcessStarter {
+ public:
+  ProcessResult Run(const ProcessRequest& request) override;
+
+  std::vector<ProcessRequest> requests;
+  ProcessResult result;
+  std::function<void(const ProcessRequest&)> on_run;
+};
+
+// The starter the interpreter and RunCommand use; nullptr puts back the
+// POSIX one.
+void InstallProcessStarter(ProcessStarter* starter);
+ProcessStarter& CurrentProcessStarter();
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_PROCESS_PROCESS_H_

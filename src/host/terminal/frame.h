@@ -1,0 +1,42 @@
+// A copy of what the screen model shows: its cells and its cursor. The
+// display backends keep the frame they last presented, to send only what
+// changed and to draw everything again after a resize or a child program.
+#ifndef ROUTEPIK_HOST_TERMINAL_FRAME_H_
+#define ROUTEPIK_HOST_TERMINAL_FRAME_H_
+
+#include <array>
+
+#include "console/screen.h"
+
+namespace routepik {
+
+struct Frame {
+  static constexpr int kRows = ScreenModel::kRows;
+  static constexpr int kCols = ScreenModel::kCols;
+
+  std::array<Cell, kRows * kCols> cells{};
+  int cursor_row = 1;
+  int cursor_col = 1;  // 1 to 81; 81 is shown in column 80
+
+  static Frame Of(const ScreenModel& screen) {
+    Frame frame;
+    for (int row = 1; row <= kRows; ++row) {
+      for (int col = 1; col <= kCols; ++col) {
+        frame.At(row, col) = screen.At(row, col);
+      }
+    }
+    frame.cursor_row = screen.cursor_row();
+    frame.cursor_col = screen.cursor_col();
+    return frame;
+  }
+  // 1-based, row first.
+  Cell& At(int row, int col) { return cells[(row - 1) * kCols + col - 1]; }
+  const Cell& At(int row, int col) const {
+    return cells[(row - 1) * kCols + col - 1];
+  }
+  bool operator==(const Frame&) const = default;
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_TERMINAL_FRAME_H_

@@ -1,0 +1,93 @@
+// Turns the bytes a terminal sends for its keys into key texts: one
+// character for an ordinary key, character 0 and the PC scan code for an
+// extended key.
+//
+// - Arrows, Home, End, PgUp, PgDn, Insert, Delete and F1 to F12 in the
+//   forms xterm, vt220, the Linux console and rxvt send (CSI and SS3,
+//   modifier parameters ignored) give character 0 and their scan code
+//   (Home 71, Up 72, PgUp 73, Left 75, Right 77, End 79, Down 80, PgDn 81,
+//   Insert 82, Delete 83, F1 to F10 59 to 68, F11 133, F12 134); Shift+Tab
+//   gives 0 and 15.
+// - CR gives 13, and so does LF (an LF right after a CR belongs to that CR,
+//   so CR LF line ends are one Enter); 127 and 8 give 8 (Backspace); other
+//   control bytes give themselves; byte 0 gives 0 and 3 (Ctrl+@).
+// - ESC followed by a letter or a digit is that Alt key (0 and its scan
+//   code); a lone ESC gives 27 once it is known nothing follows it.
+// - UTF-8 becomes its CP437 code; a character with no CP437 code and
+//   malformed bytes are dropped. In Latin-1 mode each byte from 128 up is
+//   taken as that Latin-1 character.
+// - An escape sequence the decoder does not know is swallowed whole: none
+//   of its bytes is ever delivered as a key.
+//
+// The decoder is pure: it never reads, sleeps or looks at a clock. A caller
+// that sees EscPending() after the last byte it has waits a short while
+// (about 30 ms) for more, and calls Flush() when none came.
+#ifndef ROUTEPIK_HOST_TERMINAL_KEY_DECODER_H_
+#define ROUTEPIK_HOST_TERMINAL_KEY_DECODER_H_
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace routepik {
+
+class KeyDecoder {
+ public:
+  enum class Charset { kUtf8, kLatin1 };
+
+  // How long a caller waits after an ESC for the rest of a sequence.
+  static constexpr int kEscDelayMs = 30;
+
+  explicit KeyDecoder(Charset charset = Charset::kUtf8) : charset_(charset) {}
+
+  void Feed(std::string_view bytes);
+  // No more bytes are coming for now: a pending ESC becomes the Escape key
+  // (or "ESC [" / "ESC O" Alt+[ / Alt+O), an unfinished sequence is
+  // dropped, an unfinished UTF-8 character is dropped.
+  void Flush();
+  // True while the bytes fed so far end inside an escape sequence or a
+  // UTF-8 character, so that more bytes may change their meaning.
+  bool EscPending() const { return state_ != State::kGround; }
+
+  bool HasKey() const { return !keys_.empty(); }
+  // The oldest decoded key text, "" when none.
+  std::string NextKey();
+
+ private:
+  enum class State {
+    kGround,
+    kEsc,       // after ESC
+    kCsi,       // after ESC [
+    kCsiLinux,  // after ESC [ [ (Linux console F1 to F5)
+    kSs3,       // after ESC O
+    kUtf8,      // inside a multi-byte UTF-8 character
+  };
+
+  void Ground(unsigned char b);
+  void Push(std::string key) { keys_.push_back(std::move(key)); }
+  void PushExtended(int scan);
+  void EndCsi(unsigned char final_byte);
+  void EndSs3(unsigned char final_byte);
+
+  Charset charset_;
+  State state_ = State::kGround;
+  bool after_cr_ = false;
+  // CSI parameter bytes (the first number is all that is looked at).
+  std::string params_;
+  bool params_private_ = false;  // a parameter byte other than digits and ;
+  // UTF-8 in progress.
+  char32_t code_point_ = 0;
+  int utf8_left_ = 0;
+  int utf8_length_ = 0;
+  std::deque<std::string> keys_;
+};
+
+// Feeds the bytes to a fresh decoder, flushes it and returns every key.
+std::vector<std::string> DecodeKeys(
+    std::string_view bytes,
+    KeyDecoder::Charset charset = KeyDecoder::Charset::kUtf8);
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_TERMINAL_KEY_DECODER_H_

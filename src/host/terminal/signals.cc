@@ -1,0 +1,216 @@
+#include "host/terminal/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace routepik {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+// The ones that end a program run without a terminal too. Crashes are left
+// to whatever else watches them there (a sanitizer, a debugger).
+constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kNotedSignals[] = {SIGWINCH, SIGCONT};
+
+// The handlers read these; the program's flow writes them only with the
+// valid flag down, so a handler never uses a half-made copy.
+struct RestoreInfo {
+  int fd = -1;
+  termios modes{};
+  char bytes[512];
+  size_t length = 0;
+};
+RestoreInfo restore_copies[2];
+std::atomic<int> valid_copy{-1};
+
+int wake_pipe[2] = {-1, -1};
+volatile sig_atomic_t terminal_changed = 0;
+bool installed = false;
+bool quit_signals_armed = false;
+
+// Files to remove on an ending signal. A slot is claimed (kFilling) before
+// its path is copied and armed after, so a handler only reads whole paths.
+enum SlotState : int { kFree, kFilling, kArmed };
+struct TemporarySlot {
+  std::atomic<int> state{kFree};
+  char path[kTemporaryPathMax];
+};
+TemporarySlot temporary_slots[kTemporaryFileSlots];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Whether each signal was ignored when the program started, read before the
+// first handler replaces what the program inherited.
+bool ignored_at_start[NSIG];
+bool start_dispositions_read = false;
+
+void ReadStartDispositions() {
+  if (start_dispositions_read) return;
+  start_dispositions_read = true;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction old {};
+    ignored_at_start[sig] =
+        sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+  }
+}
+
+void Catch(int sig, const struct sigaction& action) {
+  if (!ignored_at_start[sig]) sigaction(sig, &action, nullptr);
+}
+
+void RemoveTemporaryFiles() {
+  for (TemporarySlot& slot : temporary_slots) {
+    if (slot.state.load() == kArmed) unlink(slot.path);
+  }
+}
+
+void RestoreFromHandler() {
+  int which = valid_copy.load();
+  if (which < 0) return;
+  const RestoreInfo& info = restore_copies[which];
+  size_t done = 0;
+  while (done < info.length) {
+    ssize_t n = write(info.fd, info.bytes + done, info.length - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  tcsetattr(info.fd, TCSANOW, &info.modes);
+}
+
+void OnEndingSignal(int sig) {
+  int saved_errno = errno;
+  // The files first: giving the terminal back can block on a stuck tty.
+  RemoveTemporaryFiles();
+  RestoreFromHandler();
+  valid_copy.store(-1);
+  // The handler was reset on entry (SA_RESETHAND), and the signal is not
+  // blocked in here (SA_NODEFER): raising it again takes the default
+  // course at once.
+  raise(sig);
+  errno = saved_errno;
+}
+
+void Wake() {
+  if (wake_pipe[1] >= 0) {
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
+  }
+}
+
+void OnNotedSignal(int) {
+  int saved_errno = errno;
+  terminal_changed = 1;
+  Wake();
+  errno = saved_errno;
+}
+
+void OnStop(int) {
+  int saved_errno = errno;
+  RestoreFromHandler();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  // Continued: the display puts its modes back on SIGCONT.
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+  errno = saved_errno;
+}
+
+struct sigaction EndingAction() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnEndingSignal;
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  return action;
+}
+
+}  // namespace
+
+void InstallTerminalSignalHandlers() {
+  if (installed) return;
+  installed = true;
+  quit_signals_armed = true;
+  ReadStartDispositions();
+  if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    wake_pipe[0] = wake_pipe[1] = -1;
+  }
+  struct sigaction action = EndingAction();
+  for (int sig : kEndingSignals) Catch(sig, action);
+  action.sa_handler = OnNotedSignal;
+  action.sa_flags = SA_RESTART;
+  for (int sig : kNotedSignals) Catch(sig, action);
+  action.sa_handler = OnStop;
+  action.sa_flags = 0;
+  Catch(SIGTSTP, action);
+}
+
+int RegisterTemporaryFile(std::string_view path) {
+  if (!quit_signals_armed) {
+    quit_signals_armed = true;
+    ReadStartDispositions();
+    const struct sigaction action = EndingAction();
+    for (int sig : kQuitSignals) Catch(sig, action);
+  }
+  if (path.size() >= kTemporaryPathMax ||
+      path.find('\0') != std::string_view::npos) {
+    return -1;
+  }
+  for (int i = 0; i < kTemporaryFileSlots; ++i) {
+    TemporarySlot& slot = temporary_slots[i];
+    int expected = kFree;
+    if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
+    std::memcpy(slot.path, path.data(), path.size());
+    slot.path[path.size()] = '\0';
+    slot.state.store(kArmed);
+    return i;
+  }
+  return -1;
+}
+
+void ForgetTemporaryFile(int slot) {
+  if (slot < 0 || slot >= kTemporaryFileSlots) return;
+  temporary_slots[slot].state.store(kFree);
+}
+
+void SetTerminalRestore(int fd, const termios& modes, std::string_view bytes) {
+  int next = valid_copy.load() == 0 ? 1 : 0;
+  RestoreInfo& info = restore_copies[next];
+  info.fd = fd;
+  info.modes = modes;
+  info.length =
+      bytes.size() < sizeof info.bytes ? bytes.size() : sizeof info.bytes;
+  std::memcpy(info.bytes, bytes.data(), info.length);
+  valid_copy.store(next);
+}
+
+void ClearTerminalRestore() { valid_copy.store(-1); }
+
+int SignalWakeFd() { return wake_pipe[0]; }
+
+bool TakeTerminalChanged() {
+  if (wake_pipe[0] >= 0) {
+    char buf[64];
+    while (read(wake_pipe[0], buf, sizeof buf) > 0) {
+    }
+  }
+  if (!terminal_changed) return false;
+  terminal_changed = 0;
+  return true;
+}
+
+}  // namespace routepik

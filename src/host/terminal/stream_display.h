@@ -1,0 +1,60 @@
+// The stream backend, used when standard input or output is not a
+// terminal: keys are the bytes of the input, decoded as a terminal's keys
+// are (key_decoder.h), and the final screen is written to the output as
+// UTF-8 text when the program ends. Nothing is written before that.
+#ifndef ROUTEPIK_HOST_TERMINAL_STREAM_DISPLAY_H_
+#define ROUTEPIK_HOST_TERMINAL_STREAM_DISPLAY_H_
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+
+#include "console/display.h"
+#include "host/terminal/frame.h"
+#include "host/terminal/key_decoder.h"
+
+namespace routepik {
+
+// The screen as text: each row's glyphs in UTF-8 (control codes as their
+// CP437 pictures, never as the bytes themselves), trailing blanks dropped,
+// each row ended by "\n", trailing empty rows dropped. An empty screen is
+// the empty text.
+std::string ScreenText(const Frame& frame);
+
+class StreamDisplay : public Display {
+ public:
+  // Reads keys from input_fd and writes the final screen to output_fd.
+  // When input_fd is a terminal (`routepik /H > help.txt`), its keys are
+  // read one by one without echo until Finish, as on the terminal display;
+  // when output_fd is a pipe or a socket (`routepik /H | less`), the
+  // terminal's modes are left to the program that reads it.
+  explicit StreamDisplay(int input_fd = 0, int output_fd = 1);
+  ~StreamDisplay() override;
+
+  void Present(const ScreenModel&) override {}
+  std::string PollKey() override;
+  void WaitForInput(int timeout_ms) override;
+  // True once the input is at its end and no decoded key is left.
+  bool InputEnded() override;
+  bool Redirected() const override { return true; }
+  void Finish(const ScreenModel& screen) override;
+
+ private:
+  void ReadInput();
+  void FlushLoneEsc();
+  void RestoreInputModes();
+
+  int input_fd_;
+  int output_fd_;
+  KeyDecoder decoder_;
+  bool at_end_ = false;
+  bool finished_ = false;
+  int64_t last_byte_us_ = 0;
+  bool modes_saved_ = false;
+  termios saved_modes_{};
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_TERMINAL_STREAM_DISPLAY_H_

@@ -1,0 +1,157 @@
+// src/host/terminal/ holds what stands in for the PC's screen and keyboard:
+// the terminal and stream displays, key decoding, signals and code page 437.
+// Of console/ it uses only the display interface it implements, the
+// failure kinds and the DOS character rules.
+//
+// The terminal backend: the 80 x 25 screen model drawn at the top-left of
+// a terminal addressed through terminfo, keys read from it in raw mode.
+//
+// - CP437 codes show as their Unicode glyphs in a UTF-8 locale; elsewhere
+//   line drawing goes through the terminal's alternate character set and
+//   other glyphs become the nearest ASCII. No byte of the model ever
+//   reaches the terminal as itself unless it is a printable ASCII glyph.
+// - Colours: the 16 foregrounds (the bright ones as bright colours, or bold
+//   on an 8-colour terminal), the 8 backgrounds, blink.
+// - Only cells that changed since the last frame are sent; the visible
+//   cursor stands at the model's cursor (the pending column in column 80).
+// - Raw input (no echo, no signals from keys: Ctrl+C is character 3), read
+//   without blocking; waiting sleeps in poll().
+// - The terminal is given back on Finish, on destruction, on the ending
+//   signals and on crashes (signals.h). No alternate screen is used, so the
+//   final screen stays visible with the shell's prompt below it.
+// - A terminal smaller than 80 x 25 shows a one-line notice until it is
+//   large enough; then everything is drawn again.
+#ifndef ROUTEPIK_HOST_TERMINAL_TERMINAL_DISPLAY_H_
+#define ROUTEPIK_HOST_TERMINAL_TERMINAL_DISPLAY_H_
+
+#include <termios.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/display.h"
+#include "host/terminal/frame.h"
+#include "host/terminal/key_decoder.h"
+
+namespace routepik {
+
+// The terminfo strings and numbers the renderer uses. Strings are terminfo
+// templates (parameters expanded with tiparm); an empty one is missing.
+struct TermCaps {
+  std::string cup, sgr0, setaf, setab, setf, setb, bold, blink, rev;
+  std::string civis, cnorm, clear, smacs, rmacs, acsc, enacs, bel, flash;
+  int colors = 0;
+  bool am = false, xenl = false, bce = false;
+
+  // Reads the capabilities of the terminal type; padding is dropped. On
+  // failure (unknown type, no cursor addressing) returns nothing and sets
+  // *error to a one-line reason.
+  static std::optional<TermCaps> Load(const std::string& term, int fd,
+                                      std::string* error);
+};
+
+// How the glyphs of the model are written.
+enum class GlyphSet { kUtf8, kLineDrawing, kAscii };
+
+// Turns frames into terminal bytes. Pure: it keeps what it believes the
+// terminal shows and appends bytes to a string.
+class TerminalRenderer {
+ public:
+  TerminalRenderer(TermCaps caps, GlyphSet glyphs);
+
+  // The terminal's size in cells (what lies outside 80 x 25 is not used).
+  void SetTerminalSize(int rows, int cols);
+  // The terminal shows nothing known any more: the next Render clears it
+  // and draws every cell.
+  void Invalidate();
+  // Appends what brings the terminal from the last frame to this one.
+  void Render(const Frame& frame, std::string* out);
+  // Appends a cleared terminal with one line of text on its first row
+  // (cut to the terminal's width).
+  void RenderNotice(const std::string& text, std::string* out);
+  // Appends the bytes that leave the terminal in its plain state: default
+  // attributes, normal characters, visible cursor, on the first column of
+  // the row below the screen when move_below is true (on a terminal of 25
+  // rows, on row 25 itself when it shows nothing, so that nothing above
+  // scrolls out of sight).
+  void RenderRelease(bool move_below, std::string* out);
+  // Appends the bell.
+  void RenderBell(std::string* out) const;
+  // The text of one model row as this glyph set writes it (no attributes,
+  // trailing blanks dropped), for the plain copy written on a terminal too
+  // small for the screen.
+  std::string PlainRow(const Frame& frame, int row) const;
+
+  const TermCaps& caps() const { return caps_; }
+
+ private:
+  struct Glyph {
+    std::string text;
+    bool line_drawing = false;
+  };
+
+  void SetAttribute(uint8_t attr, std::string* out);
+  void SetLineDrawing(bool on, std::string* out);
+  void MoveTo(int row, int col, std::string* out);  // 1-based
+
+  TermCaps caps_;
+  std::array<Glyph, 256> glyphs_;
+  int rows_ = Frame::kRows;
+  int cols_ = Frame::kCols;
+  std::optional<Frame> shown_;
+  int attr_ = -1;  // -1: not known
+  bool line_drawing_ = false;
+  bool draws_lines_ = false;     // some glyph goes through the line-drawing set
+  int at_row_ = 0, at_col_ = 0;  // the terminal's cursor, 0: not known
+};
+
+class TerminalDisplay : public Display {
+ public:
+  // Takes over the terminal on standard input and output. Returns nullptr
+  // and sets *error to a one-line reason when TERM names a terminal that
+  // cannot be addressed (unset, unknown, "dumb").
+  static std::unique_ptr<TerminalDisplay> Open(std::string* error);
+  ~TerminalDisplay() override;
+
+  void Present(const ScreenModel& screen) override;
+  std::string PollKey() override;
+  void WaitForInput(int timeout_ms) override;
+  bool InputEnded() override { return input_ended_ && !decoder_.HasKey(); }
+  void Suspend() override;
+  void Resume() override;
+  bool Redirected() const override { return false; }
+  void Finish(const ScreenModel& screen) override;
+
+ private:
+  TerminalDisplay(TermCaps caps, GlyphSet glyphs, const termios& saved);
+
+  void EnterRawMode();
+  void UpdateSize();
+  void Draw();  // the last frame, or the notice when too small
+  void ReadInput();
+  void ServiceSignals();
+  void FlushLoneEsc();
+  void Send(const std::string& bytes);
+  void Release(bool move_below);
+  void ArmRestore();
+
+  TerminalRenderer renderer_;
+  KeyDecoder decoder_;
+  termios saved_modes_;
+  Frame last_;
+  int bells_seen_ = -1;
+  int rows_ = Frame::kRows, cols_ = Frame::kCols;
+  bool too_small_ = false;
+  bool notice_shown_ = false;
+  bool input_ended_ = false;
+  bool suspended_ = false;
+  bool finished_ = false;
+  int64_t last_byte_us_ = 0;
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_TERMINAL_TERMINAL_DISPLAY_H_

@@ -1,0 +1,203 @@
+#include "shell/interpreter.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/dos_name.h"
+#include "console/text.h"
+#include "console/text_file.h"
+#include "host/disk/drive_map.h"
+#include "host/disk/file_system.h"
+#include "host/terminal/cp437.h"
+#include "shell/batch_file.h"
+#include "shell/command_line.h"
+
+namespace routepik {
+namespace {
+
+std::string LookupEnvironment(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) value = std::getenv(UpperCase(name).c_str());
+  return value == nullptr ? std::string() : Utf8ToCp437(value);
+}
+
+}  // namespace
+
+void StdoutConsole::Write(std::string_view text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    plain += text[i];
+  }
+  std::string utf8 = Cp437ToUtf8(plain);
+  const char* p = utf8.data();
+  size_t left = utf8.size();
+  while (left > 0) {
+    ssize_t n = ::write(1, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+std::optional<std::string> StdoutConsole::ReadLine() {
+  std::string line;
+  while (true) {
+    char c;
+    ssize_t n = ::read(0, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (line.empty()) return std::nullopt;
+      break;
+    }
+    if (c == '\n') break;
+    line += c;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return Utf8ToCp437(line);
+}
+
+Interpreter::Interpreter(ConsoleSink& console)
+    : console_(console), fs_(CurrentFileSystem()) {}
+
+Interpreter::~Interpreter() {
+  if (nul_fd_ >= 0) fs_.Close(nul_fd_);
+}
+
+std::string Interpreter::PromptText() const {
+  char drive = CurrentDrive();
+  if (drive == 0) {
+    std::string cwd;
+    fs_.CurrentDirectory(&cwd);
+    return Utf8ToCp437(cwd) + ">";
+  }
+  DosPath path;
+  path.drive = drive;
+  path.parts = CurrentDirectoryParts(drive);
+  return path.Text() + ">";
+}
+
+void Interpreter::Write(std::string_view text) {
+  switch (output_) {
+    case OutputKind::kConsole:
+      console_.Write(text);
+      break;
+    case OutputKind::kNul:
+      break;
+    case OutputKind::kFile: {
+      while (!text.empty()) {
+        ssize_t n = fs_.Write(output_fd_, text.data(), text.size());
+        if (n == -EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<size_t>(n));
+      }
+      break;
+    }
+  }
+}
+
+void Interpreter::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+int Interpreter::NulDescriptor() {
+  if (nul_fd_ < 0) {
+    int fd = fs_.Open("/dev/null", O_RDWR | O_CLOEXEC, 0);
+    if (fd >= 0) nul_fd_ = fd;
+  }
+  return nul_fd_;
+}
+
+
+void Interpreter::RunLine(std::string_view line) { Execute(line, nullptr); }
+
+void Interpreter::Execute(std::string_view raw, BatchState* batch) {
+  if (exit_requested_) return;
+  std::string text = batch != nullptr ? ExpandBatchLine(raw, batch->parameters,
+                                                        LookupEnvironment)
+                                      : std::string(raw);
+  std::string shown = TrimBlanks(text);
+  if (shown.empty() || shown[0] == ':') return;  // empty lines and labels
+
+  CommandLine line = ParseCommandLine(text);
+  if (batch != nullptr && echo_ && !line.quiet) {
+    WriteLine(PromptText() + shown);
+  }
+  // A remark is not a command: nothing in it is redirected either.
+  if (UpperCase(line.word) == "REM") return;
+
+  const char* refused = nullptr;
+  {
+    // However the command ends, the streams it was given are put back.
+    RedirectionScope scope(*this);
+    refused = Redirect(line.redirections, scope);
+    if (refused == nullptr && !line.word.empty()) {
+      Dispatch(line.word, line.tail, batch);
+    }
+  }
+  if (refused != nullptr) WriteLine(refused);
+}
+
+void Interpreter::Dispatch(const std::string& word, const std::string& tail,
+                           BatchState* batch) {
+  using Command = void (Interpreter::*)(const std::string&);
+  struct Builtin {
+    const char* name;
+    Command run;
+  };
+  static const Builtin kBuiltins[] = {
+      {"CD", &Interpreter::ChangeDirectory},
+      {"CHDIR", &Interpreter::ChangeDirectory},
+      {"MD", &Interpreter::MakeDirectory},
+      {"MKDIR", &Interpreter::MakeDirectory},
+      {"COPY", &Interpreter::Copy},
+      {"DEL", &Interpreter::Delete},
+      {"ERASE", &Interpreter::Delete},
+      {"ECHO", &Interpreter::Echo},
+  };
+
+  const std::string upper = UpperCase(word);
+  if (upper.size() == 2 && upper[1] == ':' && upper[0] >= 'A' &&
+      upper[0] <= 'Z' && TrimBlanks(tail).empty()) {
+    ChangeDrive(upper[0]);
+    return;
+  }
+  if (upper == "REM") return;
+  if (upper == "EXIT") {
+    exit_requested_ = true;
+    return;
+  }
+  if (upper == "CALL") {
+    std::vector<std::string> words = SplitWords(tail);
+    if (words.empty()) return;
+    std::string rest = TrimBlanks(tail).substr(words[0].size());
+    StartProgram(words[0], rest, batch, /*called=*/true);
+    return;
+  }
+  for (const Builtin& b : kBuiltins) {
+    const size_t n = std::char_traits<char>::length(b.name);
+    if (upper.compare(0, n, b.name) != 0) continue;
+    // "CD..", "CD\", "MD\NEW" and "ECHO." name the command with its
+    // argument attached, as DOS reads them.
+    if (upper.size() == n) {
+      (this->*b.run)(tail);
+      return;
+    }
+    char next = upper[n];
+    if (next == '.' || next == '\\' || next == '/') {
+      (this->*b.run)(word.substr(n) + tail);
+      return;
+    }
+  }
+  StartProgram(word, tail, batch, /*called=*/false);
+}
+
+}  // namespace routepik

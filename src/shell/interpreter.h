@@ -1,0 +1,149 @@
+// src/shell/ holds the command interpreter, split by concern: reading and
+// dispatching lines (interpreter.cc), batch files and their parameters
+// (batch_file.h), the built-in commands and their messages (builtins.cc,
+// messages.h), starting programs and redirection (program_start.cc); and
+// the two programs built on it, dosshell (dosshell.h) and the file
+// manager's Open (fm_open.h). It uses console/'s name and file rules and
+// host/; nothing of the program's screens.
+//
+// The project's own command interpreter, in place of COMMAND.COM: the
+// commands MD/MKDIR, CD/CHDIR, a bare drive letter, COPY, DEL/ERASE, REM,
+// ECHO, CALL and EXIT, the redirections >FILE, >>FILE, <FILE and >NUL,
+// batch files with %0 to %9, and the start of programs (program_search.h):
+//
+// - a batch file (.BAT) runs here; named without CALL inside a batch file,
+//   it takes the place of the rest of that batch file, as on DOS; CALL
+//   returns to the line after it;
+// - a DOS program (.EXE, .COM) is started with its command tail, unchanged,
+//   as its one argument;
+// - a host program gets the tail's words, DOS paths among them as host
+//   paths (HostArguments).
+//
+// Programs are started through CurrentProcessStarter() with plain words;
+// no shell is ever involved. A failing command writes its DOS message and
+// the interpreter goes on; nothing here raises a Failure.
+//
+// Command echo: in batch files every line is echoed after the prompt while
+// ECHO is on. It is on when the interpreter starts, as on DOS, so a batch
+// file started from a command or the prompt echoes its lines until it says
+// ECHO OFF; a CALLed batch file goes on with its caller's setting; a line
+// that begins with "@" is never echoed. When the outermost batch file ends,
+// echo is back as it was before it.
+#ifndef ROUTEPIK_SHELL_INTERPRETER_H_
+#define ROUTEPIK_SHELL_INTERPRETER_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace routepik {
+
+struct CommandLine;
+struct Redirection;
+class FileSystem;
+
+// Where the interpreter's own output goes when it is not redirected.
+class ConsoleSink {
+ public:
+  virtual ~ConsoleSink() = default;
+  // CP437 text; "\r\n" ends a line.
+  virtual void Write(std::string_view text) = 0;
+  // A started program is about to use the terminal, and has ended.
+  virtual void BeforeProgram() {}
+  virtual void AfterProgram() {}
+  // A line the user types, CP437 without its line end (the answer to a
+  // question, or a line at the prompt); nullopt once no line can come.
+  virtual std::optional<std::string> ReadLine() { return std::nullopt; }
+};
+
+// Standard output as UTF-8, each "\r\n" written as "\n"; lines are read
+// from standard input a byte at a time, so that nothing meant for a program
+// started afterwards is read ahead (dosshell, fm-open).
+class StdoutConsole : public ConsoleSink {
+ public:
+  void Write(std::string_view text) override;
+  std::optional<std::string> ReadLine() override;
+};
+
+class Interpreter {
+ public:
+  explicit Interpreter(ConsoleSink& console);
+  ~Interpreter();
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  // Runs one command line as typed at the prompt or handed over after /C.
+  void RunLine(std::string_view line);
+  // Runs a batch file from its host path; parameters[0] is %0.
+  void RunBatchFile(const std::string& host_path,
+                    const std::vector<std::string>& parameters);
+
+  // True once EXIT has run: nothing more runs.
+  bool exit_requested() const { return exit_requested_; }
+  // The exit code of the last program started (0 before any).
+  int last_exit_code() const { return last_exit_code_; }
+  // "C:\DIR>".
+  std::string PromptText() const;
+
+ private:
+  struct BatchState;
+  enum class OutputKind { kConsole, kNul, kFile };
+
+  // The interpreter's streams as they were before a command line's
+  // redirections, put back when the scope ends, with the files the
+  // redirections opened closed.
+  class RedirectionScope {
+   public:
+    explicit RedirectionScope(Interpreter& interpreter);
+    ~RedirectionScope();
+    RedirectionScope(const RedirectionScope&) = delete;
+    RedirectionScope& operator=(const RedirectionScope&) = delete;
+
+   private:
+    friend class Interpreter;
+    Interpreter& interpreter_;
+    OutputKind output_;
+    int output_fd_;
+    int input_fd_;
+    std::vector<int> opened_;
+  };
+
+  void Execute(std::string_view line, BatchState* batch);
+  // Applies the redirections of a line; the message of the first one that
+  // cannot be opened, or nullptr.
+  const char* Redirect(const std::vector<Redirection>& redirections,
+                       RedirectionScope& scope);
+  void Dispatch(const std::string& word, const std::string& tail,
+                BatchState* batch);
+  void StartProgram(const std::string& word, const std::string& tail,
+                    BatchState* batch, bool called);
+  void RunBatchFrom(const std::string& host_path,
+                    std::vector<std::string> parameters);
+
+  void Echo(const std::string& tail);
+  void ChangeDirectory(const std::string& tail);
+  void ChangeDrive(char letter);
+  void MakeDirectory(const std::string& tail);
+  void Copy(const std::string& tail);
+  void Delete(const std::string& tail);
+
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text);
+  int NulDescriptor();
+
+  ConsoleSink& console_;
+  FileSystem& fs_;
+  OutputKind output_ = OutputKind::kConsole;
+  int output_fd_ = -1;
+  int input_fd_ = -1;
+  int nul_fd_ = -1;
+  bool echo_ = true;
+  int batch_depth_ = 0;
+  bool exit_requested_ = false;
+  int last_exit_code_ = 0;
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_SHELL_INTERPRETER_H_

@@ -1,0 +1,441 @@
+#include "shell/interpreter.h"
+
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/disk/drive_map.h"
+#include "host/process/process.h"
+
+namespace routepik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingConsole : public ConsoleSink {
+ public:
+  void Write(std::string_view text) override { text_ += text; }
+  void BeforeProgram() override { ++before_; }
+  void AfterProgram() override { ++after_; }
+  std::optional<std::string> ReadLine() override {
+    if (answers_.empty()) return std::nullopt;
+    std::string line = answers_.front();
+    answers_.erase(answers_.begin());
+    return line;
+  }
+  std::string TakeText() { return std::exchange(text_, {}); }
+  int before_ = 0;
+  int after_ = 0;
+  std::vector<std::string> answers_;
+
+ private:
+  std::string text_;
+};
+
+// Drive C is a fresh temporary directory, which is also the current one.
+class InterpreterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/routepik-interp-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    drive_ = fs::canonical(pattern);
+    old_cwd_ = fs::current_path();
+    fs::current_path(drive_);
+    SetDriveMap("C=" + drive_.string());
+    if (const char* path = getenv("PATH")) old_path_ = path;
+  }
+
+  void TearDown() override {
+    InstallProcessStarter(nullptr);
+    setenv("PATH", old_path_.c_str(), 1);
+    fs::current_path(old_cwd_);
+    LoadDriveMap();
+    fs::remove_all(drive_);
+  }
+
+  void Put(const std::string& rel, const std::string& content,
+           fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
+    fs::create_directories((drive_ / rel).parent_path());
+    std::ofstream(drive_ / rel, std::ios::binary) << content;
+    fs::permissions(drive_ / rel, perms);
+  }
+  std::string Get(const std::string& rel) {
+    std::ifstream in(drive_ / rel, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  bool Exists(const std::string& rel) { return fs::exists(drive_ / rel); }
+  std::string Host(const std::string& rel) { return (drive_ / rel).string(); }
+
+  // The drive the command tables start from.
+  void StandardDrive() {
+    for (const auto& entry : fs::directory_iterator(drive_)) {
+      fs::remove_all(entry.path());
+    }
+    fs::current_path(drive_);
+    Put("A.TXT", "alpha");
+    Put("B.TXT", "beta");
+    Put("C.DAT", "gamma");
+    Put(".hidden.txt", "secret");
+    fs::create_directory(drive_ / "SUB");
+  }
+
+  // Runs lines through one interpreter; returns what it wrote.
+  std::string Run(std::initializer_list<std::string> lines) {
+    Interpreter interpreter(console_);
+    for (const std::string& line : lines) interpreter.RunLine(line);
+    last_exit_code_ = interpreter.last_exit_code();
+    return console_.TakeText();
+  }
+  std::string Run(const std::string& line) { return Run({line}); }
+
+  fs::path drive_;
+  fs::path old_cwd_;
+  std::string old_path_;
+  RecordingConsole console_;
+  int last_exit_code_ = 0;
+};
+
+TEST_F(InterpreterTest, EachCommandWritesWhatDosWrites) {
+  struct Case {
+    const char* line;
+    const char* output;
+  };
+  const Case kCases[] = {
+      {"MD NEW", ""},
+      {"MKDIR NEW", ""},
+      {"MD SUB", "Unable to create directory\r\n"},
+      {"MD NOPE\\X", "Unable to create directory\r\n"},
+      {"MD A.TXT", "Unable to create directory\r\n"},
+      {"MD", "Required parameter missing\r\n"},
+      {"MD Q:\\X", "Invalid drive specification\r\n"},
+      {"CD", "C:\\\r\n"},
+      {"CHDIR C:", "C:\\\r\n"},
+      {"CD SUB", ""},
+      {"CD NOPE", "Invalid directory\r\n"},
+      {"CD A.TXT", "Invalid directory\r\n"},
+      {"CD Q:\\", "Invalid drive specification\r\n"},
+      {"DEL A.TXT", ""},
+      {"ERASE *.TXT", ""},
+      {"DEL NOPE.TXT", "File not found\r\n"},
+      {"DEL *.XYZ", "File not found\r\n"},
+      {"DEL NOPE\\*.*", "Path not found\r\n"},
+      {"DEL SUB", "All files in directory will be deleted!\r\n"
+                  "Are you sure (Y/N)?\r\n"},
+      {"DEL A.TXT B.TXT", "Too many parameters\r\n"},
+      {"ERASE", "Required parameter missing\r\n"},
+      {"COPY A.TXT SUB", "        1 file(s) copied\r\n"},
+      {"COPY A.TXT SUB\\", "        1 file(s) copied\r\n"},
+      {"COPY A.TXT NEW.TXT", "        1 file(s) copied\r\n"},
+      {"COPY *.TXT SUB", "        2 file(s) copied\r\n"},
+      {"COPY NOPE.TXT SUB", "File not found\r\n        0 file(s) copied\r\n"},
+      {"COPY *.XYZ SUB", "File not found\r\n        0 file(s) copied\r\n"},
+      {"COPY A.TXT A.TXT",
+       "File cannot be copied onto itself\r\n        0 file(s) copied\r\n"},
+      {"COPY A.TXT",
+       "File cannot be copied onto itself\r\n        0 file(s) copied\r\n"},
+      {"COPY A.TXT NODIR\\X.TXT",
+       "Path not found\r\n        0 file(s) copied\r\n"},
+      {"COPY", "Required parameter missing\r\n"},
+      {"ECHO hi  there", "hi  there\r\n"},
+      {"ECHO", "ECHO is on\r\n"},
+      {"ECHO.", "\r\n"},
+      {"ECHO OFF", ""},
+      {"REM anything at all", ""},
+      {"FROB", "Bad command or file name\r\n"},
+      {"C:\\NOPE\\FROB.EXE x", "Bad command or file name\r\n"},
+      {"Q:", "Invalid drive specification\r\n"},
+      {"C:", ""},
+      {"   ", ""},
+  };
+  for (const Case& c : kCases) {
+    StandardDrive();
+    EXPECT_EQ(Run(c.line), c.output) << c.line;
+  }
+}
+
+TEST_F(InterpreterTest, DirectoriesAreMadeAndChanged) {
+  StandardDrive();
+  EXPECT_EQ(Run({"MD new", "CD NEW", "MD DEEP", "CD DEEP", "CD"}),
+            "C:\\NEW\\DEEP\r\n");
+  EXPECT_EQ(fs::current_path(), drive_ / "NEW" / "DEEP");
+  EXPECT_EQ(Run({"CD..", "CD"}), "C:\\NEW\r\n");
+  EXPECT_EQ(Run({"CD\\", "CD"}), "C:\\\r\n");
+  EXPECT_EQ(Run({"cd sub\\", "CD .\\..\\NEW\\DEEP\\", "CD"}),
+            "C:\\NEW\\DEEP\r\n");
+}
+
+TEST_F(InterpreterTest, EachDriveKeepsItsDirectory) {
+  StandardDrive();
+  fs::create_directories(drive_ / "DDRIVE" / "WORK");
+  SetDriveMap("C=" + drive_.string() + ";D=" + (drive_ / "DDRIVE").string());
+  // CD on another drive changes that drive's directory, not the drive.
+  EXPECT_EQ(Run({"CD D:\\WORK", "CD", "CD D:"}), "C:\\\r\nD:\\WORK\r\n");
+  EXPECT_EQ(Run({"D:", "CD"}), "D:\\WORK\r\n");
+  EXPECT_EQ(fs::current_path(), drive_ / "DDRIVE" / "WORK");
+  EXPECT_EQ(Run({"C:", "CD SUB", "D:", "C:", "CD"}), "C:\\SUB\r\n");
+}
+
+TEST_F(InterpreterTest, DeleteTakesMatchingOrdinaryFilesOnly) {
+  StandardDrive();
+  Put("d.txt", "lower case");
+  Put("SUB/E.TXT", "elsewhere");
+  EXPECT_EQ(Run("DEL *.TXT"), "");
+  EXPECT_FALSE(Exists("A.TXT"));
+  EXPECT_FALSE(Exists("B.TXT"));
+  EXPECT_FALSE(Exists("d.txt"));
+  EXPECT_TRUE(Exists("C.DAT"));
+  EXPECT_TRUE(Exists(".hidden.txt"));
+  EXPECT_TRUE(Exists("SUB/E.TXT"));
+  EXPECT_EQ(Run("DEL c.dat"), "");
+  EXPECT_FALSE(Exists("C.DAT"));
+}
+
+// Every file of a directory is deleted only after a yes, as DOS asks.
+TEST_F(InterpreterTest, DeletingEveryFileAsksFirst) {
+  const char kQuestion[] =
+      "All files in directory will be deleted!\r\nAre you sure (Y/N)?";
+  struct Case {
+    const char* line;
+    std::vector<std::string> answers;
+    bool deleted;
+    const char* after_question;
+  };
+  const Case kCases[] = {
+      {"DEL *.*", {"n"}, false, ""},
+      {"DEL *.*", {""}, false, ""},
+      {"DEL *.*", {}, false, "\r\n"},  // no answer can come
+      {"DEL *.*", {" y"}, true, ""},
+      {"ERASE C:\\*.*", {"Y"}, true, ""},
+      {"DEL C:\\", {"yes"}, true, ""},
+      {"DEL .", {"Y"}, true, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    StandardDrive();
+    console_.answers_ = c.answers;
+    EXPECT_EQ(Run(c.line), std::string(kQuestion) + c.after_question);
+    EXPECT_EQ(Exists("A.TXT"), !c.deleted);
+    EXPECT_EQ(Exists("C.DAT"), !c.deleted);
+    EXPECT_TRUE(Exists(".hidden.txt"));
+  }
+  // A directory named alone is every file in it; its own subdirectories stay.
+  StandardDrive();
+  Put("SUB/E.TXT", "in sub");
+  console_.answers_ = {"y"};
+  EXPECT_EQ(Run("DEL SUB"), kQuestion);
+  EXPECT_FALSE(Exists("SUB/E.TXT"));
+  EXPECT_TRUE(fs::is_directory(drive_ / "SUB"));
+  EXPECT_TRUE(Exists("A.TXT"));
+}
+
+TEST_F(InterpreterTest, CopyKeepsContentAndRunBit) {
+  StandardDrive();
+  Put("TOOL.EXE", "#!/bin/true\n", fs::perms::owner_all);
+  EXPECT_EQ(Run("COPY tool.exe SUB"), "        1 file(s) copied\r\n");
+  EXPECT_EQ(Get("SUB/TOOL.EXE"), "#!/bin/true\n");
+  EXPECT_NE(fs::status(drive_ / "SUB" / "TOOL.EXE").permissions() &
+                fs::perms::owner_exec,
+            fs::perms::none);
+
+  // Onto an existing file of another case: replaced, no second file.
+  Put("SUB/a.txt", "old");
+  Run("COPY A.TXT C:\\SUB");
+  EXPECT_EQ(Get("SUB/a.txt"), "alpha");
+  EXPECT_FALSE(Exists("SUB/A.TXT"));
+
+  Run("COPY *.TXT *.BAK");
+  EXPECT_EQ(Get("A.BAK"), "alpha");
+  EXPECT_EQ(Get("B.BAK"), "beta");
+
+  // Several files onto one name are joined, as DOS does.
+  EXPECT_EQ(Run("COPY *.TXT ALL.DOC"), "        1 file(s) copied\r\n");
+  EXPECT_EQ(Get("ALL.DOC"), "alphabeta");
+
+  // Nothing is left beside the copies.
+  for (const auto& entry : fs::directory_iterator(drive_ / "SUB")) {
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  }
+}
+
+TEST_F(InterpreterTest, CopyNeverWritesThroughANamePlantedBesideIt) {
+  StandardDrive();
+  Put("victim", "not to be written");
+  fs::create_symlink(drive_ / "victim", drive_ / "SUB" / ".~A.TXT.copying");
+  EXPECT_EQ(Run("COPY A.TXT SUB"), "        1 file(s) copied\r\n");
+  EXPECT_EQ(Get("victim"), "not to be written");
+  EXPECT_EQ(Get("SUB/A.TXT"), "alpha");
+}
+
+TEST_F(InterpreterTest, RedirectionSendsOutputAway) {
+  struct Case {
+    const char* line;
+    const char* output;  // on the console
+    const char* file;    // OUT.TXT afterwards ("" for none)
+  };
+  const Case kCases[] = {
+      {"MD SUB>NUL", "", ""},
+      {"MD SUB >NUL", "", ""},
+      {"MD SUB > nul", "", ""},
+      {"COPY A.TXT SUB >NUL", "", ""},
+      {"COPY A.TXT SUB>NUL", "", ""},
+      {"ECHO hi>OUT.TXT", "", "hi\r\n"},
+      {"ECHO hi >OUT.TXT", "", "hi \r\n"},
+      {"FROB > out.txt", "", "Bad command or file name\r\n"},
+      {">OUT.TXT", "", ""},
+      {"ECHO x >NODIR\\F.TXT", "File creation error\r\n", ""},
+      {"ECHO x >", "File creation error\r\n", ""},
+  };
+  for (const Case& c : kCases) {
+    StandardDrive();
+    EXPECT_EQ(Run(c.line), c.output) << c.line;
+    EXPECT_EQ(Get("OUT.TXT"), c.file) << c.line;
+  }
+  StandardDrive();
+  Run({"MD SUB>NUL", "COPY A.TXT SUB >NUL", "ECHO one>LOG", "ECHO two>>LOG"});
+  EXPECT_EQ(Get("SUB/A.TXT"), "alpha");
+  EXPECT_EQ(Get("LOG"), "one\r\ntwo\r\n");
+  // A remark redirects nothing.
+  Run("REM >MADE.TXT");
+  EXPECT_FALSE(Exists("MADE.TXT"));
+}
+
+TEST_F(InterpreterTest, BatchFileTakesParametersAndEchoesLines) {
+  StandardDrive();
+  Put("RUN.BAT",
+      "ECHO %0/%1/%2/%9/\r\n"
+      "REM shown\r\n"
+      "@ECHO quiet\r\n"
+      ":label\r\n"
+      "\r\n"
+      "ECHO OFF\r\n"
+      "ECHO last %3\r\n"
+      "ECHO 100%%\x1a"
+      "ECHO after end of data\r\n");
+  EXPECT_EQ(Run({"run one two three", "ECHO"}),
+            "C:\\>ECHO run/one/two//\r\n"
+            "run/one/two//\r\n"
+            "C:\\>REM shown\r\n"
+            "quiet\r\n"
+            "C:\\>ECHO OFF\r\n"
+            "last three\r\n"
+            "100%\r\n"
+            "ECHO is on\r\n");
+
+  Put("P.BAT", "@ECHO OFF\nECHO %1 %2 %3 %4 %5 %6 %7 %8 %9\n");
+  EXPECT_EQ(Run("C:\\P.BAT 1 2 3 4 5 6 7 8 9 10"), "1 2 3 4 5 6 7 8 9\r\n");
+}
+
+TEST_F(InterpreterTest, CallReturnsAndNamingChains) {
+  StandardDrive();
+  Put("MAIN.BAT",
+      "@ECHO OFF\r\nCALL SUB1 x\r\nECHO after call\r\nSUB2 y\r\nECHO "
+      "never\r\n");
+  Put("SUB1.BAT", "ECHO in sub1 %1\r\n");
+  Put("SUB2.BAT", "ECHO in sub2 %1 %0\r\n");
+  Put("OUTER.BAT", "@ECHO OFF\r\nCALL MID\r\nECHO outer again\r\n");
+  Put("MID.BAT", "SUB2.BAT z\r\nECHO not here\r\n");
+  Put("QUIT.BAT",
+      "@ECHO OFF\r\nCALL SUB1 q\r\nEXIT\r\nECHO not after exit\r\n");
+  Put("SELF.BAT", "@CALL SELF\r\n");
+
+  EXPECT_EQ(Run("MAIN"), "in sub1 x\r\nafter call\r\nin sub2 y SUB2\r\n");
+  EXPECT_EQ(Run("OUTER"), "in sub2 z SUB2.BAT\r\nouter again\r\n");
+
+  Interpreter interpreter(console_);
+  interpreter.RunLine("QUIT");
+  interpreter.RunLine("ECHO nor after");
+  EXPECT_TRUE(interpreter.exit_requested());
+  EXPECT_EQ(console_.TakeText(), "in sub1 q\r\n");
+
+  // Endless CALLs end in a message, not in a crash.
+  EXPECT_NE(Run("SELF").find("Insufficient memory"), std::string::npos);
+}
+
+// A real host program, started by execve: it writes its working directory
+// and its arguments, one a line, and exits with 3.
+TEST_F(InterpreterTest, HostProgramGetsHostPathsAndPlainWords) {
+  StandardDrive();
+  Put("Data/song.mod", "music");
+  const std::string record = Host("args.txt");
+  Put("BIN/rec",
+      "#!/usr/bin/env sh\npwd > '" + record +
+          "'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record +
+          "'; done\nexit 3\n",
+      fs::perms::owner_all);
+  EXPECT_EQ(Run({"CD SUB",
+                 "C:\\BIN\\REC C:\\DATA\\SONG.MOD \\data\\NEWFILE.X NEW.TXT "
+                 "C:\\NODIR\\X --loop /V a;b|c&d$e`f $(touch_x) \"q r\" *"}),
+            "");
+  EXPECT_EQ(last_exit_code_, 3);
+  EXPECT_EQ(Get("args.txt"), Host("SUB") + "\n" + Host("Data/song.mod") + "\n" +
+                                 Host("Data/NEWFILE.X") +
+                                 "\nNEW.TXT\nC:\\NODIR\\X\n--loop\n/V\n"
+                                 "a;b|c&d$e`f\n$(touch_x)\n\"q\nr\"\n*\n");
+  EXPECT_EQ(console_.before_, 1);
+  EXPECT_EQ(console_.after_, 1);
+
+  // Its output follows the redirection.
+  Put("BIN/hello", "#!/usr/bin/env sh\necho hello from host\n",
+      fs::perms::owner_all);
+  Run("C:\\BIN\\HELLO >OUT.TXT");
+  EXPECT_EQ(Get("SUB/OUT.TXT"), "hello from host\n");
+}
+
+TEST_F(InterpreterTest, ProgramsAreFoundAndStartedByKind) {
+  RecordingProcessStarter starter;
+  InstallProcessStarter(&starter);
+  StandardDrive();
+  Put("OPENER/ROUTEPIK.EXE", "stand-in", fs::perms::owner_all);
+  Put("BIN/player", "stand-in", fs::perms::owner_all);
+  Put("BIN/plain", "not executable");
+  Put("TOOL.BAT", "@ECHO batch first\r\n");
+  Put("tool", "stand-in", fs::perms::owner_all);
+  setenv("PATH", (Host("BIN") + ":" + old_path_).c_str(), 1);
+
+  // A DOS program gets its tail, unchanged, as one argument.
+  EXPECT_EQ(Run("C:\\OPENER\\routepik.exe C:\\SONG.MOD C:\\XTG C:\\OPENER"),
+            "");
+  ASSERT_EQ(starter.requests.size(), 1u);
+  EXPECT_EQ(starter.requests[0].program, Host("OPENER/ROUTEPIK.EXE"));
+  EXPECT_EQ(starter.requests[0].arguments,
+            (std::vector<std::string>{" C:\\SONG.MOD C:\\XTG C:\\OPENER"}));
+  EXPECT_LT(starter.requests[0].stdout_fd, 0);
+
+  // The DOS extensions come before the name as it stands.
+  EXPECT_EQ(Run("TOOL"), "batch first\r\n");
+  EXPECT_EQ(starter.requests.size(), 1u);
+
+  // A bare name is found on PATH, without regard to case.
+  EXPECT_EQ(Run("PLAYER --loop >NUL"), "");
+  ASSERT_EQ(starter.requests.size(), 2u);
+  EXPECT_EQ(starter.requests[1].program, Host("BIN/player"));
+  EXPECT_EQ(starter.requests[1].arguments,
+            (std::vector<std::string>{"--loop"}));
+  EXPECT_GE(starter.requests[1].stdout_fd, 0);
+
+  EXPECT_EQ(Run("plain"), "Bad command or file name\r\n");
+
+  // Programs that cannot be started.
+  struct Case {
+    int error;
+    const char* output;
+  };
+  const Case kCases[] = {{ENOENT, "Bad command or file name\r\n"},
+                         {ENOEXEC, "Bad command or file name\r\n"},
+                         {EACCES, "Access denied\r\n"},
+                         {ENOMEM, "Insufficient memory\r\n"}};
+  for (const Case& c : kCases) {
+    starter.result.start_error = c.error;
+    EXPECT_EQ(Run("player"), c.output) << c.error;
+  }
+}
+
+}  // namespace
+}  // namespace routepik

@@ -1,0 +1,28 @@
+// The messages of the interpreter, as DOS users know them.
+#ifndef ROUTEPIK_SHELL_MESSAGES_H_
+#define ROUTEPIK_SHELL_MESSAGES_H_
+
+namespace routepik {
+
+inline constexpr char kBadCommandMessage[] = "Bad command or file name";
+inline constexpr char kUnableToCreateMessage[] = "Unable to create directory";
+inline constexpr char kInvalidDirectoryMessage[] = "Invalid directory";
+inline constexpr char kInvalidDriveMessage[] = "Invalid drive specification";
+inline constexpr char kDeleteAllWarning[] =
+    "All files in directory will be deleted!";
+inline constexpr char kAreYouSureQuestion[] = "Are you sure (Y/N)?";
+inline constexpr char kEveryFilePattern[] = "*.*";
+inline constexpr char kFileNotFoundMessage[] = "File not found";
+inline constexpr char kPathNotFoundMessage[] = "Path not found";
+inline constexpr char kAccessDeniedMessage[] = "Access denied";
+inline constexpr char kOntoItselfMessage[] = "File cannot be copied onto itself";
+inline constexpr char kParameterMissingMessage[] = "Required parameter missing";
+inline constexpr char kTooManyParametersMessage[] = "Too many parameters";
+inline constexpr char kFileCreationErrorMessage[] = "File creation error";
+inline constexpr char kInsufficientMemoryMessage[] = "Insufficient memory";
+inline constexpr char kInsufficientDiskMessage[] = "Insufficient disk space";
+inline constexpr char kBatchFileMissingMessage[] = "Batch file missing";
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_SHELL_MESSAGES_H_

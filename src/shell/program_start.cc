@@ -1,0 +1,143 @@
+#include <errno.h>
+#include <fcntl.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/dos_name.h"
+#include "console/failure.h"
+#include "console/text.h"
+#include "host/disk/file_system.h"
+#include "host/process/process.h"
+#include "host/process/program_search.h"
+#include "host/terminal/cp437.h"
+#include "shell/batch_file.h"
+#include "shell/command_line.h"
+#include "shell/interpreter.h"
+#include "shell/messages.h"
+
+namespace routepik {
+namespace {
+
+bool IsNulDevice(const std::string& target) {
+  std::string upper = UpperCase(target);
+  if (!upper.empty() && upper.back() == ':') upper.pop_back();
+  size_t sep = upper.find_last_of("\\/:");
+  if (sep != std::string::npos) upper = upper.substr(sep + 1);
+  return upper == "NUL";
+}
+
+bool IsConsoleDevice(const std::string& target) {
+  std::string upper = UpperCase(target);
+  return upper == "CON" || upper == "CON:";
+}
+
+}  // namespace
+
+Interpreter::RedirectionScope::RedirectionScope(Interpreter& interpreter)
+    : interpreter_(interpreter),
+      output_(interpreter.output_),
+      output_fd_(interpreter.output_fd_),
+      input_fd_(interpreter.input_fd_) {}
+
+Interpreter::RedirectionScope::~RedirectionScope() {
+  interpreter_.output_ = output_;
+  interpreter_.output_fd_ = output_fd_;
+  interpreter_.input_fd_ = input_fd_;
+  for (int fd : opened_) interpreter_.fs_.Close(fd);
+}
+
+const char* Interpreter::Redirect(const std::vector<Redirection>& redirections,
+                                  RedirectionScope& scope) {
+  for (const Redirection& r : redirections) {
+    bool input = r.kind == Redirection::kInput;
+    if (IsNulDevice(r.target)) {
+      if (input) {
+        input_fd_ = NulDescriptor();
+      } else {
+        output_ = OutputKind::kNul;
+      }
+      continue;
+    }
+    if (!input && IsConsoleDevice(r.target)) {
+      output_ = OutputKind::kConsole;
+      continue;
+    }
+    int fd = -1;
+    try {
+      if (r.target.empty()) RaiseFailure(kBadFileName);
+      DosPath path = FullDosPath(r.target);
+      if (HasWildcards(path)) RaiseFailure(kBadFileName);
+      int flags =
+          input ? O_RDONLY
+                : O_WRONLY | O_CREAT |
+                      (r.kind == Redirection::kAppend ? O_APPEND : O_TRUNC);
+      fd = fs_.Open(HostPathOf(path), flags | O_CLOEXEC, 0666);
+    } catch (const Failure&) {
+      fd = -1;
+    }
+    if (fd < 0) return input ? kFileNotFoundMessage : kFileCreationErrorMessage;
+    scope.opened_.push_back(fd);
+    if (input) {
+      input_fd_ = fd;
+    } else {
+      output_ = OutputKind::kFile;
+      output_fd_ = fd;
+    }
+  }
+
+  return nullptr;
+}
+
+void Interpreter::StartProgram(const std::string& word, const std::string& tail,
+                               BatchState* batch, bool called) {
+  std::optional<FoundProgram> found = FindProgram(word);
+  if (!found) {
+    WriteLine(kBadCommandMessage);
+    return;
+  }
+  if (found->kind == ProgramKind::kBatch) {
+    std::vector<std::string> parameters{word};
+    for (std::string& w : SplitWords(tail)) parameters.push_back(std::move(w));
+    if (batch != nullptr && !called) {
+      batch->chain.emplace(found->host_path, std::move(parameters));
+    } else {
+      RunBatchFile(found->host_path, parameters);
+    }
+    return;
+  }
+
+  ProcessRequest request;
+  request.program = found->host_path;
+  if (found->kind == ProgramKind::kDosProgram) {
+    if (!tail.empty()) request.arguments.push_back(Cp437ToUtf8(tail));
+  } else {
+    request.arguments = HostArguments(tail);
+  }
+  request.stdin_fd = input_fd_;
+  if (output_ == OutputKind::kFile) request.stdout_fd = output_fd_;
+  if (output_ == OutputKind::kNul) request.stdout_fd = NulDescriptor();
+
+  console_.BeforeProgram();
+  ProcessResult result = CurrentProcessStarter().Run(request);
+  console_.AfterProgram();
+  switch (result.start_error) {
+    case 0:
+      last_exit_code_ = result.exit_code;
+      break;
+    case ENOMEM:
+    case EAGAIN:
+      WriteLine(kInsufficientMemoryMessage);
+      break;
+    case EACCES:
+    case EPERM:
+      WriteLine(kAccessDeniedMessage);
+      break;
+    default:
+      WriteLine(kBadCommandMessage);
+      break;
+  }
+}
+
+}  // namespace routepik
