@@ -883,7 +883,7 @@ int RunEditor(const std::string& host_path, std::ostream& err) {
   return result.exit_code;
 }
 
-int RoutepikAssocMain(int argc, char** argv) {
+int RoutepikAssoc(const std::vector<std::string>& args) {
   // A write to a closed pipe or past a file-size limit fails as a disk
   // error instead of ending the program.
   ::signal(SIGPIPE, SIG_IGN);
@@ -899,8 +899,7 @@ int RoutepikAssocMain(int argc, char** argv) {
   io.run_editor = [](const std::string& path) {
     return RunEditor(path, std::cerr);
   };
-  const int status =
-      RunAssocCommand(std::vector<std::string>(argv + 1, argv + argc), io);
+  const int status = RunAssocCommand(args, io);
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "routepik-assoc: standard output: write error\n";

@@ -38,8 +38,9 @@ int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io);
 // started with the file as its last argument; no shell sees the words.
 int RunEditor(const std::string& host_path, std::ostream& err);
 
-// The program's main: standard streams, the real editor.
-int RoutepikAssocMain(int argc, char** argv);
+// Runs routepik-assoc with its arguments (without the program name) on the
+// standard streams, with the real editor; gives its exit code.
+int RoutepikAssoc(const std::vector<std::string>& args);
 
 }  // namespace routepik
 

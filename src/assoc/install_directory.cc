@@ -12,6 +12,7 @@
 #include "host/terminal/console_text.h"
 #include "host/terminal/cp437.h"
 #include "shell/command_line.h"
+#include "shell/fm_open.h"
 
 namespace routepik {
 namespace {
@@ -30,32 +31,6 @@ bool BeginsAsDosPath(const std::string& text) {
 bool FileManagerDirIsDos(const std::string& text) {
   return (text.size() >= 2 && text[1] == ':') ||
          text.find('\\') != std::string::npos;
-}
-
-std::string AbsoluteHostPath(const std::string& path) {
-  std::string full = path;
-  if (full.empty() || full[0] != '/') {
-    std::string cwd;
-    CurrentFileSystem().CurrentDirectory(&cwd);
-    full = cwd + "/" + full;
-  }
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= full.size()) {
-    size_t slash = full.find('/', start);
-    if (slash == std::string::npos) slash = full.size();
-    std::string part = full.substr(start, slash - start);
-    start = slash + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
-  std::string out;
-  for (const std::string& part : parts) out += "/" + part;
-  return out.empty() ? "/" : out;
 }
 
 std::string NameOf(const std::string& word) {
