@@ -264,6 +264,13 @@ void ReplaceKindFile(const std::string& path,
   if (st.exists && (st.mode & S_IWUSR) == 0) {
     RaiseFailure(kPathFileAccessError);
   }
+  // A link may stand in the install directory, but what it stands for must
+  // lie on a drive: no write leaves the drive map.
+  std::string resolved;
+  if (st.exists && fs.ResolveLinks(host, &resolved) == 0 &&
+      DosPathOfHost(resolved).empty()) {
+    RaiseFailure(kPathFileAccessError);
+  }
   if (lines.empty()) {
     if (!st.exists) return;
     const int gone = fs.Unlink(host);

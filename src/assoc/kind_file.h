@@ -53,9 +53,10 @@ KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
                       const std::string& program_dir);
 
 // Replaces the file with these lines (CP437, each written with CR LF),
-// whole and atomically; no line removes the file. A read-only file is
-// refused with kPathFileAccessError, for every user. Raises the disk
-// failures. The caller holds the file's AssociationLock.
+// whole and atomically; no line removes the file. A read-only file, and a
+// link to a file on no drive of the drive map, are refused with
+// kPathFileAccessError, for every user. Raises the disk failures. The
+// caller holds the file's AssociationLock.
 void ReplaceKindFile(const std::string& path,
                      const std::vector<std::string>& lines);
 

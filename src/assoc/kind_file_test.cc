@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "console/failure.h"
 #include "console/text_file.h"
@@ -130,6 +134,27 @@ TEST_F(KindFileTest, ReplacesTheFileWholeOrRemovesIt) {
     }
     EXPECT_EQ(ReadHost("UTIL/MOD.DAT"), "mpv\x12\r\n");
   }
+  // A link to a file outside every drive is never written through.
+  const std::string outside = root_ + "-outside.dat";
+  { std::ofstream(outside, std::ios::binary) << "far\x12\r\n"; }
+  ASSERT_EQ(::symlink(outside.c_str(), HostPath("UTIL/FAR.DAT").c_str()), 0);
+  try {
+    ReplaceKindFile("C:\\UTIL\\FAR.DAT", {"near\x12"});
+    ADD_FAILURE() << "a file outside the drive map was written";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), kPathFileAccessError);
+  }
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "far\x12\r\n");
+  ::unlink(outside.c_str());
+  // A link to a file on a drive is written through.
+  ASSERT_EQ(::symlink(HostPath("XTG/NEAR.DAT").c_str(),
+                      HostPath("UTIL/NEA.DAT").c_str()),
+            0);
+  WriteHost("XTG/NEAR.DAT", "old\x12\r\n");
+  ReplaceKindFile("C:\\UTIL\\NEA.DAT", {"new\x12"});
+  EXPECT_EQ(ReadHost("XTG/NEAR.DAT"), "new\x12\r\n");
 }
 
 }  // namespace
