@@ -42,3 +42,7 @@ set_tests_properties(safety_terminal PROPERTIES TIMEOUT 120)
 add_test(NAME assoc_road
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_road.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(assoc_road PROPERTIES TIMEOUT 120)
+# routepik-assoc edit with vim in tmux; skipped where vim is missing.
+add_test(NAME assoc_edit
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_edit.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(assoc_edit PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
