@@ -587,8 +587,7 @@ class Session {
     std::optional<std::string> kind = Kind(a_.words[0]);
     if (!kind) return kRefused;
     KindFile base = Load(*kind);
-    if (base.exists && base.lines.empty() && base.Fails() &&
-        !base.problems.empty() && base.problems[0].text.starts_with("cannot")) {
+    if (base.unreadable) {
       PrintProblems(err(), base, "routepik-assoc: ");
       return kRefused;
     }

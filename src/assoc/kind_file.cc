@@ -211,6 +211,7 @@ KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
   } catch (const Failure& failure) {
     DiscardAllFiles();
     f.lines.clear();
+    f.unreadable = true;
     f.problems.push_back(
         {Problem::kError, 0,
          "cannot be read (" + failure.message() + "): " + kFails});

@@ -23,6 +23,8 @@ struct KindFile {
   std::string kind;  // CP437, "TXT"
   std::string path;  // the DOS path routepik opens, C:\OPENER\TXT.DAT
   bool exists = false;
+  // It exists, but cannot be opened or read (an error problem says why).
+  bool unreadable = false;
   // Every line of the file as routepik's ReadLine gives it (a line of more
   // than 32,767 characters is read as several), past the 21st too, with the
   // number of the file's line that each stands in.
