@@ -8,7 +8,8 @@ WERROR ?= OFF
 # command or a file), to tell whether it is there.
 CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
   libncurses-dev:/usr/include/ncursesw/curses.h \
-  libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux faketime:faketime strace:strace
+  libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux faketime:faketime strace:strace \
+  vim:vim
 
 .PHONY: all deps build test test-asan test-memcheck demo install fuzz bench clean
 
