@@ -257,106 +257,104 @@ void KeyDecoder::Feed(std::string_view bytes) {
 }
 
 void KeyDecoder::Step(unsigned char b) {
-  {
-    switch (state_) {
-      case State::kGround:
+  switch (state_) {
+    case State::kGround:
+      Ground(b);
+      break;
+    case State::kEsc:
+      after_cr_ = false;
+      if (b == '[') {
+        StartSequence(State::kCsi, false);
+      } else if (b == 'O') {
+        StartSequence(State::kSs3, false);
+      } else if (b == 0x1B) {
+        state_ = State::kEscEsc;
+      } else if (b > 0x20 && b < 0x7F) {
+        state_ = State::kGround;
+        int scan = AltScan(b);
+        if (scan >= 0) PushExtended(scan);
+      } else if (int scan = ScanOf(kAltControls, b); scan >= 0) {
+        state_ = State::kGround;
+        PushExtended(scan);
+        after_cr_ = b == '\r';
+      } else {
+        // A control byte or non-ASCII after ESC: the ESC was a key of its
+        // own.
+        state_ = State::kGround;
+        Push("\x1b");
+        Ground(b);
+      }
+      break;
+    case State::kEscEsc:
+      // rxvt's Alt with a cursor or function key: ESC, then the key's own
+      // sequence. Anything else: the first ESC stood alone.
+      if (b == '[') {
+        StartSequence(State::kCsi, true);
+      } else if (b == 'O') {
+        StartSequence(State::kSs3, true);
+      } else {
+        Push("\x1b");
+        state_ = State::kEsc;
+        Step(b);
+      }
+      break;
+    case State::kCsi:
+      if (b == '[' && params_.empty() && !params_private_) {
+        state_ = State::kCsiLinux;
+      } else if (b >= 0x30 && b <= 0x3F) {
+        if ((b > '9' && b != ';') || params_.size() >= kMaxParams) {
+          params_private_ = true;
+        } else {
+          params_ += static_cast<char>(b);
+        }
+      } else if (b == '$') {
+        EndCsi(b);  // rxvt's shifted editing keys end in $
+      } else if (b >= 0x20 && b <= 0x2F) {
+        params_private_ = true;  // intermediate bytes: nothing we know
+      } else if (b >= 0x40 && b <= 0x7E) {
+        EndCsi(b);
+      } else {
+        state_ = State::kGround;  // broken off: what came is dropped
+        Ground(b);
+      }
+      break;
+    case State::kCsiLinux:
+      state_ = State::kGround;
+      if (b >= 0x20 && b <= 0x7E) {
+        int scan = ScanOf(kLinuxFunctionKeys, b);
+        if (scan >= 0) PushExtended(scan);
+      } else {
+        Ground(b);
+      }
+      break;
+    case State::kSs3:
+      if ((b >= '0' && b <= '9') || b == ';') {
+        if (params_.size() < kMaxParams) params_ += static_cast<char>(b);
+      } else if (b >= 0x20 && b <= 0x7E) {
+        EndSs3(b);
+      } else {
+        state_ = State::kGround;
+        Ground(b);
+      }
+      break;
+    case State::kUtf8:
+      if ((b & 0xC0) != 0x80) {
+        state_ = State::kGround;  // the character broke off: dropped
         Ground(b);
         break;
-      case State::kEsc:
-        after_cr_ = false;
-        if (b == '[') {
-          StartSequence(State::kCsi, false);
-        } else if (b == 'O') {
-          StartSequence(State::kSs3, false);
-        } else if (b == 0x1B) {
-          state_ = State::kEscEsc;
-        } else if (b > 0x20 && b < 0x7F) {
-          state_ = State::kGround;
-          int scan = AltScan(b);
-          if (scan >= 0) PushExtended(scan);
-        } else if (int scan = ScanOf(kAltControls, b); scan >= 0) {
-          state_ = State::kGround;
-          PushExtended(scan);
-          after_cr_ = b == '\r';
-        } else {
-          // A control byte or non-ASCII after ESC: the ESC was a key of its
-          // own.
-          state_ = State::kGround;
-          Push("\x1b");
-          Ground(b);
-        }
-        break;
-      case State::kEscEsc:
-        // rxvt's Alt with a cursor or function key: ESC, then the key's own
-        // sequence. Anything else: the first ESC stood alone.
-        if (b == '[') {
-          StartSequence(State::kCsi, true);
-        } else if (b == 'O') {
-          StartSequence(State::kSs3, true);
-        } else {
-          Push("\x1b");
-          state_ = State::kEsc;
-          Step(b);
-        }
-        break;
-      case State::kCsi:
-        if (b == '[' && params_.empty() && !params_private_) {
-          state_ = State::kCsiLinux;
-        } else if (b >= 0x30 && b <= 0x3F) {
-          if ((b > '9' && b != ';') || params_.size() >= kMaxParams) {
-            params_private_ = true;
-          } else {
-            params_ += static_cast<char>(b);
-          }
-        } else if (b == '$') {
-          EndCsi(b);  // rxvt's shifted editing keys end in $
-        } else if (b >= 0x20 && b <= 0x2F) {
-          params_private_ = true;  // intermediate bytes: nothing we know
-        } else if (b >= 0x40 && b <= 0x7E) {
-          EndCsi(b);
-        } else {
-          state_ = State::kGround;  // broken off: what came is dropped
-          Ground(b);
-        }
-        break;
-      case State::kCsiLinux:
-        state_ = State::kGround;
-        if (b >= 0x20 && b <= 0x7E) {
-          int scan = ScanOf(kLinuxFunctionKeys, b);
-          if (scan >= 0) PushExtended(scan);
-        } else {
-          Ground(b);
-        }
-        break;
-      case State::kSs3:
-        if ((b >= '0' && b <= '9') || b == ';') {
-          if (params_.size() < kMaxParams) params_ += static_cast<char>(b);
-        } else if (b >= 0x20 && b <= 0x7E) {
-          EndSs3(b);
-        } else {
-          state_ = State::kGround;
-          Ground(b);
-        }
-        break;
-      case State::kUtf8:
-        if ((b & 0xC0) != 0x80) {
-          state_ = State::kGround;  // the character broke off: dropped
-          Ground(b);
-          break;
-        }
-        code_point_ = (code_point_ << 6) | (b & 0x3F);
-        if (--utf8_left_ > 0) break;
-        state_ = State::kGround;
-        {
-          static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-          bool valid = code_point_ >= kMinimum[utf8_length_] &&
-                       code_point_ <= 0x10FFFF &&
-                       (code_point_ < 0xD800 || code_point_ > 0xDFFF);
-          int code = valid ? Cp437CodeOf(code_point_) : -1;
-          if (code >= 0) Push(std::string(1, static_cast<char>(code)));
-        }
-        break;
-    }
+      }
+      code_point_ = (code_point_ << 6) | (b & 0x3F);
+      if (--utf8_left_ > 0) break;
+      state_ = State::kGround;
+      {
+        static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        bool valid = code_point_ >= kMinimum[utf8_length_] &&
+                     code_point_ <= 0x10FFFF &&
+                     (code_point_ < 0xD800 || code_point_ > 0xDFFF);
+        int code = valid ? Cp437CodeOf(code_point_) : -1;
+        if (code >= 0) Push(std::string(1, static_cast<char>(code)));
+      }
+      break;
   }
 }
 
