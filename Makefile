@@ -4,13 +4,15 @@ ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-PROGRAMS := routepik dosshell fm-open
+DEMO_PROGRAMS := routepik dosshell fm-open
+# WERROR=ON makes every warning an error (CI sets it).
+WERROR ?= OFF
 # The packages the build needs, and those the tests add, each with what it
 # brings (a command or a file), to tell whether it is there.
 BUILD_CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
   libncurses-dev:/usr/include/ncursesw/curses.h
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
-  faketime:faketime strace:strace
+  faketime:faketime strace:strace vim:vim
 
 .PHONY: all deps build-deps build test test-asan test-memcheck test-install \
   demo release install uninstall fuzz bench clean
@@ -44,7 +46,7 @@ build-deps:
 	$(call install_missing,$(BUILD_CHECKS))
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUTEPIK_WERROR=$(WERROR)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -56,7 +58,7 @@ test: build
 # and UBSan: the unit tests, the fuzz corpora and the black-box tests, whose
 # programs are the sanitized ones.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROUTEPIK_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROUTEPIK_SANITIZE=ON -DROUTEPIK_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
@@ -78,7 +80,7 @@ test-memcheck: build
 
 # Only the three programs the demo runs, not the tests.
 demo: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_PROGRAMS)
 	@sh tests/demo.sh $(BUILD)
 
 # Each fuzz target for FUZZ_SECONDS under libFuzzer (clang, ASan, UBSan).

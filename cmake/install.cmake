@@ -1,4 +1,4 @@
-# `make install`: the three programs, the manual pages and the README.
+# `make install`: the four programs, their manual pages and the README.
 include(GNUInstallDirs)
 file(GLOB ROUTEPIK_MAN_PAGES ${CMAKE_SOURCE_DIR}/docs/*.1)
 
@@ -29,7 +29,7 @@ install(CODE "
   file(WRITE \"\${record}\" \"\${text}\\n\")
 ")
 
-install(TARGETS routepik dosshell fm-open
+install(TARGETS routepik dosshell fm-open routepik-assoc
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ROUTEPIK_MAN_PAGES}
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

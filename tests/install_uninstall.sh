@@ -17,12 +17,14 @@ fail() {
 
 check_installed() {
   local root=$1 program
-  for program in routepik dosshell fm-open; do
+  for program in routepik dosshell fm-open routepik-assoc; do
     [ -x "$root/bin/$program" ] || { fail "$root/bin/$program is missing"; continue; }
     readelf -S "$root/bin/$program" | grep -q '\.symtab' && fail "$program is not stripped"
     ldd "$root/bin/$program" | grep -q 'libstdc++' && fail "$program needs libstdc++"
   done
-  [ -f "$root/share/man/man1/routepik.1" ] || fail "no manual page in $root"
+  for page in routepik.1 routepik-assoc.1; do
+    [ -f "$root/share/man/man1/$page" ] || fail "no $page in $root"
+  done
   [ -f "$root/share/doc/routepik/README.md" ] || fail "no README in $root"
 }
 
