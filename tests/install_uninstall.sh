@@ -4,11 +4,14 @@
 # and README lands where the README says, stripped and needing no C++
 # runtime of the system, and after the uninstall neither a file nor a
 # directory that the installation created is left.
+# It builds in a release tree of its own, so that the install manifest of
+# a real `make install` in build-release/ is never replaced.
 # Usage: bash tests/install_uninstall.sh (from the source tree; uses make)
 set -u
 cd "$(dirname "$0")/.." || exit 1
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+export RELEASE_BUILD="$WORK/release"
 FAILURES=0
 fail() {
   echo "FAIL: $*" >&2
