@@ -7,8 +7,8 @@
 #include "console/dos_name.h"
 #include "console/failure.h"
 #include "console/text_file.h"
-#include "host/file_system.h"
-#include "host/host_error.h"
+#include "host/disk/file_system.h"
+#include "host/disk/host_error.h"
 
 namespace routepik {
 
