@@ -134,7 +134,6 @@ class FaultTest : public ProgramTest {
   }
   void TearDown() override {
     InstallFileSystem(nullptr);
-    SetErrorExitCleanup(nullptr);
     if (saved_comspec_) ::setenv("COMSPEC", saved_comspec_->c_str(), 1);
     ProgramTest::TearDown();
   }

@@ -412,7 +412,7 @@ TEST_F(TextFileTest, EndingSignalWhileWritingLeavesNoTemporary) {
     auto killed_while_writing = [&c] {
       const rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
-      if (c.terminal) InstallTerminalSignalHandlers();
+      if (c.terminal) InstallSignalTable();
       OpenForWriting("DONE.DAT", 1);
       WriteLine(1, "new");
       CloseFile(1);

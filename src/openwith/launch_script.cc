@@ -41,8 +41,9 @@ void WriteLaunchScript(const std::string& program, const std::string& options,
   CloseFile(kFileNumber);
 }
 
-void RemoveLaunchScriptQuietly() noexcept {
-  RemoveFileQuietly(LaunchScriptName());
+void RemoveLaunchScriptQuietly(
+    const std::string& file_manager_directory) noexcept {
+  RemoveFileQuietly(file_manager_directory + "\\NEXT.BAT");
 }
 
 }  // namespace routepik

@@ -370,11 +370,13 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string* error) {
   GlyphSet glyphs = LocaleIsUtf8() ? GlyphSet::kUtf8 : GlyphSet::kLineDrawing;
   std::unique_ptr<TerminalDisplay> display(
       new TerminalDisplay(std::move(*caps), glyphs, saved));
-  InstallTerminalSignalHandlers();
+  InstallSignalTable();
   TakeTerminalChanged();
-  display->EnterRawMode();
+  // The restore is armed before the modes change, so that no signal finds
+  // the terminal raw with nothing to give it back.
   display->UpdateSize();
   display->ArmRestore();
+  display->EnterRawMode();
   return display;
 }
 
@@ -439,10 +441,10 @@ void TerminalDisplay::Draw() {
 void TerminalDisplay::ServiceSignals() {
   if (!TakeTerminalChanged() || suspended_ || finished_) return;
   // A resize, or a continue after a stop (when the modes were given back).
-  EnterRawMode();
   UpdateSize();
   renderer_.Invalidate();
   ArmRestore();
+  EnterRawMode();
   Draw();
 }
 
@@ -533,10 +535,10 @@ void TerminalDisplay::Resume() {
   if (!suspended_ || finished_) return;
   suspended_ = false;
   TakeTerminalChanged();
-  EnterRawMode();
   UpdateSize();
   renderer_.Invalidate();
   ArmRestore();
+  EnterRawMode();
   Draw();
 }
 
