@@ -26,7 +26,7 @@ foreach(script terminal_usage terminal_help terminal_signals terminal_errors
   set_tests_properties(${script} PROPERTIES TIMEOUT 120)
 endforeach()
 # Signals, resizes and a too small terminal at every screen (tmux).
-foreach(script signals_screens signals_writing signals_redraw)
+foreach(script signals_screens signals_writing signals_redraw signals_ends)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(${script} PROPERTIES TIMEOUT 240)
