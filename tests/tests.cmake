@@ -1,5 +1,5 @@
 # Black-box tests (bash scripts given the build directory).
-foreach(script openwith_choose openwith_teach openwith_ends)
+foreach(script openwith_choose openwith_teach openwith_ends openwith_teach_twice)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
