@@ -18,8 +18,10 @@ namespace {
 // not as the process set it since: SIGPIPE at its default (the process
 // ignores it), a signal ignored by nohup still ignored, and no handler of
 // ours, so that a signal in the child never removes the parent's files.
-// Each case runs in a fresh process (the dispositions at start are its
-// own).
+// A case that ignores a signal at start runs in a fresh process (the
+// dispositions at start are then its own); the others in a fork of this
+// one, whose start had SIGPIPE at its default (a fresh process would
+// inherit this one's ignored SIGPIPE).
 TEST(ProcessStarterTest, ChildGetsTheDispositionsTheProcessStartedWith) {
   struct Case {
     const char* what;
@@ -33,9 +35,9 @@ TEST(ProcessStarterTest, ChildGetsTheDispositionsTheProcessStartedWith) {
       {"SIGTERM, handled by the process", SIGTERM, false, 128 + SIGTERM},
       {"SIGUSR1, handled by the process", SIGUSR1, false, 128 + SIGUSR1},
   };
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
+    GTEST_FLAG_SET(death_test_style, c.ignored_at_start ? "threadsafe" : "fast");
     const std::string kept =
         (std::filesystem::temp_directory_path() /
          ("routepik-kept-" + std::to_string(::getpid()) + "-" +
