@@ -31,8 +31,11 @@ foreach(script signals_screens signals_writing signals_redraw signals_ends)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(${script} PROPERTIES TIMEOUT 240)
 endforeach()
+# dosshell's COPY killed while it writes.
+add_test(NAME signals_copy
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/signals_copy.sh ${CMAKE_BINARY_DIR})
 # Skipped where strace cannot trace the program.
-set_tests_properties(signals_writing PROPERTIES SKIP_RETURN_CODE 77)
+set_tests_properties(signals_writing signals_copy PROPERTIES SKIP_RETURN_CODE 77)
 # Terminal safety: control bytes from files and keys reach tmux only as
 # glyphs.
 add_test(NAME safety_terminal
