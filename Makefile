@@ -89,3 +89,4 @@ bench: build
 	bash bench/open_bench.sh $(BUILD)
 	bash bench/dialog_bench.sh $(BUILD)
 	bash bench/terminal_bench.sh $(BUILD)
+	bash bench/memory_bench.sh $(BUILD)

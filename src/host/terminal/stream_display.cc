@@ -97,7 +97,9 @@ void StreamDisplay::ReadInput() {
       break;
     }
     char buf[4096];
-    ssize_t n = read(input_fd_, buf, sizeof buf);
+    const size_t room = std::min(sizeof buf, decoder_.Room());
+    if (room == 0) return;
+    ssize_t n = read(input_fd_, buf, room);
     if (n > 0) {
       decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
       last_byte_us_ = MonotonicMicros();
