@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console/failure.h"
@@ -215,6 +216,7 @@ TEST_F(TeachFormatTest, FileTaughtMeanwhileGetsTheNewProgramsAfterItsOwn) {
     std::string keys;   // of the teaching
     std::string after;  // MOD.DAT afterwards
     int failure;
+    bool read_only = false;  // MOD.DAT's owner write bit is clear
   };
   const Case kCases[] = {
       {"one program there", "M1\x11-q\r\n", "yP1\r\rP2\r/o\ra\r\r",
@@ -226,10 +228,15 @@ TEST_F(TeachFormatTest, FileTaughtMeanwhileGetsTheNewProgramsAfterItsOwn) {
       {"twenty-five there", lines(1, 25), "yP1\r\r\r\r", lines(1, 20), 0},
       {"malformed", "M1\r\n", "yP1\r\r\r\r", "M1\r\n", kIllegalFunctionCall},
       {"empty", "", "yP1\r\r\r\r", "", kInputPastEndOfFile},
+      // Read-only for every user, root included.
+      {"read-only", "M1\x10\r\n", "yP1\r\r\r\r", "M1\x10\r\n",
+       kPathFileAccessError, true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
+    ::chmod(HostPath("UTIL/MOD.DAT").c_str(), 0644);
     WriteHost("UTIL/MOD.DAT", c.there);
+    if (c.read_only) ::chmod(HostPath("UTIL/MOD.DAT").c_str(), 0444);
     display().PushKeys(c.keys);
     int failure = 0;
     try {
