@@ -25,6 +25,7 @@
 #include "host/disk/faulty_file_system.h"
 #include "host/disk/file_system.h"
 #include "testing/program_test.h"
+#include "testing/temporary_names.h"
 
 namespace routepik {
 namespace {
@@ -330,10 +331,8 @@ TEST_F(InstallerTest, CopyNeverWritesThroughANamePlantedBesideIt) {
   // file it names must stay as it was.
   fs::create_directory(drive_ / "OPENER");
   std::ofstream(drive_ / "victim") << "not to be written";
-  fs::create_symlink(
-      drive_ / "victim",
-      drive_ / "OPENER" /
-          (".ROUTEPIK.EXE." + std::to_string(getpid()) + ".new"));
+  fs::create_symlink(drive_ / "victim",
+                     NextTemporaryPath((drive_ / "OPENER").string()));
   ASSERT_EQ(RunConfig(kPlainInstallation), 0);
   // Compared as truths: a program file on the terminal helps nobody.
   EXPECT_TRUE(ReadFile(drive_ / "victim") == "not to be written")

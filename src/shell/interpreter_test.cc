@@ -11,6 +11,7 @@
 
 #include "host/disk/drive_map.h"
 #include "host/process/process.h"
+#include "testing/temporary_names.h"
 
 namespace routepik {
 namespace {
@@ -267,7 +268,8 @@ TEST_F(InterpreterTest, CopyKeepsContentAndRunBit) {
 TEST_F(InterpreterTest, CopyNeverWritesThroughANamePlantedBesideIt) {
   StandardDrive();
   Put("victim", "not to be written");
-  fs::create_symlink(drive_ / "victim", drive_ / "SUB" / ".~A.TXT.copying");
+  fs::create_symlink(drive_ / "victim",
+                     NextTemporaryPath((drive_ / "SUB").string()));
   EXPECT_EQ(Run("COPY A.TXT SUB"), "        1 file(s) copied\r\n");
   EXPECT_EQ(Get("victim"), "not to be written");
   EXPECT_EQ(Get("SUB/A.TXT"), "alpha");

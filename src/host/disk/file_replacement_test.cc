@@ -11,6 +11,7 @@
 
 #include "host/disk/drive_map.h"
 #include "testing/program_test.h"
+#include "testing/temporary_names.h"
 
 namespace routepik {
 namespace {
@@ -161,6 +162,17 @@ TEST_F(FileReplacementTest, KeepsTheReplacedFilesModeOrTakesTheGivenOne) {
   ASSERT_EQ(replacement.Commit(0700), 0);
   ASSERT_EQ(::stat(HostPath("in/RUN.SH").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// A link planted under the name the temporary would take is passed over,
+// never written through.
+TEST_F(FileReplacementTest, PassesOverANamePlantedWhereItsTemporaryGoes) {
+  WriteHostFile("out/victim.conf", "old");
+  fs::create_symlink(HostPath("out/victim.conf"),
+                     NextTemporaryPath(HostPath("in")));
+  ASSERT_EQ(Replace("in/NEXT.BAT", "new"), 0);
+  EXPECT_EQ(ReadHostFile("out/victim.conf"), "old");
+  EXPECT_EQ(ReadHostFile("in/NEXT.BAT"), "new");
 }
 
 TEST_F(FileReplacementTest, TemporaryNames) {

@@ -51,7 +51,7 @@ void SetTerminalRestore(int fd, const termios& modes, std::string_view bytes);
 void ClearTerminalRestore();
 
 // A descriptor that becomes readable when a resize or a continue was noted;
-// -1 before InstallTerminalSignalHandlers.
+// -1 before InstallSignalTable.
 int SignalWakeFd();
 // True when a resize or a continue was noted since the last call; drains
 // the wake descriptor.
