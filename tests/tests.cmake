@@ -20,7 +20,7 @@ foreach(script interp_dosshell interp_fm_open)
 endforeach()
 # The terminal backend in a real terminal (tmux).
 foreach(script terminal_usage terminal_help terminal_signals terminal_errors
-               terminal_resize)
+               terminal_resize terminal_end terminal_recorded)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(${script} PROPERTIES TIMEOUT 120)
@@ -41,3 +41,11 @@ set_tests_properties(signals_writing signals_copy PROPERTIES SKIP_RETURN_CODE 77
 add_test(NAME safety_terminal
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/safety_terminal.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(safety_terminal PROPERTIES TIMEOUT 120)
+# routepik-assoc on the whole road: check, edit, add, then the chooser.
+add_test(NAME assoc_road
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_road.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(assoc_road PROPERTIES TIMEOUT 120)
+# routepik-assoc edit with vim in tmux; skipped where vim is missing.
+add_test(NAME assoc_edit
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_edit.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(assoc_edit PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

@@ -67,6 +67,8 @@ std::string VisibleName(const std::string& host_name, size_t dir_length) {
   bool lossless = true;
   std::string dos = UpperAscii(Utf8ToCp437(host_name, &lossless));
   if (!lossless || !IsDosNamePart(dos)) return "";
+  // DOS reads a trailing dot as no extension: such a name cannot be spelt.
+  if (dos.back() == '.') return "";
   if (dos.find_first_of("*?\\/") != std::string::npos) return "";
   // A name whose full path the rules would refuse cannot be opened.
   if (dir_length + dos.size() > kMaxPathLength) return "";

@@ -41,7 +41,7 @@ std::vector<std::string> Concat(
 
 struct FieldCase {
   const char* name;
-  int row, column, width;
+  int16_t row, column, width;
   std::string initial;
   std::vector<std::string> keys;
   std::string result;
@@ -130,6 +130,17 @@ TEST_F(InputFieldTest, KeysOfTheField) {
        "ab",
        {Extended(59), Extended(82), Extended(83), Extended(134),
         std::string(2, '\0'), Extended('Y'), kEnter},
+       "ab",
+       "ab",
+       0},
+      // The PC's codes of modified keys: Ctrl+Left is not Left.
+      {"modified keys are ignored",
+       11,
+       33,
+       30,
+       "ab",
+       {Extended(115), Extended(116), Extended(155), Extended(84),
+        Extended(14), Extended(28), Extended(52), kEnter},
        "ab",
        "ab",
        0},
