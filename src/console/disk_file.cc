@@ -31,7 +31,7 @@ void CopyProgramFile(std::string_view name) {
   if (!source.valid()) RaiseHostError(source.get());
   FileReplacement copy(fs);
   // A missing name while the copy is made can only be its directory.
-  rc = copy.Begin(target);
+  rc = copy.Begin(target, /*allow_devices=*/false, 0700);
   if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
   char buffer[64 * 1024];
   for (;;) {

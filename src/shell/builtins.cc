@@ -251,7 +251,7 @@ int CopyInto(FileSystem& fs, const std::vector<std::string>& sources,
   int rc = fs.Stat(sources.front(), &source_stat);
   if (rc < 0) return rc;
   FileReplacement copy(fs);
-  rc = copy.Begin(dest);
+  rc = copy.Begin(dest, /*allow_devices=*/false, 0600);
   if (rc < 0) return rc;
   char buf[65536];
   for (const std::string& source : sources) {

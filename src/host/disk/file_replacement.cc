@@ -129,7 +129,8 @@ void FileReplacement::Abandon() {
   slot_ = -1;
 }
 
-int FileReplacement::Begin(const std::string& host_path, bool allow_devices) {
+int FileReplacement::Begin(const std::string& host_path, bool allow_devices,
+                           mode_t create_mode) {
   Abandon();
   HostStat st;
   int rc = CheckWriteTarget(fs_, host_path, &target_, &st);
@@ -161,7 +162,8 @@ int FileReplacement::Begin(const std::string& host_path, bool allow_devices) {
     // O_EXCL | O_NOFOLLOW: a name already taken (a link planted in a
     // shared directory among them) is passed over, never written through.
     const int fd = fs_.Open(candidate,
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                            create_mode);
     if (fd >= 0) {
       fd_.Reset(fd);
       temporary_ = candidate;

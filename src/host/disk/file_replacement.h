@@ -55,8 +55,12 @@ class FileReplacement {
   // its final target. A regular file is replaced; anything else that
   // exists (a device, a pipe) is refused with -EACCES unless
   // allow_devices, when Begin gives 1 and the data is written to it
-  // directly (device() is then true). Returns 0, 1 or -errno.
-  int Begin(const std::string& host_path, bool allow_devices = false);
+  // directly (device() is then true). The temporary is created with
+  // create_mode (less the umask): 0600 for a copy that Commit gives its
+  // source's mode, so that no one reads it meanwhile. Returns 0, 1 or
+  // -errno.
+  int Begin(const std::string& host_path, bool allow_devices = false,
+            mode_t create_mode = 0666);
   // Writes all of it; 0 or -errno (a write that puts nothing is ENOSPC).
   int Write(const void* data, size_t size);
   // Syncs, closes and renames into place. The new file gets `mode` when
