@@ -18,12 +18,12 @@ namespace routepik {
 // (ClearEarlierLaunchScript). Only then is open_display called (when
 // given), to install the display: false ends the run with exit code 1,
 // the reason being the caller's to tell. Then start-up (text mode,
-// 80 x 25, 7 on 0, cleared), and the mode: empty -> ShowUsage; "/CONFIG" -> RunInstaller
-// and its closing text; "/H", "-H", "/?", "-?", "?", "H" -> ShowHelp;
-// anything else (and a command line not carried whole) -> RunOpenRequest
-// on a program-wide copy of the text, then
-// the screen is cleared. Then the normal exit: timer event stopped, 7 on 0,
-// EndProgram. A failure no handler catches ends with the failure report.
+// 80 x 25, 7 on 0, cleared), and the mode: empty -> ShowUsage; "/CONFIG"
+// -> RunInstaller and its closing text; "/H", "-H", "/?", "-?", "?", "H"
+// -> ShowHelp; anything else (and a command line not carried whole) ->
+// RunOpenRequest on a program-wide copy of the text, then the screen is
+// cleared. Then the normal exit: timer event stopped, 7 on 0, EndProgram.
+// A failure no handler catches ends with the failure report.
 int RunProgram(const std::vector<std::string>& arguments,
                const std::function<bool()>& open_display = {});
 

@@ -233,8 +233,8 @@ TEST_F(TeachFormatTest, FileTaughtMeanwhileGetsTheNewProgramsAfterItsOwn) {
   const Case kCases[] = {
       {"one program there", "M1\x11-q\r\n", "yP1\r\rP2\r/o\ra\r\r",
        "M1\x11-q\r\nP1\x12\r\nP2\x10/o\r\n", 0},
-      {"all placements kept", "M1\x10/a\r\nM2\x11/b\r\nM3\x12\r\n", "yP\r\r\r\r",
-       "M1\x10/a\r\nM2\x11/b\r\nM3\x12\r\nP\x12\r\n", 0},
+      {"all placements kept", "M1\x10/a\r\nM2\x11/b\r\nM3\x12\r\n",
+       "yP\r\r\r\r", "M1\x10/a\r\nM2\x11/b\r\nM3\x12\r\nP\x12\r\n", 0},
       {"nineteen there", lines(1, 19), "yP1\r\rP2\r\rP3\r\r\r\r",
        lines(1, 19) + "P1\x12\r\n", 0},
       {"twenty-five there", lines(1, 25), "yP1\r\r\r\r", lines(1, 20), 0},

@@ -35,9 +35,9 @@ std::string Joined(const std::string& dir, const std::string& name) {
 
 bool Holds(const std::string& root, const std::string& path) {
   if (root == "/") return !path.empty() && path[0] == '/';
-  return path == root || (path.size() > root.size() &&
-                          path.compare(0, root.size(), root) == 0 &&
-                          path[root.size()] == '/');
+  return path == root ||
+         (path.size() > root.size() &&
+          path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 // Removes the temporaries in dir that a process left which no longer
@@ -69,13 +69,14 @@ std::optional<pid_t> TemporaryOwner(const std::string& name) {
   const char* end = name.data() + name.size() - suffix.size();
   long pid = 0;
   auto [after_pid, ec] = std::from_chars(begin, end, pid);
-  if (ec != std::errc() || after_pid == begin || pid <= 0 ||
-      after_pid == end || *after_pid != '-') {
+  if (ec != std::errc() || after_pid == begin || pid <= 0 || after_pid == end ||
+      *after_pid != '-') {
     return std::nullopt;
   }
   long counter = 0;
   auto [after_counter, ec2] = std::from_chars(after_pid + 1, end, counter);
-  if (ec2 != std::errc() || after_counter != end || after_counter == after_pid + 1) {
+  if (ec2 != std::errc() || after_counter != end ||
+      after_counter == after_pid + 1) {
     return std::nullopt;
   }
   return static_cast<pid_t>(pid);
@@ -161,8 +162,7 @@ int FileReplacement::Begin(const std::string& host_path, bool allow_devices,
     const int slot = RegisterTemporaryFile(candidate);
     // O_EXCL | O_NOFOLLOW: a name already taken (a link planted in a
     // shared directory among them) is passed over, never written through.
-    const int fd = fs_.Open(candidate,
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+    const int fd = fs_.Open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
                             create_mode);
     if (fd >= 0) {
       fd_.Reset(fd);

@@ -67,10 +67,8 @@ TEST_F(FileReplacementTest, WritesOnlyInsideTheMapAndNeverReadOnlyFiles) {
        },
        "in/NEXT.BAT", -EACCES, nullptr},
       {"link to a missing file outside",
-       [this] {
-         Link("out/missing.conf", "in/NEXT.BAT");
-       },
-       "in/NEXT.BAT", 0, "in/NEXT.BAT"},
+       [this] { Link("out/missing.conf", "in/NEXT.BAT"); }, "in/NEXT.BAT", 0,
+       "in/NEXT.BAT"},
       {"chain of links ending outside",
        [this] {
          WriteHostFile("out/victim.conf", "old");
@@ -78,8 +76,7 @@ TEST_F(FileReplacementTest, WritesOnlyInsideTheMapAndNeverReadOnlyFiles) {
          Link("in/hop", "in/NEXT.BAT");
        },
        "in/NEXT.BAT", -EACCES, nullptr},
-      {"directory link leading outside",
-       [this] { Link("out", "in/XTGOLD"); },
+      {"directory link leading outside", [this] { Link("out", "in/XTGOLD"); },
        "in/XTGOLD/NEXT.BAT", -EACCES, nullptr},
       {"link inside the map",
        [this] {
@@ -108,12 +105,9 @@ TEST_F(FileReplacementTest, WritesOnlyInsideTheMapAndNeverReadOnlyFiles) {
        // DOS has no such rule; the kernel lets root create i
        "in/ro/NEW.BAT", ::geteuid() == 0 ? 0 : -EACCES,
        ::geteuid() == 0 ? "in/ro/NEW.BAT" : nullptr},
-      {"directory", [this] { MakeHostDirectory("in/D"); },
-       "in/D", -EISDIR, nullptr},
-      {"pipe",
-       [this] {
-         ::mkfifo(HostPath("in/FIFO").c_str(), 0666);
-       },
+      {"directory", [this] { MakeHostDirectory("in/D"); }, "in/D", -EISDIR,
+       nullptr},
+      {"pipe", [this] { ::mkfifo(HostPath("in/FIFO").c_str(), 0666); },
        "in/FIFO", -EACCES, nullptr},
   };
   for (const Case& c : kCases) {
@@ -202,7 +196,8 @@ TEST_F(FileReplacementTest, SweepsTemporariesOfProcessesThatAreGone) {
   ASSERT_GT(gone, 0);
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
   const std::string stale = ".routepik-" + std::to_string(gone) + "-1.tmp";
-  const std::string live = ".routepik-" + std::to_string(::getppid()) + "-1.tmp";
+  const std::string live =
+      ".routepik-" + std::to_string(::getppid()) + "-1.tmp";
   WriteHostFile("in/" + stale, std::string(1024, 'x'));
   WriteHostFile("in/" + live, "busy");
   ASSERT_EQ(Replace("in/NEXT.BAT", "new"), 0);

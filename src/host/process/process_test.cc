@@ -37,12 +37,12 @@ TEST(ProcessStarterTest, ChildGetsTheDispositionsTheProcessStartedWith) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    GTEST_FLAG_SET(death_test_style, c.ignored_at_start ? "threadsafe" : "fast");
-    const std::string kept =
-        (std::filesystem::temp_directory_path() /
-         ("routepik-kept-" + std::to_string(::getpid()) + "-" +
-          std::to_string(c.sig)))
-            .string();
+    GTEST_FLAG_SET(death_test_style,
+                   c.ignored_at_start ? "threadsafe" : "fast");
+    const std::string kept = (std::filesystem::temp_directory_path() /
+                              ("routepik-kept-" + std::to_string(::getpid()) +
+                               "-" + std::to_string(c.sig)))
+                                 .string();
     auto run = [&c, &kept] {
       if (c.ignored_at_start) signal(c.sig, SIG_IGN);
       InstallSignalTable();
@@ -50,8 +50,8 @@ TEST(ProcessStarterTest, ChildGetsTheDispositionsTheProcessStartedWith) {
       RegisterTemporaryFile(kept);
       ProcessRequest request;
       request.program = "/bin/sh";
-      request.arguments = {"-c", "kill -" + std::to_string(c.sig) +
-                                     " $$; exit 0"};
+      request.arguments = {"-c",
+                           "kill -" + std::to_string(c.sig) + " $$; exit 0"};
       const ProcessResult result = PosixProcessStarter().Run(request);
       const bool file_kept = std::filesystem::exists(kept);
       std::filesystem::remove(kept);

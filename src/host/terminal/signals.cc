@@ -168,8 +168,9 @@ void NoteStartSignalDispositions() {
   for (int sig = 1; sig < NSIG; ++sig) {
     struct sigaction old {};
     if (sigaction(sig, nullptr, &old) != 0) continue;
-    const bool custom = (old.sa_flags & SA_SIGINFO) != 0 ||
-                        (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN);
+    const bool custom =
+        (old.sa_flags & SA_SIGINFO) != 0 ||
+        (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN);
     ignored_at_start[sig] = !custom && old.sa_handler == SIG_IGN;
     handled_at_start[sig] = custom;
   }

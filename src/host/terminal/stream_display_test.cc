@@ -116,8 +116,9 @@ TEST_F(StreamDisplayTest, FinishWritesTheScreenOnce) {
   EXPECT_EQ(text, "RoutePICK\n\xe2\x96\xba end\n");
 }
 
-// A quarter megabyte of keys waits in the kernel, not in the program: no more is
-// read than the key queue holds, and every key still arrives, in order.
+// A quarter megabyte of keys waits in the kernel, not in the program: no
+// more is read than the key queue holds, and every key still arrives, in
+// order.
 TEST_F(StreamDisplayTest, InputWaitsInTheKernelAndNoKeyIsLost) {
   char name[] = "/tmp/routepik-keys-XXXXXX";
   const int fd = mkstemp(name);
