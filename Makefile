@@ -12,7 +12,7 @@ WERROR ?= OFF
 BUILD_CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
   libncurses-dev:/usr/include/ncursesw/curses.h
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
-  faketime:faketime strace:strace vim:vim
+  faketime:faketime strace:strace python3:python3 vim:vim
 
 .PHONY: all deps build-deps build test test-asan test-memcheck test-install \
   demo release install uninstall fuzz bench clean
@@ -128,3 +128,4 @@ bench: build release
 	bash bench/open_bench.sh $(BUILD)
 	bash bench/dialog_bench.sh $(BUILD)
 	bash bench/terminal_bench.sh $(BUILD)
+	bash bench/memory_bench.sh $(BUILD)

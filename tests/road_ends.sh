@@ -1,7 +1,9 @@
 #!/bin/bash
 # The two ends inside an open request start no program: the error exit (a
 # one-letter extension gives an association file name DOS refuses) and the
-# not-found end (the hook given a file that is not there).
+# not-found end (the hook given a file that is not there). Nor does a
+# terminal that routepik cannot use, right after an open that chose a
+# program: the earlier launch script is gone before anything is shown.
 source "$(dirname "$0")/road_lib.sh" "$1"
 
 install_opener
@@ -39,4 +41,20 @@ expect_row 3 'Please, check the spelling.'
 expect_row 4 'Type ROUTEPIK /H to get help.'
 wait_for_end || exit 1
 expect_not_recorded
+
+# a.txt opened and its program chosen; then b.txt on a terminal routepik
+# cannot use (TERM unset or dumb): the hook script goes on, and a.txt's
+# program does not run again.
+printf 'a\n' > "$DRIVE/DOCS/a.txt"
+printf 'b\n' > "$DRIVE/DOCS/b.txt"
+start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/a.txt"
+wait_for_end || exit 1
+expect_recorded "$DRIVE/DOCS/a.txt"
+rm -f "$WORK/record"
+for term in unset dumb; do
+  if [ "$term" = unset ]; then term_env=(env -u TERM); else term_env=(env TERM=dumb); fi
+  start_in_pane "$DRIVE/DOCS" "${term_env[@]}" "$BUILD/fm-open" "$DRIVE/DOCS/b.txt"
+  wait_for_text 'Bad command or file name' || fail "TERM $term: the hook script did not go on"
+  expect_not_recorded
+done
 report

@@ -90,4 +90,18 @@ line4=$(sed -n 4p "$DRIVE/XTG/NEXT.BAT" | od -An -tx1 | tr -d ' \n')
 [[ "$line4" == *01* && "$line4" == *9b0d0a ]] ||
   fail "typed: the launch command holds $line4"
 
+# dosshell's ECHO of a text that would set the title, clear the screen and
+# draw a fake prompt: it shows as glyphs on one line, the title stays.
+run_in_window -e -d -g echoed 25 80 "$DRIVE" env -u COMSPEC LC_ALL=C.UTF-8 \
+  TERM=tmux-256color ROUTEPIK_DRIVES="C=$DRIVE" \
+  "$BUILD/dosshell" /C $'ECHO x\e]2;PWNED\a\e[2J\e[5;5HFAKE PROMPT'
+title=$(tmx display -p -t echoed: '#{pane_title}')
+touch "$WORK/echoed/go"
+finished echoed 0
+wait_row echoed 2 DONE
+[ "$(rows_of echoed 1 1)" = 'x←]2;PWNED←[2J←[5;5HFAKE PROMPT' ] ||
+  fail "echoed: row 1 shows '$(rows_of echoed 1 1)'"
+[ "$(tmx display -p -t echoed: '#{pane_title}')" = "$title" ] ||
+  fail "echoed: the title became '$(tmx display -p -t echoed: '#{pane_title}')'"
+
 report

@@ -1,11 +1,12 @@
 #!/bin/bash
-# SIGTERM, SIGHUP and SIGINT sent from outside while the program waits at
-# each of its screens: the terminal's modes come back as they were, the exit
-# status is the shell's report of the signal (128 + its number), what the
-# screen showed stays visible, and the drive is as the program had left it
-# before the signal: no temporary file, no new or partly written
-# association file, launch script or hook script, the old launch script
-# intact.
+# Every signal whose default action ends a program, sent from outside while
+# the program waits at each of its screens: the terminal's modes come back
+# as they were, the exit status is the shell's report of the signal (128 +
+# its number), what the screen showed stays visible, and the drive is as
+# the program had left it before the signal: no temporary file, no new or
+# partly written association file, launch script or hook script. An open
+# request removed the earlier launch script first of all, so the hook
+# script finds none to run again; the other modes leave it intact.
 source "$(dirname "$0")/signals_lib.sh" "$1"
 
 # screen, and a text it shows while it waits
@@ -15,14 +16,14 @@ SCREENS=(
   "teaching|Program name # 1: C:\\S3M"
   "installer|XtreeGold(tm) drive & path: C:\\XTGOLD"
 )
-# signal, and the status a shell reports for it
-SIGNALS=("TERM 143" "HUP 129" "INT 130")
+SIGNALS=(TERM HUP INT QUIT USR1 USR2 ALRM VTALRM PROF XCPU SYS RTMIN RTMAX)
 
 for screen_case in "${SCREENS[@]}"; do
   screen=${screen_case%%|*}
   shown=${screen_case#*|}
   for signal_case in "${SIGNALS[@]}"; do
-    read -r sig status <<<"$signal_case"
+    sig=$signal_case
+    status=$((128 + $(kill -l "$sig")))
     name="${screen}_$sig"
     "reach_$screen" "$name" 30 80 || continue
     drive=$(drive_of "$name")
@@ -39,8 +40,14 @@ for screen_case in "${SCREENS[@]}"; do
 $(cat "$WORK/$name/state_diff")"
     leftovers=$(find "$drive" -name '.*' ! -name . | tr '\n' ' ')
     [ -z "$leftovers" ] || fail "$name: files left behind: $leftovers"
-    [ "$(cat "$drive/XTG/NEXT.BAT" 2>/dev/null)" = $'old\r' ] ||
-      [ "$screen" = teaching ] || fail "$name: the old launch script changed"
+    case $screen in
+      chooser | teaching)
+        [ ! -e "$drive/XTG/NEXT.BAT" ] ||
+          fail "$name: the earlier launch script is left for the hook" ;;
+      *)
+        [ "$(cat "$drive/XTG/NEXT.BAT" 2>/dev/null)" = $'old\r' ] ||
+          fail "$name: the old launch script changed" ;;
+    esac
     [ ! -e "$drive/UTIL/S3M.DAT" ] || fail "$name: an association file was written"
     [ -z "$(find "$drive" -iname ext.bat)" ] || fail "$name: a hook script was written"
     tmx kill-session -t "$name"

@@ -47,7 +47,8 @@ for case in "${CASES[@]}"; do
   # shellcheck disable=SC2086  # one process id a word
   kill -s "$sig" $program
   finished "$name" "$status"
-  leftovers=$(find "$drive" -name '.*' ! -name . | tr '\n' ' ')
+  # (An association file's lock file stays beside it for good.)
+  leftovers=$(find "$drive" -name '.*' ! -name . ! -name '.*.DAT.lock' | tr '\n' ' ')
   [ -z "$leftovers" ] || fail "$name: files left behind: $leftovers"
   if [ -n "$old" ]; then
     [ "$(cat "$drive/$dir/$file")" = "$old" ] || fail "$name: the old $file changed"

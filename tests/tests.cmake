@@ -1,5 +1,5 @@
 # Black-box tests (bash scripts given the build directory).
-foreach(script openwith_choose openwith_teach openwith_ends)
+foreach(script openwith_choose openwith_teach openwith_ends openwith_teach_twice)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
@@ -26,13 +26,16 @@ foreach(script terminal_usage terminal_help terminal_signals terminal_errors
   set_tests_properties(${script} PROPERTIES TIMEOUT 120)
 endforeach()
 # Signals, resizes and a too small terminal at every screen (tmux).
-foreach(script signals_screens signals_writing signals_redraw)
+foreach(script signals_screens signals_writing signals_redraw signals_ends)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(${script} PROPERTIES TIMEOUT 240)
 endforeach()
+# dosshell's COPY killed while it writes.
+add_test(NAME signals_copy
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/signals_copy.sh ${CMAKE_BINARY_DIR})
 # Skipped where strace cannot trace the program.
-set_tests_properties(signals_writing PROPERTIES SKIP_RETURN_CODE 77)
+set_tests_properties(signals_writing signals_copy PROPERTIES SKIP_RETURN_CODE 77)
 # Terminal safety: control bytes from files and keys reach tmux only as
 # glyphs.
 add_test(NAME safety_terminal

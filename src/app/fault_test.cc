@@ -224,7 +224,8 @@ TEST_F(FaultTest, FullDiskWhileTeachingLeavesNoAssociationFile) {
     TestDisk disk(real_);
     disk.Fail(fault.op, fault.err, fault.after);
     ExpectErrorExit(Open(&disk, kTeachOneProgram));
-    EXPECT_EQ(HostNames("UTIL"), std::vector<std::string>{})
+    // The lock file beside it is never removed.
+    EXPECT_EQ(HostNames("UTIL"), std::vector<std::string>{".MOD.DAT.lock"})
         << "neither the file nor a temporary";
     // Teaching deletes the old script before it asks anything.
     EXPECT_EQ(HostNames("XTG"), std::vector<std::string>{});

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,6 @@ namespace {
 // The open request works on this copy of the command text in place.
 std::string OpenRequestText;
 
-ErrorExitCleanup error_exit_cleanup = nullptr;
-
 constexpr char kInstallerSwitch[] = "/CONFIG";
 // Tested in this order; each is compared with the whole command text.
 constexpr const char* kHelpSwitches[] = {"/H", "-H", "/?", "-?", "?", "H"};
@@ -41,14 +40,26 @@ void StartUp() {
   ClearScreen();
 }
 
-void Dispatch(const std::string& command_text) {
+enum class Mode { kUsage, kInstaller, kHelp, kOpenRequest };
+
+Mode ModeOf(const std::string& command_text) {
+  // A command line that could not be carried whole is no switch, whatever
+  // is left of it.
+  if (!CommandLineIsWhole()) return Mode::kOpenRequest;
   const std::string folded = UpperCase(command_text);
-  if (command_text.empty()) {
+  if (command_text.empty()) return Mode::kUsage;
+  if (folded == kInstallerSwitch) return Mode::kInstaller;
+  if (IsHelpSwitch(folded)) return Mode::kHelp;
+  return Mode::kOpenRequest;
+}
+
+void Dispatch(Mode mode, const std::string& command_text) {
+  if (mode == Mode::kUsage) {
     ShowUsage();
-  } else if (folded == kInstallerSwitch) {
+  } else if (mode == Mode::kInstaller) {
     RunInstaller();
     ShowInstallerClosingText();
-  } else if (IsHelpSwitch(folded)) {
+  } else if (mode == Mode::kHelp) {
     ShowHelp();
   } else {
     OpenRequestText = command_text;
@@ -65,16 +76,21 @@ void Dispatch(const std::string& command_text) {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& arguments) {
+int RunProgram(const std::vector<std::string>& arguments,
+               const std::function<bool()>& open_display) {
+  SetCommandLine(arguments);
+  const std::string command_text = GetCommandText();
+  const Mode mode = ModeOf(command_text);
+  if (mode == Mode::kOpenRequest) ClearEarlierLaunchScript(command_text);
+  if (open_display && !open_display()) return 1;
   int exit_code = 0;
   try {
     try {
       // A run starts with the timer event disabled and not held, also when
       // an earlier run in the same process ended through a failure.
       ResetTimerEvent();
-      SetCommandLine(arguments);
       StartUp();
-      Dispatch(GetCommandText());
+      Dispatch(mode, command_text);
       NormalExit();
     } catch (const Failure& failure) {
       ReportFailureAndEnd(failure);
@@ -99,23 +115,13 @@ void ErrorExit() {
   PrintLine("Please, check the spelling.");
   PrintLine("Type ROUTEPIK /H to get help.");
   PrintLine("");
-  // The error lines are the whole report of this end: neither dropping the
-  // half-written files nor the cleanup may turn it into another one.
+  // The error lines are the whole report of this end: dropping the
+  // half-written files may not turn it into another one.
   try {
     DiscardAllFiles();
   } catch (const Failure&) {
   }
-  if (error_exit_cleanup != nullptr) {
-    try {
-      error_exit_cleanup();
-    } catch (const Failure&) {
-    }
-  }
   EndProgram();
-}
-
-void SetErrorExitCleanup(ErrorExitCleanup cleanup) {
-  error_exit_cleanup = cleanup;
 }
 
 }  // namespace routepik

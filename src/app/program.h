@@ -6,6 +6,7 @@
 #ifndef ROUTEPIK_APP_PROGRAM_H_
 #define ROUTEPIK_APP_PROGRAM_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,27 +17,26 @@ namespace routepik {
 // after the normal exit, the not-found end and the error exit, 255 after
 // the failure report. Calls Display::Finish before it returns.
 //
-// Start-up (text mode, 80 x 25, 7 on 0, cleared), then the first mode that
-// matches the command text: empty -> ShowUsage; "/CONFIG" -> RunInstaller
-// and its closing text; "/H", "-H", "/?", "-?", "?", "H" -> ShowHelp;
-// anything else -> RunOpenRequest on a program-wide copy of the text, then
-// the screen is cleared. Then the normal exit: timer event stopped, 7 on 0,
-// EndProgram. A failure no handler catches ends with the failure report.
-int RunProgram(const std::vector<std::string>& arguments);
+// The mode is chosen from the command text before anything is shown; for
+// an open request the earlier launch script is removed first of all
+// (ClearEarlierLaunchScript). Only then is open_display called (when
+// given), to install the display: false ends the run with exit code 1,
+// the reason being the caller's to tell. Then start-up (text mode,
+// 80 x 25, 7 on 0, cleared), and the mode: empty -> ShowUsage; "/CONFIG"
+// -> RunInstaller and its closing text; "/H", "-H", "/?", "-?", "?", "H"
+// -> ShowHelp; anything else (and a command line not carried whole) ->
+// RunOpenRequest on a program-wide copy of the text, then the screen is
+// cleared. Then the normal exit: timer event stopped, 7 on 0, EndProgram.
+// A failure no handler catches ends with the failure report.
+int RunProgram(const std::vector<std::string>& arguments,
+               const std::function<bool()>& open_display = {});
 
 // The error exit of the open-with workflow: holds the timer event, clears
 // the screen in the current pair, prints in 7 on 0 an empty line, "Error in
 // the command line", "Please, check the spelling.", "Type ROUTEPIK /H to
 // get help." and an empty line, drops every file still open for writing
-// (none is left partly written), runs the cleanup set below and ends the
-// program with exit code 0.
+// (none is left partly written) and ends the program with exit code 0.
 [[noreturn]] void ErrorExit();
-
-// Sets the routine ErrorExit runs after dropping the open files and before
-// it ends the program (nullptr: none). It stays set until replaced. A
-// failure inside it is ignored: the error exit still ends with exit code 0.
-using ErrorExitCleanup = void (*)();
-void SetErrorExitCleanup(ErrorExitCleanup cleanup);
 
 }  // namespace routepik
 

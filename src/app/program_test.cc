@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -64,8 +65,7 @@ Mode ModeShown() {
   return Mode::kNone;
 }
 
-// The test host puts back the error exit's cleanup.
-class RunProgramTest : public ProgramTest {};
+using RunProgramTest = ProgramTest;
 
 // Each kind of command text chooses its mode. The installer, given no
 // keys, ends through the failure report (no handler is armed there); a
@@ -167,6 +167,87 @@ TEST_F(RunProgramTest, CompletedOpenRequestEndsOnAClearedScreen) {
   }
 }
 
+// No end of an open request but a completed choice leaves the earlier
+// open's launch script for the hook script to run again: it is removed
+// before the display opens. A read-only NEXT.BAT is the user's own and
+// stays; writing it fails at the error exit. A character the command line
+// cannot carry ends at the error exit and never shortens a path into
+// another one (C:\XTG<FF> is not C:\XTG).
+TEST_F(RunProgramTest, NoEndButACompletedChoiceLeavesAnEarlierScript) {
+  const std::string kOld = "@ECHO OFF\r\ncat C:\\DOCS\\A.TXT\r\n";
+  enum class End { kChoice, kNotFound, kErrorExit, kNoDisplay, kOther };
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string association;  // of MOD.DAT
+    bool read_only;           // NEXT.BAT
+    bool display_opens;
+    End end;
+    bool script_stays;  // the old script is there, unchanged
+  };
+  const std::vector<std::string> kSong = {"C:\\MUSIC\\SONG.MOD", "C:\\XTG",
+                                          "C:\\UTIL"};
+  const Case kCases[] = {
+      {"a completed choice", kSong, "PLAY\x10\r\n", false, true, End::kChoice,
+       false},
+      {"the not-found end",
+       {"C:\\MUSIC\\NONE.MOD", "C:\\XTG", "C:\\UTIL"}, "PLAY\x10\r\n",
+       false, true, End::kNotFound, false},
+      {"a failure", kSong, "PLAY\x10\r\n\r\n", false, true, End::kErrorExit,
+       false},
+      {"a terminal that cannot be used", kSong, "PLAY\x10\r\n", false, false,
+       End::kNoDisplay, false},
+      {"a target that is not UTF-8",
+       {"C:\\MUSIC\\SONG\xff.MOD", "C:\\XTG", "C:\\UTIL"},
+       "PLAY\x10\r\n", false, true, End::kErrorExit, false},
+      {"a target with no CP437 form",
+       {"C:\\MUSIC\\SONG\xe2\x82\xac.MOD", "C:\\XTG", "C:\\UTIL"},
+       "PLAY\x10\r\n", false, true, End::kErrorExit, false},
+      {"a directory that is not UTF-8",
+       {"C:\\MUSIC\\SONG.MOD", "C:\\XTG\xff", "C:\\UTIL"}, "PLAY\x10\r\n",
+       false, true, End::kErrorExit, true},
+      {"a read-only script and a choice", kSong, "PLAY\x10\r\n", true, true,
+       End::kErrorExit, true},
+      {"a read-only script and the not-found end",
+       {"C:\\MUSIC\\NONE.MOD", "C:\\XTG", "C:\\UTIL"}, "PLAY\x10\r\n",
+       true, true, End::kNotFound, true},
+      // The help screen, given no key, ends with the failure report.
+      {"no open request", {"/h"}, "PLAY\x10\r\n", false, true, End::kOther,
+       true},
+  };
+  WriteHostFile("MUSIC/SONG.MOD", "tune");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    WriteHostFile("UTIL/MOD.DAT", c.association);
+    ::chmod(HostPath("XTG/NEXT.BAT").c_str(), 0644);
+    WriteHostFile("XTG/NEXT.BAT", kOld);
+    if (c.read_only) ::chmod(HostPath("XTG/NEXT.BAT").c_str(), 0444);
+    bool script_at_open = true;
+    const int exit_code = RunProgram(c.arguments, [&] {
+      script_at_open = HostFileExists("XTG/NEXT.BAT");
+      return c.display_opens;
+    });
+    EXPECT_EQ(exit_code, c.end == End::kNoDisplay ? 1
+                         : c.end == End::kOther   ? 255
+                                                  : 0);
+    EXPECT_EQ(script_at_open, c.script_stays);
+    if (c.end == End::kNotFound) {
+      EXPECT_EQ(Row(2).substr(0, 17), "File not found...");
+    }
+    if (c.end == End::kErrorExit) {
+      EXPECT_EQ(Row(2).substr(0, 25), "Error in the command line");
+    }
+    if (c.script_stays) {
+      EXPECT_EQ(ReadHostFile("XTG/NEXT.BAT"), kOld);
+    } else if (c.end == End::kChoice) {
+      EXPECT_NE(ReadHostFile("XTG/NEXT.BAT").find("PLAY C:\\MUSIC\\SONG.MOD"),
+                std::string::npos);
+    } else {
+      EXPECT_FALSE(HostFileExists("XTG/NEXT.BAT"));
+    }
+  }
+}
+
 // A failure outside the open-with workflow has no handler: the usage
 // screen finds no key, and the failure report ends the run with 255.
 TEST_F(RunProgramTest, UnhandledFailureEndsWith255) {
@@ -226,18 +307,8 @@ TEST_F(ErrorExitTest, ShowsItsLinesWhateverTheColours) {
   }
 }
 
-int cleanup_calls = 0;
-bool cleanup_saw_file = true;
-std::string cleanup_file;
-void CountingCleanup() {
-  ++cleanup_calls;
-  cleanup_saw_file = std::filesystem::exists(cleanup_file);
-}
-void FailingCleanup() { RaiseFailure(kPathFileAccessError); }
-
 // A file half written when the failure comes is not left behind: a new
-// file never appears and an old one keeps its contents. The cleanup runs
-// once, after that; a cleanup that fails changes nothing in the end.
+// file never appears and an old one keeps its contents.
 TEST_F(ErrorExitTest, LeavesNoFilePartlyWritten) {
   {
     std::ofstream old(HostFile("OLD.DAT"), std::ios::binary);
@@ -247,16 +318,11 @@ TEST_F(ErrorExitTest, LeavesNoFilePartlyWritten) {
   WriteLine(1, "@ECHO OFF");
   OpenForWriting("C:\\OLD.DAT", 2);
   WriteLine(2, "half");
-  cleanup_calls = 0;
-  cleanup_file = HostFile("NEW.BAT");
-  SetErrorExitCleanup(&CountingCleanup);
 
   EXPECT_EQ(EnterErrorExit(), 0);
 
   EXPECT_FALSE(std::filesystem::exists(HostFile("NEW.BAT")));
   EXPECT_EQ(Contents(HostFile("OLD.DAT")), "old line\r\n");
-  EXPECT_EQ(cleanup_calls, 1);
-  EXPECT_FALSE(cleanup_saw_file);
   // Only the old file is left in the directory: no temporary beside it.
   int entries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(drive_root())) {
@@ -264,10 +330,6 @@ TEST_F(ErrorExitTest, LeavesNoFilePartlyWritten) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
-
-  SetErrorExitCleanup(&FailingCleanup);
-  EXPECT_EQ(EnterErrorExit(), 0);
-  EXPECT_EQ(Row(2).substr(0, 25), "Error in the command line");
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "assoc/assoc_command.h"
+#include "host/terminal/signals.h"
 
 int main(int argc, char** argv) {
+  routepik::InstallSignalTable();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return routepik::RoutepikAssoc(args);
 }

@@ -5,9 +5,18 @@
 namespace routepik {
 namespace {
 
+// What stands for a character the command line cannot carry: a control
+// character, so that a path holding it fails the name rules.
+constexpr char kUncarried = '\x1F';
+
 std::string& CommandTail() {
   static std::string tail;
   return tail;
+}
+
+bool& Whole() {
+  static bool whole = true;
+  return whole;
 }
 
 }  // namespace
@@ -18,8 +27,26 @@ void SetCommandLine(const std::vector<std::string>& arguments) {
     if (i > 0) joined += ' ';
     joined += arguments[i];
   }
-  CommandTail() = Utf8ToCp437(joined);
+  std::string tail;
+  Whole() = true;
+  for (size_t at = 0; at < joined.size();) {
+    char32_t ch = 0;
+    int code = -1;
+    if (DecodeUtf8(joined, &at, &ch)) {
+      code = ch < 0x80 ? static_cast<int>(ch) : Cp437CodeOf(ch);
+    }
+    if (code < 0) {
+      // A sequence cut short leaves `at` on the byte that broke it.
+      tail += kUncarried;
+      Whole() = false;
+    } else {
+      tail += static_cast<char>(code);
+    }
+  }
+  CommandTail() = std::move(tail);
 }
+
+bool CommandLineIsWhole() { return Whole(); }
 
 std::string GetCommandText() { return CommandTextOf(CommandTail()); }
 

@@ -10,8 +10,12 @@
 namespace routepik {
 
 // Set once at start by the entry from the host's arguments (without the
-// program name).
+// program name). A character that is not valid UTF-8 or has no CP437 form
+// is not dropped (that would turn one path into another): it stands as
+// character 31, which no name rule lets pass, and CommandLineIsWhole()
+// turns false.
 void SetCommandLine(const std::vector<std::string>& arguments);
+bool CommandLineIsWhole();
 std::string GetCommandText();
 // The rules above on a raw CP437 tail.
 std::string CommandTextOf(const std::string& cp437_tail);

@@ -33,21 +33,31 @@ TEST(CommandText, ArgumentsAreJoinedAndConverted) {
   struct Case {
     std::vector<std::string> arguments;
     std::string text;
+    bool whole;
   } cases[] = {
-      {{}, ""},
-      {{"/h"}, "/H"},
-      {{"  /h"}, "/H"},
+      {{}, "", true},
+      {{"/h"}, "/H", true},
+      {{"  /h"}, "/H", true},
       {{"c:\\a.mod", "c:\\xtg", "c:\\routepik"},
-       "C:\\A.MOD C:\\XTG C:\\ROUTEPIK"},
-      {{"one arg", "two"}, "ONE ARG TWO"},  // a blank inside an argument stays
-      {{"", "a"}, "A"},
-      {{"a", ""}, "A "},
-      {{"caf\xc3\xa9"}, "CAF\x82"},  // UTF-8 e-acute is CP437 130
-      {{"x\xe2\x82\xacy"}, "XY"},    // no CP437 form: dropped
+       "C:\\A.MOD C:\\XTG C:\\ROUTEPIK", true},
+      {{"one arg", "two"}, "ONE ARG TWO", true},  // a blank inside stays
+      {{"", "a"}, "A", true},
+      {{"a", ""}, "A ", true},
+      {{"caf\xc3\xa9"}, "CAF\x82", true},  // UTF-8 e-acute is CP437 130
+      // What the command line cannot carry is never dropped: one path
+      // would become another. It stands as character 31, which no name
+      // rule lets pass.
+      {{"x\xe2\x82\xacy"}, "X\x1FY", false},   // no CP437 form
+      {{"x\xffy"}, "X\x1FY", false},             // not UTF-8
+      {{"a\xc1\x9c" "b"}, "A\x1F\x1F" "B", false},  // overlong backslash
+      {{"\xed\xa0\x80"}, "\x1F", false},        // a surrogate
+      {{"\xf4\x90\x80\x80"}, "\x1F", false},     // past U+10FFFF
+      {{"\xc3"}, "\x1F", false},                   // cut short
   };
   for (const Case& c : cases) {
     SetCommandLine(c.arguments);
     EXPECT_EQ(GetCommandText(), c.text) << c.text;
+    EXPECT_EQ(CommandLineIsWhole(), c.whole) << c.text;
   }
   SetCommandLine({});
 }

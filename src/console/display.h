@@ -44,6 +44,9 @@ class Display {
   // The program ends: leave the final screen visible and give the terminal
   // back as it was found.
   virtual void Finish(const ScreenModel& screen) = 0;
+  // After Finish: the errno of a final screen that could not be written
+  // whole (the stream display's standard output), or 0.
+  virtual int OutputError() const { return 0; }
 };
 
 }  // namespace routepik

@@ -23,6 +23,7 @@ list(APPEND ROUTEPIK_TESTS
 list(APPEND ROUTEPIK_SOURCES
   src/console/dos_name.cc
   src/console/dir_search.cc
+  src/console/disk_file.cc
   src/console/text_file.cc
 )
 list(APPEND ROUTEPIK_TESTS

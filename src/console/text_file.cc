@@ -11,9 +11,9 @@
 #include "console/failure.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "host/disk/file_replacement.h"
 #include "host/disk/file_system.h"
 #include "host/disk/host_error.h"
-#include "host/terminal/signals.h"
 
 namespace routepik {
 namespace {
@@ -27,19 +27,12 @@ enum class Mode { kReading, kWriting };
 
 struct OpenFile {
   Mode mode = Mode::kReading;
+  // Reading: the descriptor of the file.
   int fd = -1;
-  // The file as the host names it (links followed, for writing).
-  std::string host_path;
+  // Writing: the file's new version until CloseFile puts it in place.
+  std::unique_ptr<FileReplacement> replacement;
   // The file itself, links followed, to find it open under another name.
   std::string identity;
-  // Where the data goes until CloseFile puts it in place; empty when the
-  // file is written directly (a device such as /dev/null).
-  std::string temp_path;
-  // The temporary's entry in the table an ending signal clears, or -1.
-  int temp_slot = -1;
-  // The permission bits the replaced file had, kept for the new one.
-  bool keep_mode = false;
-  mode_t mode_bits = 0;
   std::array<char, kBufferSize> buffer{};
   size_t start = 0;  // reading: next byte in the buffer
   size_t end = 0;    // bytes in the buffer
@@ -111,31 +104,16 @@ void CloseQuietly(int fd) {
   if (fd >= 0) CurrentFileSystem().Close(fd);
 }
 
-void DropTemporary(OpenFile& file) {
-  CloseQuietly(file.fd);
-  file.fd = -1;
-  if (!file.temp_path.empty()) CurrentFileSystem().Unlink(file.temp_path);
-  file.temp_path.clear();
-  ForgetTemporaryFile(file.temp_slot);
-  file.temp_slot = -1;
-}
-
 // Writing failed: nothing of the new data may reach the file.
 [[noreturn]] void FailWriting(OpenFile& file, int err) {
-  DropTemporary(file);
+  file.replacement->Abandon();
   file.failed_code = FailureOfErrno(err);
   RaiseFailure(file.failed_code);
 }
 
 void WriteOut(OpenFile& file) {
-  size_t done = 0;
-  while (done < file.end) {
-    ssize_t put = CurrentFileSystem().Write(file.fd, file.buffer.data() + done,
-                                            file.end - done);
-    if (put < 0) FailWriting(file, static_cast<int>(put));
-    if (put == 0) FailWriting(file, ENOSPC);
-    done += static_cast<size_t>(put);
-  }
+  const int rc = file.replacement->Write(file.buffer.data(), file.end);
+  if (rc < 0) FailWriting(file, rc);
   file.end = 0;
 }
 
@@ -165,55 +143,12 @@ int PeekByte(OpenFile& file) {
   return static_cast<unsigned char>(c);
 }
 
-// Gives back what CloseFile must do with a file being written: write out
-// the buffer, sync, and put the new data in place of the old.
+// Writes out the buffer, syncs, and puts the new data in place of the old.
 void FinishWriting(OpenFile& file) {
   if (file.failed_code != 0) return;
   WriteOut(file);
-  FileSystem& fs = CurrentFileSystem();
-  int rc = fs.Fsync(file.fd);
+  const int rc = file.replacement->Commit();
   if (rc < 0) FailWriting(file, rc);
-  rc = fs.Close(file.fd);
-  file.fd = -1;
-  if (rc < 0) FailWriting(file, rc);
-  if (file.temp_path.empty()) return;
-  if (file.keep_mode) {
-    rc = fs.Chmod(file.temp_path, file.mode_bits & 07777);
-    if (rc < 0) FailWriting(file, rc);
-  }
-  rc = fs.Rename(file.temp_path, file.host_path);
-  if (rc < 0) FailWriting(file, rc);
-  // Only once the name is gone may a signal stop looking for it.
-  file.temp_path.clear();
-  ForgetTemporaryFile(file.temp_slot);
-  file.temp_slot = -1;
-}
-
-// A name beside the target that nothing else uses and that the directory
-// search never shows (a leading dot). The name is noted for the ending
-// signals before the file exists, so that no moment is left in which a
-// signal would leave it behind.
-int CreateTemporary(const std::string& dir, std::string* temp_path,
-                    int* temp_slot) {
-  static unsigned counter = 0;
-  const std::string prefix = (dir == "/" ? "/" : dir + "/") + ".routepik-" +
-                             std::to_string(static_cast<long>(::getpid())) +
-                             "-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = prefix + std::to_string(++counter) + ".tmp";
-    const int slot = RegisterTemporaryFile(candidate);
-    int fd = CurrentFileSystem().Open(
-        candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-    if (fd >= 0) {
-      *temp_path = candidate;
-      *temp_slot = slot;
-      return fd;
-    }
-    // The name is taken by a file that is not ours: no signal may remove it.
-    ForgetTemporaryFile(slot);
-    if (fd != -EEXIST) return fd;
-  }
-  return -EEXIST;
 }
 
 }  // namespace
@@ -231,7 +166,6 @@ void OpenForReading(std::string_view name, int number) {
   auto file = std::make_unique<OpenFile>();
   file->mode = Mode::kReading;
   file->fd = fd;
-  file->host_path = host;
   file->identity = IdentityOf(host);
   Files()[number] = std::move(file);
 }
@@ -241,40 +175,14 @@ void OpenForWriting(std::string_view name, int number) {
   // (the teaching dialog's thanks box) is meant to be seen meanwhile.
   PresentScreen();
   std::string host = PrepareOpen(name, number, Mode::kWriting);
-  FileSystem& fs = CurrentFileSystem();
   if (!host.empty() && host.back() == '/') RaiseFailure(kPathFileAccessError);
-  HostStat st;
-  int rc = fs.Stat(host, &st);
-  if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
   auto file = std::make_unique<OpenFile>();
   file->mode = Mode::kWriting;
-  file->host_path = host;
   file->identity = IdentityOf(host);
-  if (st.exists) {
-    if (st.directory) RaiseFailure(kPathFileAccessError);
-    // Replacing through a link writes the file it stands for.
-    std::string resolved;
-    if (fs.ResolveLinks(host, &resolved) == 0) file->host_path = resolved;
-    if (!st.regular) {
-      // A device or pipe cannot be replaced; it takes the data itself.
-      int fd = fs.Open(file->host_path, O_WRONLY | O_NOCTTY | O_NONBLOCK, 0);
-      if (fd < 0) RaiseHostError(fd, MissingName::kDirectory);
-      file->fd = fd;
-      Files()[number] = std::move(file);
-      return;
-    }
-    // The old file must be one we may write: a read-only file or a locked
-    // one refuses here, as it would refuse being emptied.
-    int probe = fs.Open(file->host_path, O_WRONLY | O_NOCTTY, 0);
-    if (probe < 0) RaiseHostError(probe, MissingName::kDirectory);
-    fs.Close(probe);
-    file->keep_mode = true;
-    file->mode_bits = st.mode;
-  }
-  int fd = CreateTemporary(ParentOf(file->host_path), &file->temp_path,
-                           &file->temp_slot);
-  if (fd < 0) RaiseHostError(fd, MissingName::kDirectory);
-  file->fd = fd;
+  file->replacement = std::make_unique<FileReplacement>(CurrentFileSystem());
+  // A device (/dev/null) takes the data itself.
+  const int rc = file->replacement->Begin(host, /*allow_devices=*/true);
+  if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
   Files()[number] = std::move(file);
 }
 
@@ -349,7 +257,7 @@ void DiscardAllFiles() {
   for (auto& file : Files()) {
     if (!file) continue;
     if (file->mode == Mode::kWriting) {
-      DropTemporary(*file);
+      file->replacement->Abandon();
     } else {
       CloseQuietly(file->fd);
     }

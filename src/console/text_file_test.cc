@@ -400,8 +400,12 @@ TEST_F(TextFileTest, EndingSignalWhileWritingLeavesNoTemporary) {
     bool terminal;  // the terminal's handlers are installed
   };
   const Case kCases[] = {
-      {SIGTERM, false}, {SIGHUP, false}, {SIGINT, false}, {SIGQUIT, false},
-      {SIGTERM, true},  {SIGSEGV, true}, {SIGABRT, true},
+      {SIGTERM, false}, {SIGHUP, false},  {SIGINT, false},
+      {SIGQUIT, false}, {SIGUSR1, false}, {SIGUSR2, false},
+      {SIGALRM, false}, {SIGXCPU, false}, {SIGVTALRM, false},
+      {SIGPROF, false}, {SIGSYS, false},  {SIGTERM, true},
+      {SIGSEGV, true},  {SIGABRT, true},  {SIGSEGV, false},
+      {SIGRTMIN, false}, {SIGRTMAX, false},
   };
   GTEST_FLAG_SET(death_test_style, "fast");
   for (const Case& c : kCases) {
@@ -412,7 +416,7 @@ TEST_F(TextFileTest, EndingSignalWhileWritingLeavesNoTemporary) {
     auto killed_while_writing = [&c] {
       const rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
-      if (c.terminal) InstallTerminalSignalHandlers();
+      if (c.terminal) InstallSignalTable();
       OpenForWriting("DONE.DAT", 1);
       WriteLine(1, "new");
       CloseFile(1);
@@ -426,6 +430,28 @@ TEST_F(TextFileTest, EndingSignalWhileWritingLeavesNoTemporary) {
     EXPECT_EQ(ReadHostFile("KEEP.DAT"), "old\r\n");
     EXPECT_EQ(HostNames(), (Lines{"DONE.DAT", "KEEP.DAT"}));
   }
+}
+
+// Past the file size limit (ulimit -f) SIGXFSZ is ignored: the write fails
+// as "Disk full", like any full disk, and nothing is left half written.
+TEST_F(TextFileTest, FileSizeLimitIsDiskFull) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  WriteHostFile("NEXT.BAT", "old\r\n");
+  auto past_the_limit = [this] {
+    const rlimit one_kib{1024, 1024};
+    setrlimit(RLIMIT_FSIZE, &one_kib);
+    InstallSignalTable();
+    OpenForWriting("NEXT.BAT", 1);
+    const int code = CodeOf([] {
+      WriteText(1, std::string(2000, 'x'));
+      CloseFile(1);
+    });
+    CloseFile(1);
+    const bool kept = ReadHostFile("NEXT.BAT") == "old\r\n" &&
+                      HostNames() == Lines{"NEXT.BAT"};
+    std::_Exit(code == kDiskFull && kept ? 0 : 1);
+  };
+  EXPECT_EXIT(past_the_limit(), ::testing::ExitedWithCode(0), "");
 }
 
 // A hangup the program was started to ignore (nohup) does not end it while

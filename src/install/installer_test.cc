@@ -24,6 +24,7 @@
 #include "testing/faulty_file_system.h"
 #include "host/disk/file_system.h"
 #include "testing/program_test.h"
+#include "testing/temporary_names.h"
 
 namespace routepik {
 namespace {
@@ -311,10 +312,8 @@ TEST_F(InstallerTest, CopyNeverWritesThroughANamePlantedBesideIt) {
   // file it names must stay as it was.
   fs::create_directory(drive_ / "OPENER");
   std::ofstream(drive_ / "victim") << "not to be written";
-  fs::create_symlink(
-      drive_ / "victim",
-      drive_ / "OPENER" /
-          (".ROUTEPIK.EXE." + std::to_string(getpid()) + ".new"));
+  fs::create_symlink(drive_ / "victim",
+                     NextTemporaryPath((drive_ / "OPENER").string()));
   ASSERT_EQ(RunConfig(kPlainInstallation), 0);
   // Compared as truths: a program file on the terminal helps nobody.
   EXPECT_TRUE(ReadFile(drive_ / "victim") == "not to be written")
@@ -359,24 +358,49 @@ TEST_F(InstallerTest, FailuresEndInTheFailureReport) {
   }
 }
 
+// A full disk, the file size limit (SIGXFSZ is ignored, so the write fails
+// with EFBIG) and a read-only program file (for every user, root
+// included) end with the failure report before the hook script, the old
+// program file whole and nothing half written beside it.
 TEST_F(InstallerTest, FailedCopyEndsBeforeTheHookScript) {
-  fs::create_directory(drive_ / "OPENER");
-  std::ofstream(drive_ / "OPENER" / "ROUTEPIK.EXE") << "earlier program";
-  FaultyFileSystem full_disk(real_fs_);
-  full_disk.Fail(FaultyFileSystem::Op::kWrite, ENOSPC, 4096);
-  host().UseFileSystem(&full_disk);
-  EXPECT_EQ(RunConfig(kPlainInstallation), 255);
-  host().UseFileSystem(nullptr);
+  struct Case {
+    const char* what;
+    int err;  // of the writes, from the 4096th byte on; 0: none
+    bool read_only;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"a full disk", ENOSPC, false, "Disk full"},
+      {"the file size limit", EFBIG, false, "Disk full"},
+      {"a read-only program file", 0, true, "Path/File access error"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(drive_ / "OPENER");
+    fs::create_directory(drive_ / "OPENER");
+    std::ofstream(drive_ / "OPENER" / "ROUTEPIK.EXE") << "earlier program";
+    if (c.read_only) {
+      fs::permissions(drive_ / "OPENER" / "ROUTEPIK.EXE",
+                      fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    FaultyFileSystem full_disk(real_fs_);
+    if (c.err != 0) full_disk.Fail(FaultyFileSystem::Op::kWrite, c.err, 4096);
+    host().UseFileSystem(&full_disk);
+    EXPECT_EQ(RunConfig(kPlainInstallation), 255);
+    host().UseFileSystem(nullptr);
 
-  EXPECT_TRUE(ShowsFailureReport(final_screen(), "Disk full"));
-  EXPECT_FALSE(fs::exists(drive_ / "OPENER" / "EXT.BAT"));
-  EXPECT_EQ(ReadFile(drive_ / "OPENER" / "ROUTEPIK.EXE"), "earlier program");
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e :
-       fs::directory_iterator(drive_ / "OPENER")) {
-    ++entries;
+    EXPECT_TRUE(ShowsFailureReport(final_screen(), c.message));
+    EXPECT_FALSE(fs::exists(drive_ / "OPENER" / "EXT.BAT"));
+    EXPECT_EQ(ReadFile(drive_ / "OPENER" / "ROUTEPIK.EXE"), "earlier program");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e :
+         fs::directory_iterator(drive_ / "OPENER")) {
+      ++entries;
+    }
+    EXPECT_EQ(entries, 1) << "no half-written copy is left behind";
+    fs::permissions(drive_ / "OPENER" / "ROUTEPIK.EXE", fs::perms::owner_all,
+                    fs::perm_options::add);
   }
-  EXPECT_EQ(entries, 1) << "no half-written copy is left behind";
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "openwith/launch_script.h"
 
-#include "console/dos_name.h"
+#include "console/disk_file.h"
 #include "console/text.h"
 #include "console/text_file.h"
-#include "host/disk/file_system.h"
 #include "openwith/association_file.h"
 #include "openwith/open_request.h"
 
@@ -47,18 +46,9 @@ void WriteLaunchScript(const std::string& program, const std::string& options,
   CloseFile(kFileNumber);
 }
 
-void RemoveLaunchScriptQuietly() noexcept {
-  try {
-    const DosPath path = FullDosPath(LaunchScriptName());
-    // A pattern is no file name; unlinking it could hit a file literally
-    // named with a "*".
-    if (HasWildcards(path)) return;
-    // The removal is best-effort by design: whatever it returns, the end
-    // that called it goes on.
-    (void)CurrentFileSystem().Unlink(HostPathOf(path));
-  } catch (...) {
-    // A directory the name rules refuse holds no script to remove.
-  }
+void RemoveLaunchScriptQuietly(
+    const std::string& file_manager_directory) noexcept {
+  RemoveFileQuietly(file_manager_directory + "\\NEXT.BAT");
 }
 
 }  // namespace routepik

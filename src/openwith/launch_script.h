@@ -26,11 +26,12 @@ std::string LaunchCommand(const std::string& program, const std::string& options
 void WriteLaunchScript(const std::string& program, const std::string& options,
                        const std::string& placement_code);
 
-// Removes any NEXT.BAT from OpenPaths.file_manager_directory through the
-// host file system: nothing is shown, and every error (a bad name, an
-// unmapped drive, no such file) is ignored. Used by the ends that must not
-// leave an earlier open's script for the hook script to run.
-void RemoveLaunchScriptQuietly() noexcept;
+// Removes file_manager_directory + "\NEXT.BAT": nothing is shown, and
+// every error (a bad name, an unmapped drive, no such file) is ignored. A
+// read-only NEXT.BAT is the user's own pinned script and stays (writing it
+// then fails, as on DOS).
+void RemoveLaunchScriptQuietly(
+    const std::string& file_manager_directory) noexcept;
 
 }  // namespace routepik
 

@@ -118,12 +118,11 @@ TEST_F(LaunchScriptTest, FailedWriteKeepsTheOldScriptWhole) {
 TEST_F(LaunchScriptTest, QuietRemovalIgnoresEveryError) {
   const int bells = screen().bell_count();
   WriteHost("XTG/NEXT.BAT", "x");
-  RemoveLaunchScriptQuietly();
+  RemoveLaunchScriptQuietly("C:\\XTG");
   EXPECT_FALSE(Exists("XTG/NEXT.BAT"));
   for (const char* dir : {"C:\\XTG", "C:\\NOPE", "Q:\\XTG", "C:\\A.B.C", "*"}) {
     SCOPED_TRACE(dir);
-    OpenPaths.file_manager_directory = dir;
-    RemoveLaunchScriptQuietly();
+    RemoveLaunchScriptQuietly(dir);
   }
   EXPECT_EQ(screen().bell_count(), bells);
   EXPECT_EQ(Row(1), std::string(80, ' '));

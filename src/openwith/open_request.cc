@@ -1,6 +1,7 @@
 #include "openwith/open_request.h"
 
 #include "app/program.h"
+#include "console/command_text.h"
 #include "console/failure.h"
 #include "console/program_end.h"
 #include "console/screen.h"
@@ -25,38 +26,47 @@ constexpr const char* kNotFoundLines[] = {
     "",
 };
 
-// Only character 32 separates words; the install directory is the rest of
-// the line after the second blank, blanks and further words included.
 void SplitCommandText(const std::string& command_text) {
-  const size_t first = command_text.find(' ');
-  if (first == std::string::npos) RaiseFailure(kIllegalFunctionCall);
-  const std::string rest = command_text.substr(first + 1);
-  const size_t second = rest.find(' ');
-  if (second == std::string::npos) RaiseFailure(kIllegalFunctionCall);
-  OpenPaths.target_file = command_text.substr(0, first);
-  OpenPaths.file_manager_directory = rest.substr(0, second);
-  OpenPaths.install_directory = rest.substr(second + 1);
+  if (!SplitOpenPaths(command_text, &OpenPaths)) {
+    RaiseFailure(kIllegalFunctionCall);
+  }
 }
 
 [[noreturn]] void EndTargetNotFound() {
   for (const char* line : kNotFoundLines) PrintLine(line);
-  // The hook script runs whatever NEXT.BAT is left once the program ends;
-  // an earlier open's script would start that open's program again.
-  RemoveLaunchScriptQuietly();
   EndProgram();
 }
 
 }  // namespace
 
+bool SplitOpenPaths(const std::string& command_text, OpenPathsRecord* paths) {
+  // Only character 32 separates words; the install directory is the rest
+  // of the line after the second blank, blanks and further words included.
+  const size_t first = command_text.find(' ');
+  if (first == std::string::npos) return false;
+  const size_t second = command_text.find(' ', first + 1);
+  if (second == std::string::npos) return false;
+  paths->target_file = command_text.substr(0, first);
+  paths->file_manager_directory =
+      command_text.substr(first + 1, second - first - 1);
+  paths->install_directory = command_text.substr(second + 1);
+  return true;
+}
+
+void ClearEarlierLaunchScript(const std::string& command_text) noexcept {
+  OpenPathsRecord paths;
+  if (SplitOpenPaths(command_text, &paths)) {
+    RemoveLaunchScriptQuietly(paths.file_manager_directory);
+  }
+}
+
 void RunOpenRequest(std::string& command_text) {
-  // A cleanup left from an earlier run would act on that run's paths.
-  SetErrorExitCleanup(nullptr);
   try {
     SplitCommandText(command_text);
-    // From here on the file-manager directory is known: the error exit
-    // removes any NEXT.BAT there, as the not-found end does, so that no
-    // earlier open's script survives a failed one.
-    SetErrorExitCleanup(&RemoveLaunchScriptQuietly);
+    // A character the command line could not carry (bytes that are not
+    // UTF-8, a character with no CP437 form) would turn one path into
+    // another if it were dropped.
+    if (!CommandLineIsWhole()) RaiseFailure(kBadFileName);
     command_text = OpenPaths.target_file;
     const uint32_t matches = CountFiles(OpenPaths.target_file);
     StartClock();
@@ -71,7 +81,6 @@ void RunOpenRequest(std::string& command_text) {
   } catch (const Failure&) {
     ErrorExit();
   }
-  SetErrorExitCleanup(nullptr);
 }
 
 }  // namespace routepik

@@ -20,8 +20,23 @@ struct OpenPathsRecord {
 extern OpenPathsRecord OpenPaths;
 
 // Runs the workflow on the command text (which the split replaces with the
-// target file). Arms the error exit first; every failure inside ends there.
+// target file). Arms the error exit first; every failure inside ends there,
+// and so does a command line that could not be carried whole
+// (CommandLineIsWhole).
 void RunOpenRequest(std::string& command_text);
+
+// The split: target file, a blank, the file-manager directory, a blank,
+// and the rest as the install directory. False when the text has fewer
+// than two blanks.
+bool SplitOpenPaths(const std::string& command_text, OpenPathsRecord* paths);
+
+// The first step of an open request, before anything is shown: the
+// NEXT.BAT of the file-manager directory the command text names is removed
+// (RemoveLaunchScriptQuietly), so that no end but a completed choice (a
+// signal, a crash, a terminal that cannot be used, a failure, the
+// not-found end) leaves an earlier open's script for the hook script to
+// run. A text that does not split names no directory: nothing is removed.
+void ClearEarlierLaunchScript(const std::string& command_text) noexcept;
 
 }  // namespace routepik
 

@@ -26,6 +26,8 @@ class OpenRequestTest : public OpenWithTest {
   Outcome Open(std::string command_text) {
     SetColor(7, 0);
     ClearScreen();
+    // As the program's entry does first of all.
+    ClearEarlierLaunchScript(command_text);
     const End end = Run([&] { RunOpenRequest(command_text); });
     if (end == End::kReturned) return Outcome::kReturned;
     EXPECT_EQ(exit_code_, 0);

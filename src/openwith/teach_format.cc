@@ -1,5 +1,7 @@
 #include "openwith/teach_format.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "console/dos_command.h"
@@ -7,6 +9,8 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "openwith/association_file.h"
+#include "openwith/association_lock.h"
+#include "openwith/count_files.h"
 #include "openwith/open_request.h"
 #include "screens/box.h"
 #include "screens/input_field.h"
@@ -65,6 +69,13 @@ std::string PaddedToField(const std::string& text) {
                               : text + std::string(width - text.size(), ' ');
 }
 
+// The letter the writer turns back into a code character read from a file.
+std::string PlacementLetterOf(const std::string& code) {
+  if (code == CharOf(OptionsAfter)) return "A";
+  if (code == CharOf(OptionsBefore)) return "B";
+  return "";
+}
+
 void DeleteLaunchScript() {
   RunCommand("DEL " + OpenPaths.file_manager_directory + "\\NEXT.BAT");
 }
@@ -115,9 +126,44 @@ void ThankAndWrite(const EntryList& programs, const EntryList& options,
   PrintLine(kThanksLines[0]);
   MoveCursor(12, 15);
   PrintLine(kThanksLines[1]);
-  WriteAssociationFile(programs, options, placements,
-                       RightPart(OpenPaths.target_file, 3) + ".DAT",
-                       OpenPaths.install_directory);
+  const std::string file_name = RightPart(OpenPaths.target_file, 3) + ".DAT";
+  const std::string path =
+      AssociationFileName(OpenPaths.install_directory, OpenPaths.target_file);
+  // Another run may have taught this kind while the user typed: under the
+  // lock, a file that is there now keeps its programs and gets the new
+  // ones after them; a malformed one fails here and stays as it is.
+  AssociationLock lock(path);
+  if (CountFiles(path) == 0) {
+    WriteAssociationFile(programs, options, placements, file_name,
+                         OpenPaths.install_directory);
+    return;
+  }
+  EntryList merged_programs, merged_options, merged_placements;
+  const int read = std::min(
+      ReadAssociationFile(path, &merged_programs, &merged_options,
+                          &merged_placements),
+      kMaxTaught);
+  int n = 0;
+  for (int i = 1; i <= read; ++i) {
+    ++n;
+    merged_programs[n] = merged_programs[i];
+    merged_options[n] = merged_options[i];
+    merged_placements[n] = PlacementLetterOf(merged_placements[i]);
+  }
+  for (int i = 1; i <= kMaxTaught && n < kMaxTaught; ++i) {
+    if (i > 1 && programs[i].empty()) break;
+    ++n;
+    merged_programs[n] = programs[i];
+    merged_options[n] = options[i];
+    merged_placements[n] = placements[i];
+  }
+  for (int i = n + 1; i <= kEntrySlots; ++i) {
+    merged_programs[i].clear();
+    merged_options[i].clear();
+    merged_placements[i].clear();
+  }
+  WriteAssociationFile(merged_programs, merged_options, merged_placements,
+                       file_name, OpenPaths.install_directory);
 }
 
 void Decline() {

@@ -10,6 +10,12 @@ namespace routepik {
 // no program. "Y": passes until an empty program name or the twentieth
 // entry, then the thanks box and the association file. "N": the "Ok! Try
 // again..." box, the bell and a key. Failures are raised.
+//
+// The association file is written under its AssociationLock. One that
+// another run wrote meanwhile is never replaced: read under the lock, a
+// well-formed one keeps its entries and gets the new ones after them (20
+// in all, written whole); a malformed one stays as it is and its reading
+// failure is raised.
 void TeachFormat();
 
 }  // namespace routepik

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "console/failure.h"
 #include "openwith/openwith_test.h"
@@ -130,6 +132,7 @@ TEST_F(TeachFormatTest, OptionsOnTheEmptyLastPass) {
             "\r/x\r"
             "a"));
   EXPECT_EQ(ReadHost("UTIL/MOD.DAT"), "P1\x12\r\n");
+  ::unlink(HostPath("UTIL/MOD.DAT").c_str());
   EXPECT_TRUE(
       Teach("y"
             "\r/x\r"
@@ -198,6 +201,58 @@ TEST_F(TeachFormatTest, PlacementQuestion) {
   EXPECT_EQ(screen().cursor_col(), 81);
   // The entry box of pass 1 is gone under the title screen.
   ExpectSpan(13, 14, Blank(3), 11, 1);
+}
+
+// An association file that another run wrote while this one was teaching
+// is never replaced: a well-formed one keeps its programs and gets the new
+// ones after them, 20 in all; a malformed one is left as it is and the
+// teaching fails (at the error exit, in the workflow).
+TEST_F(TeachFormatTest, FileTaughtMeanwhileGetsTheNewProgramsAfterItsOwn) {
+  auto lines = [](int from, int to) {
+    std::string bytes;
+    for (int i = from; i <= to; ++i) {
+      bytes += "M" + std::to_string(i) + "\x10/" + std::to_string(i) + "\r\n";
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string there;  // MOD.DAT when the teaching writes
+    std::string keys;   // of the teaching
+    std::string after;  // MOD.DAT afterwards
+    int failure;
+    bool read_only = false;  // MOD.DAT's owner write bit is clear
+  };
+  const Case kCases[] = {
+      {"one program there", "M1\x11-q\r\n", "yP1\r\rP2\r/o\ra\r\r",
+       "M1\x11-q\r\nP1\x12\r\nP2\x10/o\r\n", 0},
+      {"all placements kept", "M1\x10/a\r\nM2\x11/b\r\nM3\x12\r\n",
+       "yP\r\r\r\r", "M1\x10/a\r\nM2\x11/b\r\nM3\x12\r\nP\x12\r\n", 0},
+      {"nineteen there", lines(1, 19), "yP1\r\rP2\r\rP3\r\r\r\r",
+       lines(1, 19) + "P1\x12\r\n", 0},
+      {"twenty-five there", lines(1, 25), "yP1\r\r\r\r", lines(1, 20), 0},
+      {"malformed", "M1\r\n", "yP1\r\r\r\r", "M1\r\n", kIllegalFunctionCall},
+      {"empty", "", "yP1\r\r\r\r", "", kInputPastEndOfFile},
+      // Read-only for every user, root included.
+      {"read-only", "M1\x10\r\n", "yP1\r\r\r\r", "M1\x10\r\n",
+       kPathFileAccessError, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ::chmod(HostPath("UTIL/MOD.DAT").c_str(), 0644);
+    WriteHost("UTIL/MOD.DAT", c.there);
+    if (c.read_only) ::chmod(HostPath("UTIL/MOD.DAT").c_str(), 0444);
+    display().PushKeys(c.keys);
+    int failure = 0;
+    try {
+      TeachFormat();
+    } catch (const Failure& f) {
+      failure = f.code();
+    }
+    DiscardAllFiles();
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(ReadHost("UTIL/MOD.DAT"), c.after);
+  }
 }
 
 TEST_F(TeachFormatTest, WriteFailureEndsTheDialog) {

@@ -48,38 +48,55 @@ std::string ExpandBatchLine(
   return out;
 }
 
-bool LoadBatchLines(FileSystem& fs, const std::string& host_path,
-                    std::vector<std::string>* lines) {
-  int fd = fs.Open(host_path, O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0) return false;
-  std::string data;
-  char buf[4096];
-  while (true) {
-    ssize_t n = fs.Read(fd, buf, sizeof buf);
-    if (n == -EINTR) continue;
-    if (n < 0) {
-      fs.Close(fd);
-      return false;
+bool BatchLineReader::Open(const std::string& host_path) {
+  fd_.Reset(fs_.Open(host_path, O_RDONLY | O_CLOEXEC, 0));
+  start_ = end_ = 0;
+  at_end_ = !fd_.valid();
+  return fd_.valid();
+}
+
+int BatchLineReader::NextByte() {
+  if (start_ == end_) {
+    if (at_end_) return -1;
+    ssize_t n;
+    do {
+      n = fs_.Read(fd_.get(), buffer_, sizeof buffer_);
+    } while (n == -EINTR);
+    if (n <= 0) {
+      at_end_ = true;
+      return -1;
     }
-    if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
+    start_ = 0;
+    end_ = static_cast<size_t>(n);
   }
-  fs.Close(fd);
-  size_t eof = data.find('\x1a');
-  if (eof != std::string::npos) data.resize(eof);
-  lines->clear();
-  std::string line;
-  for (size_t i = 0; i < data.size(); ++i) {
-    char c = data[i];
-    if (c == '\r' || c == '\n') {
-      lines->push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
-    } else {
-      line += c;
+  const unsigned char c = static_cast<unsigned char>(buffer_[start_]);
+  if (c == 0x1a) {
+    // Nothing behind a 26 is ever read.
+    at_end_ = true;
+    start_ = end_ = 0;
+    return -1;
+  }
+  ++start_;
+  return c;
+}
+
+bool BatchLineReader::NextLine(std::string* line) {
+  line->clear();
+  int c = NextByte();
+  if (c < 0) return false;
+  for (; c >= 0; c = NextByte()) {
+    if (c == '\n') break;
+    if (c == '\r') {
+      // A byte just taken still stands in the buffer: one that is not the
+      // LF of this CR is given back to the next line.
+      const int after = NextByte();
+      if (after >= 0 && after != '\n') --start_;
+      break;
+    }
+    if (line->size() < kMaxBatchLineLength) {
+      line->push_back(static_cast<char>(c));
     }
   }
-  if (!line.empty()) lines->push_back(line);
   return true;
 }
 
@@ -99,22 +116,21 @@ void Interpreter::RunBatchFrom(const std::string& host_path,
     WriteLine(kInsufficientMemoryMessage);
     return;
   }
-  BatchState state;
+  BatchState state(fs_);
   state.parameters = std::move(parameters);
-  if (!LoadBatchLines(fs_, host_path, &state.lines)) {
+  if (!state.reader.Open(host_path)) {
     WriteLine(kBatchFileMissingMessage);
     return;
   }
   ++batch_depth_;
-  while (!exit_requested_ && state.next < state.lines.size()) {
-    std::string line = state.lines[state.next++];
+  std::string line;
+  while (!exit_requested_ && state.reader.NextLine(&line)) {
     Execute(line, &state);
     if (state.chain) {
       auto [next_path, next_parameters] = std::move(*state.chain);
       state.chain.reset();
       state.parameters = std::move(next_parameters);
-      state.next = 0;
-      if (!LoadBatchLines(fs_, next_path, &state.lines)) {
+      if (!state.reader.Open(next_path)) {
         WriteLine(kBatchFileMissingMessage);
         break;
       }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace routepik {
@@ -30,6 +34,46 @@ TEST(BatchFile, ExpandsBatchParameters) {
   for (const Case& c : kCases) {
     EXPECT_EQ(ExpandBatchLine(c.line, params, lookup), c.expanded) << c.line;
   }
+}
+
+TEST(BatchFile, ReadsLinesOneAtATimeUpToTheLongestLine) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::string kLong(kMaxBatchLineLength, 'x');
+  const Case kCases[] = {
+      {"CR LF", "A\r\nB\r\n", {"A", "B"}},
+      {"lone CR and LF", "A\rB\nC", {"A", "B", "C"}},
+      {"empty lines", "\r\n\n\r", {"", "", ""}},
+      {"CR CR LF", "A\r\r\nB", {"A", "", "B"}},
+      {"character 26", "A\r\n\x1a" "B\r\n", {"A"}},
+      {"nothing", "", {}},
+      // Past the longest line the rest of the line is skipped; the next
+      // line runs as written.
+      {"a line past the longest", kLong + "yyyy\r\nECHO after\r\n",
+       {kLong, "ECHO after"}},
+      {"a line across buffers", std::string(10000, 'z') + "\r\nB",
+       {std::string(10000, 'z'), "B"}},
+  };
+  char dir_template[] = "/tmp/routepik-batch-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir_template), nullptr);
+  const std::string path = std::string(dir_template) + "/RUN.BAT";
+  PosixFileSystem fs;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    BatchLineReader reader(fs);
+    ASSERT_TRUE(reader.Open(path));
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.NextLine(&line)) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines);
+  }
+  std::filesystem::remove_all(dir_template);
+  BatchLineReader missing(fs);
+  EXPECT_FALSE(missing.Open(path));
 }
 
 }  // namespace

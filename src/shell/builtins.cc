@@ -11,6 +11,7 @@
 #include "console/text.h"
 #include "host/disk/drive_map.h"
 #include "host/disk/file_pattern.h"
+#include "host/disk/file_replacement.h"
 #include "host/disk/file_system.h"
 #include "host/process/program_search.h"
 #include "host/terminal/cp437.h"
@@ -43,13 +44,6 @@ bool MeansEveryFile(std::string_view pattern) {
 std::string BaseName(const std::string& host_path) {
   size_t slash = host_path.rfind('/');
   return slash == std::string::npos ? host_path : host_path.substr(slash + 1);
-}
-
-std::string DirName(const std::string& host_path) {
-  size_t slash = host_path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return host_path.substr(0, slash);
 }
 
 // A file of a directory as the commands see it: its host name and its DOS
@@ -235,7 +229,8 @@ void Interpreter::Delete(const std::string& tail) {
     }
     for (const DirectoryFile& file : files) {
       std::string host = JoinHostPath(host_dir, file.host_name);
-      if (fs_.Stat(host, &st) != 0 || !st.writable || fs_.Unlink(host) < 0) {
+      // Read-only holds for every user: the kernel would let root through.
+      if (fs_.Stat(host, &st) != 0 || st.read_only || fs_.Unlink(host) < 0) {
         WriteLine(kAccessDeniedMessage);
       }
     }
@@ -247,66 +242,31 @@ void Interpreter::Delete(const std::string& tail) {
 
 namespace {
 
-// Copies the sources, one after the other, into a file beside dest that is
-// renamed into place once complete, with the first source's permission
-// bits (the run bit included). Returns 0 or a negative errno.
+// Copies the sources, one after the other, into a new version of dest
+// that replaces it once complete, with the first source's permission bits
+// (the run bit included). Returns 0 or a negative errno.
 int CopyInto(FileSystem& fs, const std::vector<std::string>& sources,
              const std::string& dest) {
   HostStat source_stat;
   int rc = fs.Stat(sources.front(), &source_stat);
   if (rc < 0) return rc;
-  // The temporary must be a new file of our own: a name already taken (a
-  // link planted in a shared directory among them) is never written
-  // through, only passed over.
-  std::string temp;
-  int out = -EEXIST;
-  for (int attempt = 0; attempt < 100 && out == -EEXIST; ++attempt) {
-    temp = JoinHostPath(
-        DirName(dest), ".~" + BaseName(dest) +
-                           (attempt == 0 ? "" : "." + std::to_string(attempt)) +
-                           ".copying");
-    out = fs.Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                  0600);
-  }
-  if (out < 0) return out;
-  auto fail = [&](int err) {
-    if (out >= 0) fs.Close(out);
-    fs.Unlink(temp);
-    return err;
-  };
+  FileReplacement copy(fs);
+  rc = copy.Begin(dest, /*allow_devices=*/false, 0600);
+  if (rc < 0) return rc;
   char buf[65536];
   for (const std::string& source : sources) {
-    int in = fs.Open(source, O_RDONLY | O_CLOEXEC, 0);
-    if (in < 0) return fail(in);
+    ScopedFd in(fs, fs.Open(source, O_RDONLY | O_CLOEXEC, 0));
+    if (!in.valid()) return in.get();
     while (true) {
-      ssize_t n = fs.Read(in, buf, sizeof buf);
+      ssize_t n = fs.Read(in.get(), buf, sizeof buf);
       if (n == -EINTR) continue;
-      if (n < 0) {
-        fs.Close(in);
-        return fail(static_cast<int>(n));
-      }
+      if (n < 0) return static_cast<int>(n);
       if (n == 0) break;
-      size_t done = 0;
-      while (done < static_cast<size_t>(n)) {
-        ssize_t w = fs.Write(out, buf + done, static_cast<size_t>(n) - done);
-        if (w == -EINTR) continue;
-        if (w <= 0) {
-          fs.Close(in);
-          return fail(w < 0 ? static_cast<int>(w) : -EIO);
-        }
-        done += static_cast<size_t>(w);
-      }
+      rc = copy.Write(buf, static_cast<size_t>(n));
+      if (rc < 0) return rc;
     }
-    fs.Close(in);
   }
-  rc = fs.Close(out);
-  out = -1;
-  if (rc < 0) return fail(rc);
-  rc = fs.Chmod(temp, source_stat.mode & 0777);
-  if (rc < 0) return fail(rc);
-  rc = fs.Rename(temp, dest);
-  if (rc < 0) return fail(rc);
-  return 0;
+  return copy.Commit(source_stat.mode & 0777);
 }
 
 }  // namespace
@@ -405,8 +365,9 @@ void Interpreter::Copy(const std::string& tail) {
       return HostPathOf(target);
     };
     auto report_error = [&](int err) {
-      WriteLine(err == -ENOSPC || err == -EDQUOT ? kInsufficientDiskMessage
-                                                 : kAccessDeniedMessage);
+      WriteLine(err == -ENOSPC || err == -EDQUOT || err == -EFBIG
+                    ? kInsufficientDiskMessage
+                    : kAccessDeniedMessage);
     };
 
     // Several files onto one plain name are joined into it, as DOS does.
@@ -422,7 +383,7 @@ void Interpreter::Copy(const std::string& tail) {
         continue;
       }
       if (fs_.Stat(to, &st) == 0 && st.exists &&
-          (!st.writable || !st.regular)) {
+          (st.read_only || !st.regular)) {
         WriteLine(kAccessDeniedMessage);
         continue;
       }

@@ -13,6 +13,7 @@
 #include "console/text.h"
 #include "host/disk/drive_map.h"
 #include "host/disk/file_system.h"
+#include "host/terminal/console_text.h"
 #include "host/terminal/cp437.h"
 #include "shell/batch_file.h"
 #include "shell/command_line.h"
@@ -34,7 +35,9 @@ void StdoutConsole::Write(std::string_view text) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     plain += text[i];
   }
-  std::string utf8 = Cp437ToUtf8(plain);
+  // As a DOS console without an ANSI driver shows it: no byte from a name
+  // or a file can steer the terminal.
+  std::string utf8 = ConsoleText(plain);
   const char* p = utf8.data();
   size_t left = utf8.size();
   while (left > 0) {

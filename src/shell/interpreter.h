@@ -48,7 +48,8 @@ struct CommandLine;
 struct Redirection;
 class FileSystem;
 
-// Standard output as UTF-8, each "\r\n" written as "\n"; lines are read
+// Standard output as UTF-8, each "\r\n" written as "\n", control
+// characters as a DOS console shows them (ConsoleText); lines are read
 // from standard input a byte at a time, so that nothing meant for a program
 // started afterwards is read ahead (dosshell, fm-open).
 class StdoutConsole : public ConsoleSink {

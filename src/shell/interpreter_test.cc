@@ -14,6 +14,7 @@
 #include "host/process/process.h"
 #include "testing/recording_process_starter.h"
 #include "testing/test_host.h"
+#include "testing/temporary_names.h"
 
 namespace routepik {
 namespace {
@@ -259,10 +260,72 @@ TEST_F(InterpreterTest, CopyKeepsContentAndRunBit) {
 TEST_F(InterpreterTest, CopyNeverWritesThroughANamePlantedBesideIt) {
   StandardDrive();
   Put("victim", "not to be written");
-  fs::create_symlink(drive_ / "victim", drive_ / "SUB" / ".~A.TXT.copying");
+  fs::create_symlink(drive_ / "victim",
+                     NextTemporaryPath((drive_ / "SUB").string()));
   EXPECT_EQ(Run("COPY A.TXT SUB"), "        1 file(s) copied\r\n");
   EXPECT_EQ(Get("victim"), "not to be written");
   EXPECT_EQ(Get("SUB/A.TXT"), "alpha");
+}
+
+// Every write of the interpreter (COPY's target, ">" and ">>") through a
+// link stays inside the drive map, and a read-only file (owner's write bit
+// clear; through a link, the target's) is never written, replaced or
+// deleted, for every user: these tests run as root in CI, where the
+// kernel's own check lets everything through.
+TEST_F(InterpreterTest, WritesStayInsideTheMapAndSpareReadOnlyFiles) {
+  struct Case {
+    const char* attack;
+    const char* line;
+    const char* output;
+    const char* victim;  // a file whose bytes must stay "victim"
+  };
+  const Case kCases[] = {
+      {"COPY onto a link leading outside", "COPY A.TXT LINK.TXT",
+       "Access denied\r\n        0 file(s) copied\r\n", "../outside/victim"},
+      {"> onto a link leading outside", "ECHO x >LINK.TXT", "Access denied\r\n",
+       "../outside/victim"},
+      {">> onto a link leading outside", "ECHO x >>LINK.TXT",
+       "Access denied\r\n", "../outside/victim"},
+      {"> into a directory link leading outside", "ECHO x >OUT\\victim",
+       "Access denied\r\n", "../outside/victim"},
+      {"COPY over a read-only file", "COPY A.TXT RO.TXT",
+       "Access denied\r\n        0 file(s) copied\r\n", "RO.TXT"},
+      {"COPY over a link to a read-only file", "COPY A.TXT ROLINK.TXT",
+       "Access denied\r\n        0 file(s) copied\r\n", "RO.TXT"},
+      {"> over a read-only file", "ECHO x >RO.TXT", "Access denied\r\n",
+       "RO.TXT"},
+      {">> onto a read-only file", "ECHO x >>RO.TXT", "Access denied\r\n",
+       "RO.TXT"},
+      {"DEL of a read-only file", "DEL RO.TXT", "Access denied\r\n", "RO.TXT"},
+      {"DEL of every file", "DEL RO.*", "Access denied\r\n", "RO.TXT"},
+  };
+  const fs::path outside = drive_.parent_path() / "outside";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.attack);
+    StandardDrive();
+    fs::remove_all(drive_.parent_path() / "outside");
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim") << "victim";
+    fs::create_symlink(outside / "victim", drive_ / "LINK.TXT");
+    fs::create_symlink(outside, drive_ / "OUT");
+    Put("RO.TXT", "victim", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink(drive_ / "RO.TXT", drive_ / "ROLINK.TXT");
+    EXPECT_EQ(Run(c.line), c.output);
+    EXPECT_EQ(Get(c.victim), "victim");
+    EXPECT_TRUE(fs::is_symlink(drive_ / "LINK.TXT"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside),
+                            fs::directory_iterator()),
+              1);
+  }
+  fs::remove_all(outside);
+  // Links that stay inside the map keep working.
+  StandardDrive();
+  fs::create_symlink(drive_ / "SUB" / "REAL.TXT", drive_ / "INSIDE.TXT");
+  Put("SUB/REAL.TXT", "old");
+  EXPECT_EQ(Run("COPY A.TXT INSIDE.TXT"), "        1 file(s) copied\r\n");
+  EXPECT_EQ(Get("SUB/REAL.TXT"), "alpha");
+  EXPECT_EQ(Run("ECHO x >>INSIDE.TXT"), "");
+  EXPECT_EQ(Get("SUB/REAL.TXT"), "alphax \r\n");
 }
 
 TEST_F(InterpreterTest, RedirectionSendsOutputAway) {

@@ -8,6 +8,7 @@
 #include "console/dos_name.h"
 #include "console/failure.h"
 #include "console/text.h"
+#include "host/disk/file_replacement.h"
 #include "host/disk/file_system.h"
 #include "host/process/process.h"
 #include "host/process/program_search.h"
@@ -69,11 +70,24 @@ const char* Interpreter::Redirect(const std::vector<Redirection>& redirections,
       if (r.target.empty()) RaiseFailure(kBadFileName);
       DosPath path = FullDosPath(r.target);
       if (HasWildcards(path)) RaiseFailure(kBadFileName);
-      int flags =
-          input ? O_RDONLY
-                : O_WRONLY | O_CREAT |
-                      (r.kind == Redirection::kAppend ? O_APPEND : O_TRUNC);
-      fd = fs_.Open(HostPathOf(path), flags | O_CLOEXEC, 0666);
+      std::string host = HostPathOf(path);
+      if (input) {
+        fd = fs_.Open(host, O_RDONLY | O_CLOEXEC, 0);
+      } else {
+        // Output goes where the name leads only inside the drive map, and
+        // never into a read-only file; the file is written in place, as
+        // the program's output arrives.
+        std::string target;
+        HostStat st;
+        fd = CheckWriteTarget(fs_, host, &target, &st);
+        if (fd == -EACCES) return kAccessDeniedMessage;
+        if (fd == 0) {
+          const int flags =
+              O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC |
+              (r.kind == Redirection::kAppend ? O_APPEND : O_TRUNC);
+          fd = fs_.Open(target, flags, 0666);
+        }
+      }
     } catch (const Failure&) {
       fd = -1;
     }

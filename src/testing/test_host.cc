@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/program.h"
 #include "console/command_text.h"
 #include "console/dos_command.h"
 #include "console/screen.h"
@@ -41,7 +40,6 @@ TestHost::~TestHost() {
   InstallFileSystem(nullptr);
   InstallProcessStarter(nullptr);
   DiscardAllFiles();
-  SetErrorExitCleanup(nullptr);
   ResetTimerEvent();
   SetCommandLine({});
   InstallCommandRunner(nullptr);

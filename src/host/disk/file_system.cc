@@ -53,6 +53,7 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
   st->regular = S_ISREG(s.st_mode);
   st->directory = S_ISDIR(s.st_mode);
   st->writable = ::access(path.c_str(), W_OK) == 0;
+  st->read_only = (s.st_mode & S_IWUSR) == 0;
   st->executable = ::access(path.c_str(), X_OK) == 0 && !st->directory;
   st->mode = s.st_mode;
   return 0;

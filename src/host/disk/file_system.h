@@ -22,7 +22,10 @@ struct HostStat {
   bool exists = false;
   bool regular = false;  // after following symbolic links
   bool directory = false;
-  bool writable = false;
+  bool writable = false;  // as the kernel would let this user write it
+  // The DOS read-only attribute: the owner's write bit is clear (of the
+  // file a link stands for). It holds for every user, root included.
+  bool read_only = false;
   bool executable = false;
   mode_t mode = 0;
 };
@@ -54,6 +57,34 @@ class FileSystem {
     *resolved = path;
     return 0;
   }
+};
+
+// A descriptor of a FileSystem, closed through it when it goes out of
+// scope. Negative values (-errno of a failed Open) hold nothing.
+class ScopedFd {
+ public:
+  explicit ScopedFd(FileSystem& fs, int fd = -1) : fs_(&fs), fd_(fd) {}
+  ~ScopedFd() { Reset(); }
+  ScopedFd(const ScopedFd&) = delete;
+  ScopedFd& operator=(const ScopedFd&) = delete;
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes what is held (errors ignored) and holds fd instead.
+  void Reset(int fd = -1) {
+    if (fd_ >= 0) fs_->Close(fd_);
+    fd_ = fd;
+  }
+  // Closes what is held and gives the close's result (0 when none).
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd >= 0 ? fs_->Close(fd) : 0;
+  }
+
+ private:
+  FileSystem* fs_;
+  int fd_;
 };
 
 class PosixFileSystem : public FileSystem {

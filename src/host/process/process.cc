@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "host/terminal/signals.h"
+
 extern char** environ;
 
 namespace routepik {
@@ -60,6 +62,9 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
     return result;
   }
 
+  // Before this process sets any of its own, so that the child can be
+  // given what the process inherited.
+  NoteStartSignalDispositions();
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -69,8 +74,9 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
 
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::sigaction(SIGINT, &old_int, nullptr);
-    ::sigaction(SIGQUIT, &old_quit, nullptr);
+    // Not a handler of ours may run in the child: an ending signal there
+    // would remove the parent's files being written.
+    ResetSignalsForExec();
     if (!Redirect(request.stdin_fd, 0) || !Redirect(request.stdout_fd, 1)) {
       ReportStartError(report[1], errno);
       ::_exit(127);

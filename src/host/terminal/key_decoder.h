@@ -69,6 +69,18 @@ class KeyDecoder {
   bool EscPending() const { return state_ != State::kGround; }
 
   bool HasKey() const { return !keys_.empty(); }
+  size_t QueuedKeys() const { return keys_.size(); }
+
+  // How many decoded keys a display lets wait: it reads no more input
+  // while half of them wait, and then at most what fills the queue (a byte
+  // gives at most one key), so that input waits in the kernel, not here.
+  // A PC keyboard buffer holds 15; these few tens of KiB are plenty.
+  static constexpr size_t kMaxQueuedKeys = 1024;
+  // The number of bytes a display may read now (0: none).
+  size_t Room() const {
+    return keys_.size() >= kMaxQueuedKeys / 2 ? 0
+                                              : kMaxQueuedKeys - keys_.size();
+  }
   // The oldest decoded key text, "" when none.
   std::string NextKey();
 

@@ -11,12 +11,39 @@
 namespace routepik {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
-// The ones that end a program run without a terminal too. Crashes are left
-// to whatever else watches them there (a sanitizer, a debugger).
-constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kNotedSignals[] = {SIGWINCH, SIGCONT};
+enum class Rule { kEnd, kIgnore, kNote, kStop };
+struct SignalRule {
+  int sig;
+  Rule rule;
+};
+// Every catchable signal whose default is not to ignore it; the real-time
+// signals (SIGRTMIN to SIGRTMAX) end the program too.
+constexpr SignalRule kSignalTable[] = {
+    {SIGHUP, Rule::kEnd},     {SIGINT, Rule::kEnd},
+    {SIGQUIT, Rule::kEnd},    {SIGILL, Rule::kEnd},
+    {SIGTRAP, Rule::kEnd},    {SIGABRT, Rule::kEnd},
+    {SIGBUS, Rule::kEnd},     {SIGFPE, Rule::kEnd},
+    {SIGUSR1, Rule::kEnd},    {SIGSEGV, Rule::kEnd},
+    {SIGUSR2, Rule::kEnd},    {SIGALRM, Rule::kEnd},
+    {SIGTERM, Rule::kEnd},    {SIGXCPU, Rule::kEnd},
+    {SIGVTALRM, Rule::kEnd},  {SIGPROF, Rule::kEnd},
+    {SIGIO, Rule::kEnd},      {SIGSYS, Rule::kEnd},
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, Rule::kEnd},
+#endif
+#ifdef SIGPWR
+    {SIGPWR, Rule::kEnd},
+#endif
+#ifdef SIGEMT
+    {SIGEMT, Rule::kEnd},
+#endif
+#ifdef SIGLOST
+    {SIGLOST, Rule::kEnd},
+#endif
+    {SIGPIPE, Rule::kIgnore}, {SIGXFSZ, Rule::kIgnore},
+    {SIGWINCH, Rule::kNote},  {SIGCONT, Rule::kNote},
+    {SIGTSTP, Rule::kStop},
+};
 
 // The handlers read these; the program's flow writes them only with the
 // valid flag down, so a handler never uses a half-made copy.
@@ -32,7 +59,6 @@ std::atomic<int> valid_copy{-1};
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t terminal_changed = 0;
 bool installed = false;
-bool quit_signals_armed = false;
 
 // Files to remove on an ending signal. A slot is claimed (kFilling) before
 // its path is copied and armed after, so a handler only reads whole paths.
@@ -44,23 +70,18 @@ struct TemporarySlot {
 TemporarySlot temporary_slots[kTemporaryFileSlots];
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// Whether each signal was ignored when the program started, read before the
-// first handler replaces what the program inherited.
+// What each signal was set to when the program started, read before the
+// first handler replaces what the program inherited: ignored, or watched
+// by a handler installed before the program's own code ran.
 bool ignored_at_start[NSIG];
+bool handled_at_start[NSIG];
 bool start_dispositions_read = false;
 
-void ReadStartDispositions() {
-  if (start_dispositions_read) return;
-  start_dispositions_read = true;
-  for (int sig = 1; sig < NSIG; ++sig) {
-    struct sigaction old {};
-    ignored_at_start[sig] =
-        sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
-  }
-}
-
+// Sets the action unless the signal was ignored or watched at start.
 void Catch(int sig, const struct sigaction& action) {
-  if (!ignored_at_start[sig]) sigaction(sig, &action, nullptr);
+  if (!ignored_at_start[sig] && !handled_at_start[sig]) {
+    sigaction(sig, &action, nullptr);
+  }
 }
 
 void RemoveTemporaryFiles() {
@@ -141,31 +162,69 @@ struct sigaction EndingAction() {
 
 }  // namespace
 
-void InstallTerminalSignalHandlers() {
+void NoteStartSignalDispositions() {
+  if (start_dispositions_read) return;
+  start_dispositions_read = true;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0) continue;
+    const bool custom =
+        (old.sa_flags & SA_SIGINFO) != 0 ||
+        (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN);
+    ignored_at_start[sig] = !custom && old.sa_handler == SIG_IGN;
+    handled_at_start[sig] = custom;
+  }
+}
+
+void ResetSignalsForExec() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig == SIGKILL || sig == SIGSTOP) continue;
+    action.sa_handler = ignored_at_start[sig] ? SIG_IGN : SIG_DFL;
+    sigaction(sig, &action, nullptr);
+  }
+}
+
+void InstallSignalTable() {
   if (installed) return;
   installed = true;
-  quit_signals_armed = true;
-  ReadStartDispositions();
+  NoteStartSignalDispositions();
   if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  struct sigaction action = EndingAction();
-  for (int sig : kEndingSignals) Catch(sig, action);
-  action.sa_handler = OnNotedSignal;
-  action.sa_flags = SA_RESTART;
-  for (int sig : kNotedSignals) Catch(sig, action);
-  action.sa_handler = OnStop;
-  action.sa_flags = 0;
-  Catch(SIGTSTP, action);
+  const struct sigaction ending = EndingAction();
+  struct sigaction ignore {};
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction noted {};
+  sigemptyset(&noted.sa_mask);
+  noted.sa_handler = OnNotedSignal;
+  noted.sa_flags = SA_RESTART;
+  struct sigaction stop {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = OnStop;
+  for (const SignalRule& entry : kSignalTable) {
+    switch (entry.rule) {
+      case Rule::kEnd:
+        Catch(entry.sig, ending);
+        break;
+      case Rule::kIgnore:
+        Catch(entry.sig, ignore);
+        break;
+      case Rule::kNote:
+        Catch(entry.sig, noted);
+        break;
+      case Rule::kStop:
+        Catch(entry.sig, stop);
+        break;
+    }
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, ending);
 }
 
 int RegisterTemporaryFile(std::string_view path) {
-  if (!quit_signals_armed) {
-    quit_signals_armed = true;
-    ReadStartDispositions();
-    const struct sigaction action = EndingAction();
-    for (int sig : kQuitSignals) Catch(sig, action);
-  }
+  InstallSignalTable();
   if (path.size() >= kTemporaryPathMax ||
       path.find('\0') != std::string_view::npos) {
     return -1;

@@ -1,24 +1,27 @@
-// Signals while the program owns a terminal.
+// Signals, by one table for routepik, dosshell and fm-open.
 //
-// Ending signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT) and crashes (SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT) first give the terminal back (the
-// restore bytes are written and the saved modes set again), then the
-// signal takes its default course, so the exit status still tells what
-// happened. SIGTSTP gives the terminal back before the program stops.
+// Every signal whose default action ends the process (all but SIGKILL and
+// SIGSTOP, which cannot be caught: SIGTERM, SIGHUP, SIGINT, SIGQUIT, the
+// crashes, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
+// the real-time signals, ...) first removes the files being written
+// (RegisterTemporaryFile) and gives the terminal back (the restore bytes
+// are written and the saved modes set again), then takes its default
+// course, so the exit status still tells what happened.
+//
+// SIGXFSZ and SIGPIPE are ignored: a write past the file size limit or to
+// a reader that has gone fails (EFBIG, EPIPE) and becomes a failure like
+// any other. SIGTSTP gives the terminal back before the program stops.
 // SIGWINCH and SIGCONT are only noted: they wake SignalWakeFd() and
 // TakeTerminalChanged() reports them, for the display to lay out and draw
 // everything again on its own flow.
 //
-// Files being written are removed by the ending signals (and, once the
-// terminal's handlers are installed, by crashes) before the signal takes
-// its course (RegisterTemporaryFile), so that a program killed while
-// writing leaves no half-made file behind.
-//
 // A signal that was ignored when the program started (nohup, a parent that
-// shields its children) stays ignored.
+// shields its children) stays ignored, and one that something in the
+// process watched before (a sanitizer's crash handler) is left to it.
 #ifndef ROUTEPIK_HOST_TERMINAL_SIGNALS_H_
 #define ROUTEPIK_HOST_TERMINAL_SIGNALS_H_
 
+#include <signal.h>
 #include <termios.h>
 
 #include <cstddef>
@@ -26,8 +29,19 @@
 
 namespace routepik {
 
-// Installs the handlers (once; later calls do nothing).
-void InstallTerminalSignalHandlers();
+// Installs the table's handlers (once; later calls do nothing). The mains
+// call it first of all; a display and a file being written make sure of
+// it.
+void InstallSignalTable();
+
+// Reads what each signal was set to when the process started, if that has
+// not been done: before the process changes any disposition of its own.
+void NoteStartSignalDispositions();
+// In a child between fork and execve (async-signal-safe): every signal
+// gets the disposition the process inherited at start, so the program
+// started finds SIGPIPE at its default and a signal ignored by nohup still
+// ignored.
+void ResetSignalsForExec();
 
 // What giving the terminal back means: write the bytes to fd, then set
 // the modes. Bytes beyond a few hundred are cut. Safe to call again at any
@@ -37,15 +51,14 @@ void SetTerminalRestore(int fd, const termios& modes, std::string_view bytes);
 void ClearTerminalRestore();
 
 // A descriptor that becomes readable when a resize or a continue was noted;
-// -1 before InstallTerminalSignalHandlers.
+// -1 before InstallSignalTable.
 int SignalWakeFd();
 // True when a resize or a continue was noted since the last call; drains
 // the wake descriptor.
 bool TakeTerminalChanged();
 
-// Notes a file that an ending signal or a crash must remove; arms the
-// ending signals SIGTERM, SIGHUP, SIGINT and SIGQUIT if nothing has yet, so
-// that this holds with no terminal too. Gives the slot to pass to
+// Notes a file that an ending signal must remove; installs the table if
+// nothing has yet. Gives the slot to pass to
 // ForgetTemporaryFile, or -1 when the path cannot be noted (the table of
 // kTemporaryFileSlots paths of under kTemporaryPathMax bytes is full, or
 // the path is longer): such a file is left behind by a signal.

@@ -66,10 +66,13 @@ StreamDisplay::StreamDisplay(int input_fd, int output_fd)
     raw.c_iflag &= ~(IXON | ICRNL);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    // Armed first: a signal in between finds the restore ready.
+    InstallSignalTable();
+    SetTerminalRestore(input_fd_, saved_modes_, "");
     if (tcsetattr(input_fd_, TCSANOW, &raw) == 0) {
       modes_saved_ = true;
-      InstallTerminalSignalHandlers();
-      SetTerminalRestore(input_fd_, saved_modes_, "");
+    } else {
+      ClearTerminalRestore();
     }
   }
 }
@@ -94,7 +97,9 @@ void StreamDisplay::ReadInput() {
       break;
     }
     char buf[4096];
-    ssize_t n = read(input_fd_, buf, sizeof buf);
+    const size_t room = std::min(sizeof buf, decoder_.Room());
+    if (room == 0) return;
+    ssize_t n = read(input_fd_, buf, room);
     if (n > 0) {
       decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
       last_byte_us_ = MonotonicMicros();
@@ -150,9 +155,15 @@ void StreamDisplay::Finish(const ScreenModel& screen) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
       pollfd fd{output_fd_, POLLOUT, 0};
-      if (poll(&fd, 1, 1000) <= 0) return;
+      if (poll(&fd, 1, 1000) <= 0) {
+        output_error_ = EAGAIN;
+        return;
+      }
     } else {
-      return;  // the reader has gone away
+      // A full disk, or a reader that has gone away (EPIPE: SIGPIPE is
+      // ignored): the screen was not delivered.
+      output_error_ = n < 0 ? errno : EIO;
+      return;
     }
   }
 }

@@ -39,6 +39,7 @@ class StreamDisplay : public Display {
   bool InputEnded() override;
   bool Redirected() const override { return true; }
   void Finish(const ScreenModel& screen) override;
+  int OutputError() const override { return output_error_; }
 
  private:
   void ReadInput();
@@ -50,6 +51,7 @@ class StreamDisplay : public Display {
   KeyDecoder decoder_;
   bool at_end_ = false;
   bool finished_ = false;
+  int output_error_ = 0;
   int64_t last_byte_us_ = 0;
   bool modes_saved_ = false;
   termios saved_modes_{};

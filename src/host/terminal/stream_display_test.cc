@@ -116,6 +116,35 @@ TEST_F(StreamDisplayTest, FinishWritesTheScreenOnce) {
   EXPECT_EQ(text, "RoutePICK\n\xe2\x96\xba end\n");
 }
 
+// A quarter megabyte of keys waits in the kernel, not in the program: no
+// more is read than the key queue holds, and every key still arrives, in
+// order.
+TEST_F(StreamDisplayTest, InputWaitsInTheKernelAndNoKeyIsLost) {
+  char name[] = "/tmp/routepik-keys-XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  unlink(name);
+  const size_t kBytes = 1 << 18;
+  std::string bytes(kBytes, 'z');
+  for (size_t i = 0; i < kBytes; i += 4096) bytes[i] = 'a';
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()),
+            static_cast<ssize_t>(bytes.size()));
+  ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+  StreamDisplay display(fd, out_[1]);
+  std::string got;
+  for (int i = 0; i < 100; ++i) got += display.PollKey();
+  EXPECT_LE(lseek(fd, 0, SEEK_CUR),
+            static_cast<off_t>(100 + KeyDecoder::kMaxQueuedKeys));
+  for (std::string key = display.PollKey(); !key.empty();
+       key = display.PollKey()) {
+    got += key;
+  }
+  EXPECT_EQ(got.size(), kBytes);
+  EXPECT_TRUE(got == bytes);
+  EXPECT_TRUE(display.InputEnded());
+  close(fd);
+}
+
 // A keyboard on a terminal: single keys without echo while the output goes
 // to a file, and the terminal as it was afterwards; the terminal's modes
 // untouched while the output goes into a pipe, where the reader (a pager

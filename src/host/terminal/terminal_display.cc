@@ -417,11 +417,13 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string* error) {
   GlyphSet glyphs = LocaleIsUtf8() ? GlyphSet::kUtf8 : GlyphSet::kLineDrawing;
   std::unique_ptr<TerminalDisplay> display(
       new TerminalDisplay(std::move(*caps), glyphs, saved));
-  InstallTerminalSignalHandlers();
+  InstallSignalTable();
   TakeTerminalChanged();
-  display->EnterRawMode();
+  // The restore is armed before the modes change, so that no signal finds
+  // the terminal raw with nothing to give it back.
   display->UpdateSize();
   display->ArmRestore();
+  display->EnterRawMode();
   return display;
 }
 
@@ -484,10 +486,10 @@ void TerminalDisplay::ServiceSignals() {
   // before the screen comes back.
   if (too_small_) ReadInput();
   // A resize, or a continue after a stop (when the modes were given back).
-  EnterRawMode();
   UpdateSize();
   renderer_.Invalidate();
   ArmRestore();
+  EnterRawMode();
   Draw();
 }
 
@@ -523,7 +525,9 @@ void TerminalDisplay::ReadInput() {
       return;
     }
     char buf[4096];
-    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    const size_t room = std::min(sizeof buf, decoder_.Room());
+    if (room == 0) return;
+    ssize_t n = read(STDIN_FILENO, buf, room);
     if (n > 0) {
       decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
       last_byte_us_ = MonotonicMicros();
@@ -595,12 +599,12 @@ std::optional<Display::CursorPosition> TerminalDisplay::TakeBack(
   if (!suspended_ || finished_) return std::nullopt;
   suspended_ = false;
   TakeTerminalChanged();
-  EnterRawMode();
   UpdateSize();
   renderer_.Invalidate();
   // Armed before the wait for the answer: a signal meanwhile still gives
   // the terminal back.
   ArmRestore();
+  EnterRawMode();
   // Asked before the screen is drawn again, which moves the cursor.
   std::optional<CursorPosition> cursor;
   if (ask_cursor) cursor = AskCursor();

@@ -1,0 +1,67 @@
+#include "console/disk_file.h"
+
+#include <fcntl.h>
+
+#include <string>
+
+#include "console/dos_name.h"
+#include "console/failure.h"
+#include "console/text_file.h"
+#include "host/disk/file_replacement.h"
+#include "host/disk/file_system.h"
+#include "host/disk/host_error.h"
+
+namespace routepik {
+namespace {
+
+// The running program's own file, wherever it was started from.
+constexpr char kRunningProgram[] = "/proc/self/exe";
+
+}  // namespace
+
+void CopyProgramFile(std::string_view name) {
+  const DosPath path = FullDosPath(name);
+  if (HasWildcards(path)) RaiseFailure(kBadFileName);
+  const std::string target = HostPathOf(path);
+  FileSystem& fs = CurrentFileSystem();
+  HostStat source_stat;
+  int rc = fs.Stat(kRunningProgram, &source_stat);
+  if (rc < 0) RaiseHostError(rc);
+  ScopedFd source(fs, fs.Open(kRunningProgram, O_RDONLY | O_CLOEXEC, 0));
+  if (!source.valid()) RaiseHostError(source.get());
+  FileReplacement copy(fs);
+  // A missing name while the copy is made can only be its directory.
+  rc = copy.Begin(target, /*allow_devices=*/false, 0700);
+  if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = fs.Read(source.get(), buffer, sizeof buffer);
+    if (got < 0) RaiseHostError(static_cast<int>(got));
+    if (got == 0) break;
+    rc = copy.Write(buffer, static_cast<size_t>(got));
+    if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
+  }
+  rc = copy.Commit(source_stat.mode & 0777);
+  if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
+}
+
+void RemoveFileQuietly(std::string_view name) noexcept {
+  try {
+    const DosPath path = FullDosPath(name);
+    // A pattern is no file name; unlinking it could hit a file literally
+    // named with a "*".
+    if (HasWildcards(path) || path.parts.empty()) return;
+    const std::string host = HostPathOf(path);
+    FileSystem& fs = CurrentFileSystem();
+    HostStat st;
+    if (fs.Stat(host, &st) < 0 || st.directory) return;
+    // A read-only file is the user's own: it stays.
+    if (st.exists && st.read_only) return;
+    // Best-effort by design: whatever it returns, the caller goes on.
+    (void)fs.Unlink(host);
+  } catch (...) {
+    // A name the rules refuse holds no file to remove.
+  }
+}
+
+}  // namespace routepik

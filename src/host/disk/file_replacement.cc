@@ -1,0 +1,218 @@
+#include "host/disk/file_replacement.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+
+#include "host/disk/drive_map.h"
+#include "host/terminal/signals.h"
+
+namespace routepik {
+namespace {
+
+constexpr char kTemporaryPrefix[] = ".routepik-";
+constexpr char kTemporarySuffix[] = ".tmp";
+
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Joined(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+bool Holds(const std::string& root, const std::string& path) {
+  if (root == "/") return !path.empty() && path[0] == '/';
+  return path == root ||
+         (path.size() > root.size() &&
+          path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
+}
+
+// Removes the temporaries in dir that a process left which no longer
+// exists (killed by SIGKILL, or the machine went down). A process that
+// still runs, or one we may not signal, keeps its own.
+void SweepStaleTemporaries(FileSystem& fs, const std::string& dir) {
+  std::vector<std::string> names;
+  if (fs.ListDirectory(dir, &names) < 0) return;
+  const pid_t self = ::getpid();
+  for (const std::string& name : names) {
+    const std::optional<pid_t> owner = TemporaryOwner(name);
+    if (!owner || *owner == self) continue;
+    if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+    fs.Unlink(Joined(dir, name));
+  }
+}
+
+}  // namespace
+
+std::optional<pid_t> TemporaryOwner(const std::string& name) {
+  const std::string_view prefix = kTemporaryPrefix;
+  const std::string_view suffix = kTemporarySuffix;
+  if (name.size() <= prefix.size() + suffix.size() ||
+      name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return std::nullopt;
+  }
+  const char* begin = name.data() + prefix.size();
+  const char* end = name.data() + name.size() - suffix.size();
+  long pid = 0;
+  auto [after_pid, ec] = std::from_chars(begin, end, pid);
+  if (ec != std::errc() || after_pid == begin || pid <= 0 || after_pid == end ||
+      *after_pid != '-') {
+    return std::nullopt;
+  }
+  long counter = 0;
+  auto [after_counter, ec2] = std::from_chars(after_pid + 1, end, counter);
+  if (ec2 != std::errc() || after_counter != end ||
+      after_counter == after_pid + 1) {
+    return std::nullopt;
+  }
+  return static_cast<pid_t>(pid);
+}
+
+bool InsideDriveMap(FileSystem& fs, const std::string& real_path) {
+  for (const DriveMapping& drive : Drives()) {
+    std::string root;
+    if (fs.ResolveLinks(drive.root, &root) < 0) root = drive.root;
+    if (Holds(root, real_path) || Holds(drive.root, real_path)) return true;
+  }
+  return false;
+}
+
+int CheckWriteTarget(FileSystem& fs, const std::string& host_path,
+                     std::string* target, HostStat* st) {
+  int rc = fs.Stat(host_path, st);
+  if (rc < 0) return rc;
+  if (st->exists) {
+    rc = fs.ResolveLinks(host_path, target);
+    if (rc < 0) return rc;
+  } else {
+    // Nothing there yet (or a link to nothing, which the rename replaces
+    // and never follows): the new file lands in the directory.
+    std::string dir;
+    rc = fs.ResolveLinks(ParentOf(host_path), &dir);
+    if (rc < 0) return rc;
+    *target = Joined(dir, BaseOf(host_path));
+  }
+  if (!InsideDriveMap(fs, *target)) return -EACCES;
+  if (!st->exists) return 0;
+  if (st->directory) return -EISDIR;
+  if (!st->regular) return 0;
+  if (st->read_only) return -EACCES;
+  // The file must be one this user may write, as emptying it in place
+  // would need; a program that runs from it may still be replaced.
+  const int probe = fs.Open(*target, O_WRONLY | O_NOCTTY | O_NONBLOCK, 0);
+  if (probe == -ETXTBSY) return 0;
+  if (probe < 0) return probe;
+  fs.Close(probe);
+  return 0;
+}
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+void FileReplacement::Abandon() {
+  fd_.Reset();
+  if (!temporary_.empty()) fs_.Unlink(temporary_);
+  temporary_.clear();
+  ForgetTemporaryFile(slot_);
+  slot_ = -1;
+}
+
+int FileReplacement::Begin(const std::string& host_path, bool allow_devices,
+                           mode_t create_mode) {
+  Abandon();
+  HostStat st;
+  int rc = CheckWriteTarget(fs_, host_path, &target_, &st);
+  if (rc < 0) return rc;
+  if (st.exists && !st.regular) {
+    if (!allow_devices) return -EACCES;
+    // A device or pipe cannot be replaced; it takes the data itself.
+    const int fd = fs_.Open(target_, O_WRONLY | O_NOCTTY | O_NONBLOCK, 0);
+    if (fd < 0) return fd;
+    fd_.Reset(fd);
+    device_ = true;
+    return 1;
+  }
+  device_ = false;
+  replacing_ = st.exists;
+  old_mode_ = st.mode & 07777;
+  const std::string dir = ParentOf(target_);
+  SweepStaleTemporaries(fs_, dir);
+  static unsigned counter = 0;
+  const std::string prefix = Joined(dir, kTemporaryPrefix) +
+                             std::to_string(static_cast<long>(::getpid())) +
+                             "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate =
+        prefix + std::to_string(++counter) + kTemporarySuffix;
+    // Noted before it exists, so that no moment is left in which a signal
+    // would leave it behind.
+    const int slot = RegisterTemporaryFile(candidate);
+    // O_EXCL | O_NOFOLLOW: a name already taken (a link planted in a
+    // shared directory among them) is passed over, never written through.
+    const int fd = fs_.Open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                            create_mode);
+    if (fd >= 0) {
+      fd_.Reset(fd);
+      temporary_ = candidate;
+      slot_ = slot;
+      return 0;
+    }
+    // Not ours: no signal may remove it.
+    ForgetTemporaryFile(slot);
+    if (fd != -EEXIST) return fd;
+  }
+  return -EEXIST;
+}
+
+int FileReplacement::Write(const void* data, size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t put = fs_.Write(fd_.get(), bytes + done, size - done);
+    if (put == -EINTR) continue;
+    if (put < 0) return static_cast<int>(put);
+    if (put == 0) return -ENOSPC;
+    done += static_cast<size_t>(put);
+  }
+  return 0;
+}
+
+int FileReplacement::Commit(std::optional<mode_t> mode) {
+  int rc = fs_.Fsync(fd_.get());
+  if (rc == 0) {
+    rc = fd_.Close();
+  } else {
+    fd_.Reset();
+  }
+  if (rc == 0 && !device_) {
+    if (mode) {
+      rc = fs_.Chmod(temporary_, *mode & 07777);
+    } else if (replacing_) {
+      rc = fs_.Chmod(temporary_, old_mode_);
+    }
+    if (rc == 0) rc = fs_.Rename(temporary_, target_);
+    if (rc == 0) {
+      // Only once the name is gone may a signal stop looking for it.
+      temporary_.clear();
+      ForgetTemporaryFile(slot_);
+      slot_ = -1;
+    }
+  }
+  if (rc < 0) Abandon();
+  return rc;
+}
+
+}  // namespace routepik

@@ -1,0 +1,68 @@
+#include "host/process/process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/terminal/signals.h"
+
+namespace routepik {
+namespace {
+
+// A started program finds every signal as the process found it at start,
+// not as the process set it since: SIGPIPE at its default (the process
+// ignores it), a signal ignored by nohup still ignored, and no handler of
+// ours, so that a signal in the child never removes the parent's files.
+// A case that ignores a signal at start runs in a fresh process (the
+// dispositions at start are then its own); the others in a fork of this
+// one, whose start had SIGPIPE at its default (a fresh process would
+// inherit this one's ignored SIGPIPE).
+TEST(ProcessStarterTest, ChildGetsTheDispositionsTheProcessStartedWith) {
+  struct Case {
+    const char* what;
+    int sig;
+    bool ignored_at_start;
+    int exit_code;  // of a child that sends itself the signal
+  };
+  const Case kCases[] = {
+      {"SIGPIPE, ignored by the process", SIGPIPE, false, 128 + SIGPIPE},
+      {"SIGHUP, ignored by nohup", SIGHUP, true, 0},
+      {"SIGTERM, handled by the process", SIGTERM, false, 128 + SIGTERM},
+      {"SIGUSR1, handled by the process", SIGUSR1, false, 128 + SIGUSR1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    GTEST_FLAG_SET(death_test_style,
+                   c.ignored_at_start ? "threadsafe" : "fast");
+    const std::string kept = (std::filesystem::temp_directory_path() /
+                              ("routepik-kept-" + std::to_string(::getpid()) +
+                               "-" + std::to_string(c.sig)))
+                                 .string();
+    auto run = [&c, &kept] {
+      if (c.ignored_at_start) signal(c.sig, SIG_IGN);
+      InstallSignalTable();
+      { std::ofstream(kept) << "parent's"; }
+      RegisterTemporaryFile(kept);
+      ProcessRequest request;
+      request.program = "/bin/sh";
+      request.arguments = {"-c",
+                           "kill -" + std::to_string(c.sig) + " $$; exit 0"};
+      const ProcessResult result = PosixProcessStarter().Run(request);
+      const bool file_kept = std::filesystem::exists(kept);
+      std::filesystem::remove(kept);
+      std::exit(result.start_error == 0 && result.exit_code == c.exit_code &&
+                        file_kept
+                    ? 0
+                    : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+  }
+}
+
+}  // namespace
+}  // namespace routepik

@@ -1,0 +1,33 @@
+// For tests that plant a link where a file replacement would put its
+// temporary: the host path the next temporary of this process in a
+// directory takes (learned from one made and dropped there).
+#ifndef ROUTEPIK_TESTING_TEMPORARY_NAMES_H_
+#define ROUTEPIK_TESTING_TEMPORARY_NAMES_H_
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host/disk/file_replacement.h"
+#include "host/disk/file_system.h"
+
+namespace routepik {
+
+inline std::string NextTemporaryPath(const std::string& dir) {
+  PosixFileSystem fs;
+  FileReplacement probe(fs);
+  if (probe.Begin(dir + "/.probe") != 0) return "";
+  const std::string prefix = ".routepik-" + std::to_string(::getpid()) + "-";
+  long last = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (TemporaryOwner(name) != ::getpid()) continue;
+    last = std::max(last, std::stol(name.substr(prefix.size())));
+  }
+  return dir + "/" + prefix + std::to_string(last + 1) + ".tmp";
+}
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_TESTING_TEMPORARY_NAMES_H_
