@@ -56,11 +56,14 @@ test: build
 
 # The whole suite of `make test` once more on a build under AddressSanitizer
 # and UBSan: the unit tests, the fuzz corpora and the black-box tests, whose
-# programs are the sanitized ones.
+# programs are the sanitized ones. What the program does on SIGSEGV, SIGBUS
+# and SIGFPE is under test (the terminal given back, the end by the signal),
+# so the sanitizer leaves those signals alone; its checks of every memory
+# access do not need them.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROUTEPIK_SANITIZE=ON -DROUTEPIK_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The unit tests of `make test` once more under Valgrind's memcheck. Any
