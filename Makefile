@@ -6,7 +6,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # command or a file), to tell whether it is there.
 CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
   libncurses-dev:/usr/include/ncursesw/curses.h \
-  libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux faketime:faketime strace:strace
+  libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux faketime:faketime strace:strace \
+  mc:mc ranger:ranger lf:lf
 
 .PHONY: all deps build test test-asan test-memcheck demo install fuzz bench clean
 

@@ -1,11 +1,14 @@
-# Drives, the host file system and its errors, file patterns.
+# Drives, the host file system and its errors, file patterns, the DOS view
+# of a directory with its short names.
 list(APPEND ROUTEPIK_SOURCES
+  src/host/disk/dos_directory.cc
   src/host/disk/drive_map.cc
   src/host/disk/file_pattern.cc
   src/host/disk/file_system.cc
   src/host/disk/host_error.cc
 )
 list(APPEND ROUTEPIK_TESTS
+  src/host/disk/dos_directory_test.cc
   src/host/disk/drive_map_test.cc
   src/host/disk/file_pattern_test.cc
   src/host/disk/host_error_test.cc
