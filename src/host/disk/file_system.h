@@ -25,6 +25,8 @@ struct HostStat {
   bool writable = false;
   bool executable = false;
   mode_t mode = 0;
+  dev_t device = 0;  // with the inode, which file this is
+  ino_t inode = 0;
 };
 
 class FileSystem {
