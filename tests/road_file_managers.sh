@@ -13,6 +13,7 @@ README="$(dirname "$0")/../README.md"
 install_opener
 hook_extension TXT
 hook_extension MD
+hook_extension C
 make_recorder
 printf 'C:\\BIN\\RECORD\020-x\r\nless\022\r\n' > "$DRIVE/OPENER/TXT.DAT"
 # The file managers' own openers: record that they ran, and on what.
@@ -43,6 +44,7 @@ tar -C "$WORK/tar" -czf "$WORK/archive.tar.gz" inner.txt
 # files | outcome
 #   routed: routepik's menu, "a" picks the recorder;
 #   fallback ARGS: the file manager's opener gets ARGS then the host path;
+#   pager: ranger's own rule for the kind lists it into $PAGER;
 #   says: fm-open's reason waits for a key;
 #   own TEXT: the file manager's own association shows TEXT.
 cases=(
@@ -56,11 +58,17 @@ cases=(
   "ranger|notes.txt||routed"
   "ranger|README.TXT||routed"
   "ranger|with space/my notes.txt||routed"
+  "ranger|notes.v2.txt||routed"
+  "ranger|日本.txt||routed"
   "ranger|.hidden.txt|hidden|fallback --"
+  "ranger|README.md||fallback --"
+  "ranger|archive.tar.gz||pager"
   "lf|notes.txt||routed"
   "lf|README.TXT||routed"
   "lf|with space/my notes.txt||routed"
+  "lf|notes.v2.txt||routed"
   "lf|日本.txt||routed"
+  "lf|main.c||fallback"
   "lf|README.md||fallback"
   "lf|archive.tar.gz||fallback"
   "lf|.hidden.txt|hidden|fallback"
@@ -97,6 +105,7 @@ for c in "${cases[@]}"; do
   # lf finds its configuration under the account's home, not $HOME.
   start_in_pane "$dir" env XDG_CONFIG_HOME="$home/.config" HOME="$home" SHELL=/bin/sh \
     PATH="$BUILD:$PATH" OPENER="$DRIVE/BIN/fallback" VISUAL="$DRIVE/BIN/fallback" \
+    PAGER="$DRIVE/BIN/fallback" \
     "${command[@]}"
   what="$manager, $file"
   wait_for_text "$(basename "$file")" || { fail "$what: not listed"; continue; }
@@ -113,6 +122,11 @@ for c in "${cases[@]}"; do
       want=$(printf '%s\n' fallback ${outcome#fallback} "$path")
       [ "$(cat "$WORK/record" 2>/dev/null)" = "$want" ] ||
         fail "$what: the opener got: $(tr '\n' ' ' < "$WORK/record" 2>/dev/null)"
+      rm -f "$WORK/record" ;;
+    pager)
+      wait_until "[ -s '$WORK/record' ]"
+      [ "$(cat "$WORK/record" 2>/dev/null)" = fallback ] ||
+        fail "$what: the pager got: $(tr '\n' ' ' < "$WORK/record" 2>/dev/null)"
       rm -f "$WORK/record" ;;
     says)
       wait_for_text 'Press any key to return' || { fail "$what: no reason shown"; continue; }
