@@ -87,5 +87,6 @@ clean:
 # Measurements, not tests: the figures of docs/PERFORMANCE.md.
 bench: build
 	bash bench/open_bench.sh $(BUILD)
+	bash bench/road_bench.sh $(BUILD)
 	bash bench/dialog_bench.sh $(BUILD)
 	bash bench/terminal_bench.sh $(BUILD)
