@@ -1,6 +1,7 @@
 #include "host/disk/dos_directory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 
