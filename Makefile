@@ -2,12 +2,14 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# WERROR=ON makes every warning an error (CI sets it).
+WERROR ?= OFF
 # The packages the build and the tests need, each with what it brings (a
 # command or a file), to tell whether it is there.
 CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
   libncurses-dev:/usr/include/ncursesw/curses.h \
   libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux faketime:faketime strace:strace \
-  mc:mc ranger:ranger lf:lf
+  vim:vim mc:mc ranger:ranger lf:lf
 
 .PHONY: all deps build test test-asan test-memcheck demo install fuzz bench clean
 
@@ -32,7 +34,7 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUTEPIK_WERROR=$(WERROR)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -42,7 +44,7 @@ test: build
 
 # The unit tests once more under AddressSanitizer and UBSan.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROUTEPIK_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROUTEPIK_SANITIZE=ON -DROUTEPIK_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target routepik_tests
 	ASAN_OPTIONS=detect_leaks=1 $(ASAN_BUILD)/routepik_tests --gtest_brief=1
 

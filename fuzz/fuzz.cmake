@@ -9,6 +9,7 @@ set(ROUTEPIK_FUZZERS
   association_file
   command_line
   batch_file
+  assoc_form
 )
 foreach(name ${ROUTEPIK_FUZZERS})
   if(NOT EXISTS ${CMAKE_SOURCE_DIR}/fuzz/${name}_fuzzer.cc)

@@ -40,3 +40,11 @@ set_tests_properties(signals_writing PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME safety_terminal
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/safety_terminal.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(safety_terminal PROPERTIES TIMEOUT 120)
+# routepik-assoc on the whole road: check, edit, add, then the chooser.
+add_test(NAME assoc_road
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_road.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(assoc_road PROPERTIES TIMEOUT 120)
+# routepik-assoc edit with vim in tmux; skipped where vim is missing.
+add_test(NAME assoc_edit
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_edit.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(assoc_edit PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

@@ -235,7 +235,7 @@ TEST_F(ScreenTest, EveryOtherCodeIsPrintable) {
   std::string shown;
   for (int r = 1; r <= 4; ++r) shown += Row(r);
   EXPECT_EQ(shown.substr(0, codes.size()), codes);
-  ExpectCursor(4, codes.size() - 240 + 1);
+  ExpectCursor(4, static_cast<int>(codes.size()) - 240 + 1);
 }
 
 TEST_F(ScreenTest, AttributesOfTheColourPairs) {

@@ -44,20 +44,27 @@ void WriteAssociationFile(const EntryList& programs, const EntryList& options,
   CloseFile(kFileNumber);
 }
 
+bool SplitAssociationLine(const std::string& line, std::string* program,
+                          std::string* placement, std::string* options) {
+  size_t code_at = 0;
+  while (code_at < line.size() && !IsPlacementCode(line[code_at])) ++code_at;
+  if (code_at == line.size()) return false;
+  *program = line.substr(0, code_at);
+  *placement = line.substr(code_at, 1);
+  *options = line.substr(code_at + 1);
+  return true;
+}
+
 int ReadAssociationFile(const std::string& path, EntryList* programs,
                         EntryList* options, EntryList* placements) {
   OpenForReading(path, kFileNumber);
   int n = 1;
   for (;;) {
     const std::string line = ReadLine(kFileNumber);
-    size_t code_at = 0;
-    while (code_at < line.size() && !IsPlacementCode(line[code_at])) {
-      ++code_at;
+    if (!SplitAssociationLine(line, &(*programs)[n], &(*placements)[n],
+                              &(*options)[n])) {
+      RaiseFailure(kIllegalFunctionCall);
     }
-    if (code_at == line.size()) RaiseFailure(kIllegalFunctionCall);
-    (*programs)[n] = line.substr(0, code_at);
-    (*placements)[n] = line.substr(code_at, 1);
-    (*options)[n] = line.substr(code_at + 1);
     ++n;
     if (n == kEntrySlots + 1 || AtEndOfFile(kFileNumber)) break;
   }

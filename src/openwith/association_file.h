@@ -34,6 +34,14 @@ void WriteAssociationFile(const EntryList& programs, const EntryList& options,
                           const std::string& file_name,
                           const std::string& directory);
 
+// Splits one line read from an association file at its first placement
+// code character (16, 17 or 18): the text before it is the program, the
+// character itself the placement, the rest of the line the options (further
+// code characters included). False, with nothing set, for a line that holds
+// no code character (an empty one too).
+bool SplitAssociationLine(const std::string& line, std::string* program,
+                          std::string* placement, std::string* options);
+
 // Reads at most 21 lines into slots 1, 2, ... of the three lists (which
 // start empty; placements receive the code character itself) and returns
 // how many were read (1 to 21). Each line is split at its first code

@@ -30,8 +30,8 @@ char LetterOf(int entry) { return static_cast<char>(64 + entry); }
 // Draws the list and returns how many entries it shows.
 int ListEntries(const EntryList& programs, const EntryList& options,
                 const EntryList& placements) {
-  int k = 1;
-  do {
+  const int shown = ShownEntries(programs);
+  for (int k = 1; k <= shown; ++k) {
     const ColorPair color = kListColors[(k - 1) % 2];
     SetColor(color.fg, color.bg);
     MoveCursor(k + kFirstListRow - 1, kListColumn);
@@ -41,10 +41,21 @@ int ListEntries(const EntryList& programs, const EntryList& options,
     } else {
       PrintLine(" " + options[k] + " [File] ");
     }
+  }
+  return shown;
+}
+
+}  // namespace
+
+int ShownEntries(const EntryList& programs) {
+  int k = 1;
+  do {
     ++k;
   } while (k != kMaxShown + 1 && !programs[k].empty());
   return k - 1;
 }
+
+namespace {
 
 int WaitForEntryLetter(int shown) {
   SetColor(11, 1);

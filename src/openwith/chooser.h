@@ -6,7 +6,15 @@
 
 #include <string>
 
+#include "openwith/association_file.h"
+
 namespace routepik {
+
+// How many entries the chooser lists and letters (A, B, ...): entry 1
+// always, then every entry up to the first empty program text, at most 20.
+// Slots after the last entry read are empty, so this never exceeds the
+// number read.
+int ShownEntries(const EntryList& programs);
 
 // Reads the association file of target_file in OpenPaths' install
 // directory. With two or more entries, lists entries A to T (up to the first

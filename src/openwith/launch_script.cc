@@ -22,15 +22,20 @@ std::string LaunchScriptName() {
 
 }  // namespace
 
+std::string LaunchCommand(const std::string& program, const std::string& options,
+                          const std::string& placement_code,
+                          const std::string& target) {
+  return placement_code == CharOf(OptionsBefore)
+             ? Join(Join(Join(Join(program, " "), options), " "), target)
+             : Join(Join(Join(Join(program, " "), target), " "), options);
+}
+
 void WriteLaunchScript(const std::string& program, const std::string& options,
                        const std::string& placement_code) {
-  const std::string& target = OpenPaths.target_file;
   // A command longer than the longest text fails before anything is
   // written.
   const std::string command =
-      placement_code == CharOf(OptionsBefore)
-          ? Join(Join(Join(Join(program, " "), options), " "), target)
-          : Join(Join(Join(Join(program, " "), target), " "), options);
+      LaunchCommand(program, options, placement_code, OpenPaths.target_file);
   OpenForWriting(LaunchScriptName(), kFileNumber);
   WriteLine(kFileNumber, "@ECHO OFF");
   WriteLine(kFileNumber,

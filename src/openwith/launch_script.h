@@ -10,6 +10,14 @@ namespace routepik {
 // The line that follows "REM ----- " in every launch script.
 extern const char kLaunchScriptNotice[];
 
+// The launch command: program, options and target joined by blanks, the
+// options before the target for the code OptionsBefore (placement_code is
+// the one code character), after it otherwise. Raises kIllegalFunctionCall
+// when it would be longer than the longest text.
+std::string LaunchCommand(const std::string& program, const std::string& options,
+                          const std::string& placement_code,
+                          const std::string& target);
+
 // Replaces OpenPaths.file_manager_directory + "\NEXT.BAT" with its five
 // lines. The launch command is program, options and the target file joined
 // by blanks: options before the target for the code OptionsBefore

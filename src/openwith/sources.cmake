@@ -1,6 +1,7 @@
 # Sources of src/openwith: list them here, tests in ROUTEPIK_TESTS.
 list(APPEND ROUTEPIK_SOURCES
   src/openwith/association_file.cc
+  src/openwith/association_lock.cc
   src/openwith/chooser.cc
   src/openwith/count_files.cc
   src/openwith/launch_script.cc
@@ -9,6 +10,7 @@ list(APPEND ROUTEPIK_SOURCES
 )
 list(APPEND ROUTEPIK_TESTS
   src/openwith/association_file_test.cc
+  src/openwith/association_lock_test.cc
   src/openwith/chooser_test.cc
   src/openwith/count_files_test.cc
   src/openwith/launch_script_test.cc

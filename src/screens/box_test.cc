@@ -13,7 +13,7 @@ namespace {
 
 struct BoxCase {
   const char* name;
-  int left, top, right, bottom;
+  int16_t left, top, right, bottom;
   bool shadow;
   int fg, bg;  // colour pair when called
 };

@@ -41,7 +41,7 @@ std::vector<std::string> Concat(
 
 struct FieldCase {
   const char* name;
-  int row, column, width;
+  int16_t row, column, width;
   std::string initial;
   std::vector<std::string> keys;
   std::string result;

@@ -1,0 +1,219 @@
+#include "assoc/entry_form.h"
+
+#include "assoc/terminal_text.h"
+#include "console/text.h"
+#include "host/terminal/console_text.h"
+#include "host/terminal/cp437.h"
+
+namespace routepik {
+namespace {
+
+constexpr char kCaret = '^';
+constexpr int kRecordSeparator = 30;
+constexpr char kTab = '\t';
+
+struct PlacementName {
+  int code;
+  const char* word;
+};
+constexpr PlacementName kPlacements[] = {
+    {16, "after"}, {17, "before"}, {18, "none"}};
+
+bool IsPlacementCode(unsigned char c) { return c >= 16 && c <= 18; }
+
+std::vector<std::string_view> SplitAtTabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find(kTab, start);
+    if (tab == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, tab - start));
+    start = tab + 1;
+  }
+}
+
+// A UTF-8 field into CP437, caret signs read.
+std::optional<std::string> FieldText(std::string_view utf8,
+                                     const char* field_name,
+                                     std::string* why) {
+  bool lossless = true;
+  const std::string cp437 = Utf8ToCp437(utf8, &lossless);
+  if (!lossless) {
+    *why = std::string("the ") + field_name +
+           " holds a character that code page 437 has no form for";
+    return std::nullopt;
+  }
+  std::string sign;
+  std::optional<std::string> text = FromCaretText(cp437, &sign);
+  if (!text) {
+    *why = std::string("the ") + field_name + " holds \"" + ShownText(sign) +
+           "\", which is no caret sign (write a caret as ^^)";
+  }
+  return text;
+}
+
+std::string Shown(int code) { return std::to_string(code); }
+
+}  // namespace
+
+std::string EntryLine(const AssocEntry& entry) {
+  return entry.program + static_cast<char>(entry.code) + entry.options;
+}
+
+const char* PlacementWord(int code) {
+  for (const PlacementName& p : kPlacements) {
+    if (p.code == code) return p.word;
+  }
+  return "none";
+}
+
+std::optional<int> PlacementOfWord(std::string_view word) {
+  for (const PlacementName& p : kPlacements) {
+    if (word == p.word) return p.code;
+  }
+  return std::nullopt;
+}
+
+std::string CaretText(std::string_view cp437) {
+  std::string out;
+  for (const char ch : cp437) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (ch == kCaret) {
+      out += "^^";
+    } else if (c == kRecordSeparator) {
+      out += "^~";
+    } else if (c < 32) {
+      out += kCaret;
+      out += static_cast<char>(c + 64);
+    } else if (c == 127) {
+      out += "^?";
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> FromCaretText(std::string_view text,
+                                         std::string* why) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != kCaret) {
+      out += text[i];
+      continue;
+    }
+    if (i + 1 == text.size()) {
+      *why = "^";
+      return std::nullopt;
+    }
+    const char next = text[++i];
+    if (next == '^') {
+      out += kCaret;
+    } else if (next == '~') {
+      out += static_cast<char>(kRecordSeparator);
+    } else if (next == '?') {
+      out += static_cast<char>(127);
+    } else if (next == '#') {
+      out += '#';
+    } else if (next >= '@' && next <= '_') {
+      out += static_cast<char>(next - 64);
+    } else {
+      *why = std::string(1, kCaret) + next;
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::string EntryProblem(const AssocEntry& entry) {
+  if (entry.program.empty()) {
+    return "the program is empty (from entry B on an empty program hides the "
+           "entries after it in the chooser)";
+  }
+  struct Field {
+    const char* name;
+    const std::string* text;
+  } fields[] = {{"program", &entry.program}, {"options", &entry.options}};
+  for (const Field& f : fields) {
+    for (const char ch : *f.text) {
+      const unsigned char c = static_cast<unsigned char>(ch);
+      if (c == 10 || c == 13) {
+        return std::string("the ") + f.name + " holds character " + Shown(c) +
+               ", which would end the line";
+      }
+      if (c == 26) {
+        return std::string("the ") + f.name +
+               " holds character 26, which would end the file";
+      }
+      if (f.text == &entry.program && IsPlacementCode(c)) {
+        return std::string("the program holds character ") + Shown(c) +
+               ", a placement code, at which routepik would split it";
+      }
+    }
+  }
+  if (EntryLine(entry).size() > kMaxTextLength) {
+    return "the entry is longer than the 32,767 characters a line can hold";
+  }
+  return "";
+}
+
+std::string FormLine(const AssocEntry& entry, const std::string* kind) {
+  std::string line;
+  if (kind != nullptr) line = CaretText(*kind) + kTab;
+  line += CaretText(entry.program) + kTab + PlacementWord(entry.code) + kTab +
+          CaretText(entry.options);
+  // A "#" at the start would make the line a comment.
+  if (!line.empty() && line[0] == '#') line = "^" + line;
+  return Cp437ToUtf8(line);
+}
+
+std::optional<FormEntry> ParseFormLine(std::string_view line, bool with_kind,
+                                       std::string* why) {
+  why->clear();
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.empty() || line[0] == '#') return std::nullopt;
+  std::vector<std::string_view> fields = SplitAtTabs(line);
+  const size_t first = with_kind ? 1 : 0;
+  if (fields.size() < first + 2) {
+    *why = with_kind ? "too few fields: write the kind, a tab, the program, a "
+                       "tab, after, before or none, a tab and the options"
+                     : "no tab after the program: write the program, a tab, "
+                       "after, before or none, a tab and the options";
+    return std::nullopt;
+  }
+  if (fields.size() > first + 3) {
+    *why = "too many tabs: a tab inside the options is written ^I";
+    return std::nullopt;
+  }
+  FormEntry parsed;
+  if (with_kind) {
+    std::optional<std::string> kind = FieldText(fields[0], "kind", why);
+    if (!kind) return std::nullopt;
+    parsed.kind = *kind;
+  }
+  std::optional<int> code = PlacementOfWord(fields[first + 1]);
+  if (!code) {
+    *why = "\"" + QuotedName(fields[first + 1]) +
+           "\" is no placement: write after, before or none";
+    return std::nullopt;
+  }
+  std::optional<std::string> program =
+      FieldText(fields[first], "program", why);
+  if (!program) return std::nullopt;
+  std::optional<std::string> options;
+  if (fields.size() == first + 3) {
+    options = FieldText(fields[first + 2], "options", why);
+    if (!options) return std::nullopt;
+  } else {
+    options = "";
+  }
+  parsed.entry = {*program, *code, *options};
+  *why = EntryProblem(parsed.entry);
+  if (!why->empty()) return std::nullopt;
+  return parsed;
+}
+
+}  // namespace routepik

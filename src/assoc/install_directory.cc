@@ -1,0 +1,218 @@
+#include "assoc/install_directory.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "assoc/terminal_text.h"
+#include "console/dos_name.h"
+#include "console/failure.h"
+#include "console/text.h"
+#include "console/text_file.h"
+#include "host/disk/file_system.h"
+#include "host/terminal/console_text.h"
+#include "host/terminal/cp437.h"
+#include "shell/command_line.h"
+#include "shell/fm_open.h"
+
+namespace routepik {
+namespace {
+
+constexpr int kFileNumber = 1;
+
+bool BeginsAsDosPath(const std::string& text) {
+  return (text.size() >= 2 && text[1] == ':' &&
+          ((text[0] >= 'A' && text[0] <= 'Z') ||
+           (text[0] >= 'a' && text[0] <= 'z'))) ||
+         (!text.empty() && text[0] == '\\');
+}
+
+// fm-open's rule for the file-manager directory: a drive and a colon, or a
+// backslash anywhere.
+bool FileManagerDirIsDos(const std::string& text) {
+  return (text.size() >= 2 && text[1] == ':') ||
+         text.find('\\') != std::string::npos;
+}
+
+std::string NameOf(const std::string& word) {
+  const size_t cut = word.find_last_of("\\/:");
+  return UpperCase(cut == std::string::npos ? word : word.substr(cut + 1));
+}
+
+bool StartsRoutepik(const std::string& word) {
+  const std::string name = NameOf(word);
+  return name == "ROUTEPIK" || name == "ROUTEPIK.EXE" || name == "ROUTEPIK.COM";
+}
+
+// The install directory of a hook line that starts routepik: its command
+// tail as routepik receives it (leading blanks dropped, a to z folded),
+// after the blank that ends the second word.
+std::optional<std::string> InstallDirectoryOfHookLine(const std::string& line) {
+  const CommandLine command = ParseCommandLine(line);
+  if (!StartsRoutepik(command.word)) return std::nullopt;
+  std::string tail = command.tail;
+  tail.erase(0, tail.find_first_not_of(' '));
+  tail = UpperCase(tail);
+  const size_t first = tail.find(' ');
+  if (first == std::string::npos) return std::nullopt;
+  const size_t second = tail.find(' ', first + 1);
+  if (second == std::string::npos) return std::nullopt;
+  return tail.substr(second + 1);
+}
+
+// A DOS name as routepik resolves it with the host's current directory at
+// host_dir.
+std::optional<std::string> ResolvedFrom(const std::string& host_dir,
+                                        const std::string& dos_name) {
+  FileSystem& fs = CurrentFileSystem();
+  std::string saved;
+  if (fs.CurrentDirectory(&saved) < 0) return std::nullopt;
+  if (fs.ChangeDirectory(host_dir) < 0) return std::nullopt;
+  std::optional<std::string> full;
+  try {
+    full = FullDosPath(dos_name).Text();
+  } catch (const Failure&) {
+  }
+  fs.ChangeDirectory(saved);
+  return full;
+}
+
+std::string FirstLinesOf(const std::string& dos_file, int count) {
+  std::string line;
+  try {
+    OpenForReading(dos_file, kFileNumber);
+    for (int i = 0; i < count && !AtEndOfFile(kFileNumber); ++i) {
+      line = ReadLine(kFileNumber);
+    }
+    CloseFile(kFileNumber);
+  } catch (const Failure&) {
+    DiscardAllFiles();
+    return "";
+  }
+  return line;
+}
+
+std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
+                                                std::string* why) {
+  std::string fm_host;
+  std::string fm_dos;
+  try {
+    if (FileManagerDirIsDos(fm_dir)) {
+      const DosPath path = FullDosPath(Utf8ToCp437(fm_dir));
+      fm_host = HostPathOf(path);
+      fm_dos = path.Text();
+    } else {
+      fm_host = AbsoluteHostPath(fm_dir);
+      fm_dos = DosPathOfHost(fm_host);
+    }
+  } catch (const Failure&) {
+  }
+  HostStat st;
+  if (fm_dos.empty() || CurrentFileSystem().Stat(fm_host, &st) < 0 ||
+      !st.directory) {
+    *why = "ROUTEPIK_FMDIR (" + QuotedName(fm_dir) +
+           ") is no directory on the drives of ROUTEPIK_DRIVES";
+    return std::nullopt;
+  }
+  std::vector<std::string> names;
+  CurrentFileSystem().ListDirectory(fm_host, &names);
+  std::sort(names.begin(), names.end());
+  std::optional<InstallDirectory> found;
+  for (const std::string& name : names) {
+    bool lossless = true;
+    const std::string dos_name = UpperCase(Utf8ToCp437(name, &lossless));
+    if (!lossless || !IsDosNamePart(dos_name) || dos_name.size() < 5 ||
+        dos_name.substr(dos_name.size() - 4) != ".BAT") {
+      continue;
+    }
+    const std::string dos_file =
+        fm_dos + (fm_dos.back() == '\\' ? "" : "\\") + dos_name;
+    std::optional<std::string> named =
+        InstallDirectoryOfHookLine(FirstLinesOf(dos_file, 2));
+    if (!named) continue;
+    std::optional<std::string> resolved = ResolvedFrom(fm_host, *named);
+    if (!resolved) continue;
+    if (!found) {
+      found = InstallDirectory{*resolved, fm_host, {}};
+    } else if (*resolved != found->dos_path) {
+      found->warnings.push_back(ShownText(dos_name) + " in " +
+                                ShownText(fm_dos) + " names " +
+                                ShownText(*resolved) + ", not " +
+                                ShownText(found->dos_path));
+    }
+  }
+  if (!found) {
+    *why = "no hook script in " + ShownText(fm_dos) +
+           " (ROUTEPIK_FMDIR) starts routepik";
+  }
+  return found;
+}
+
+}  // namespace
+
+std::optional<std::string> DosDirectoryOf(const std::string& text,
+                                          std::string* why) {
+  try {
+    if (BeginsAsDosPath(text)) {
+      bool lossless = true;
+      const std::string dos = Utf8ToCp437(text, &lossless);
+      if (lossless) return FullDosPath(dos).Text();
+    } else {
+      const std::string dos = DosPathOfHost(AbsoluteHostPath(text));
+      if (!dos.empty()) return FullDosPath(dos).Text();
+    }
+  } catch (const Failure& failure) {
+    *why = QuotedName(text) + ": " + failure.message();
+    return std::nullopt;
+  }
+  *why = QuotedName(text) +
+         " is on no drive of ROUTEPIK_DRIVES, or has a name DOS cannot spell";
+  return std::nullopt;
+}
+
+std::optional<InstallDirectory> FindInstallDirectory(
+    const std::optional<std::string>& dir_option, std::string* why) {
+  const char* fm_env = std::getenv("ROUTEPIK_FMDIR");
+  std::string fm_host;
+  if (fm_env != nullptr && *fm_env != '\0') {
+    const std::string fm_dir = fm_env;
+    if (FileManagerDirIsDos(fm_dir)) {
+      try {
+        fm_host = HostPathOf(FullDosPath(Utf8ToCp437(fm_dir)));
+      } catch (const Failure&) {
+      }
+    } else {
+      fm_host = AbsoluteHostPath(fm_dir);
+    }
+  }
+  std::optional<std::string> named = dir_option;
+  std::string from = "--dir";
+  if (!named) {
+    const char* env = std::getenv("ROUTEPIK_INSTDIR");
+    if (env != nullptr && *env != '\0') {
+      named = env;
+      from = "ROUTEPIK_INSTDIR";
+    }
+  }
+  if (named) {
+    std::optional<std::string> dos = DosDirectoryOf(*named, why);
+    if (!dos) {
+      *why = from + ": " + *why;
+      return std::nullopt;
+    }
+    return InstallDirectory{*dos, fm_host, {}};
+  }
+  if (fm_env == nullptr || *fm_env == '\0') {
+    *why =
+        "no install directory: give --dir DIR, set ROUTEPIK_INSTDIR to it, or "
+        "set ROUTEPIK_FMDIR to the file-manager directory whose hook scripts "
+        "start routepik";
+    return std::nullopt;
+  }
+  std::optional<InstallDirectory> found = FromHookScripts(fm_env, why);
+  if (!found) {
+    *why += ": give --dir DIR or set ROUTEPIK_INSTDIR";
+  }
+  return found;
+}
+
+}  // namespace routepik

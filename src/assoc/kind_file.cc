@@ -1,0 +1,306 @@
+#include "assoc/kind_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "assoc/kind.h"
+#include "assoc/terminal_text.h"
+#include "console/dir_search.h"
+#include "console/dos_name.h"
+#include "console/failure.h"
+#include "console/text.h"
+#include "console/text_file.h"
+#include "host/disk/file_system.h"
+#include "host/disk/host_error.h"
+#include "host/process/program_search.h"
+#include "openwith/association_file.h"
+#include "openwith/chooser.h"
+#include "openwith/count_files.h"
+#include "shell/command_line.h"
+
+namespace routepik {
+namespace {
+
+constexpr int kFileNumber = 1;
+constexpr char kEndOfData = 26;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kFails[] =
+    "every open of a file of this kind ends at \"Error in the command line\"";
+
+// The interpreter's own commands: an entry may name one.
+constexpr const char* kBuiltins[] = {"CD",   "CHDIR", "MD",   "MKDIR",
+                                     "COPY", "DEL",   "ERASE", "ECHO",
+                                     "REM",  "EXIT",  "CALL"};
+
+char LetterOf(int entry) { return static_cast<char>('A' + entry - 1); }
+
+std::string Thousands(size_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<size_t>(at), ",");
+  }
+  return digits;
+}
+
+// The length of every line of the data as ReadLine ends them (CR, CR LF,
+// a lone LF, the end of the data or a 26).
+std::vector<size_t> LineLengths(const std::string& bytes) {
+  std::vector<size_t> lengths;
+  size_t length = 0;
+  bool open = false;
+  for (size_t i = 0; i < bytes.size() && bytes[i] != kEndOfData; ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lengths.push_back(length);
+      length = 0;
+      open = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      ++length;
+      open = true;
+    }
+  }
+  if (open) lengths.push_back(length);
+  return lengths;
+}
+
+std::optional<std::string> HostBytes(const std::string& dos_path) {
+  FileSystem& fs = CurrentFileSystem();
+  const int fd = fs.Open(HostPathOf(FullDosPath(dos_path)),
+                         O_RDONLY | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = fs.Read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  fs.Close(fd);
+  return bytes;
+}
+
+bool IsFound(const std::string& program, const std::string& program_dir) {
+  const std::string word = ParseCommandLine(program).word;
+  if (word.empty()) return true;
+  const std::string upper = UpperCase(word);
+  for (const char* builtin : kBuiltins) {
+    if (upper == builtin) return true;
+  }
+  if (upper.size() == 2 && upper[1] == ':') return true;
+  FileSystem& fs = CurrentFileSystem();
+  std::string saved;
+  const bool moved = !program_dir.empty() &&
+                     fs.CurrentDirectory(&saved) == 0 &&
+                     fs.ChangeDirectory(program_dir) == 0;
+  bool found = false;
+  try {
+    found = FindProgram(word).has_value();
+  } catch (const Failure&) {
+  }
+  if (moved) fs.ChangeDirectory(saved);
+  return found;
+}
+
+void Analyse(KindFile& f, const std::string& program_dir) {
+  auto add = [&f](Problem::Severity severity, int line, std::string text) {
+    f.problems.push_back({severity, line, std::move(text)});
+  };
+  if (f.lines.empty()) {
+    add(Problem::kError, 0, std::string("the file is empty: ") + kFails);
+    return;
+  }
+  if (f.lines[0].starts_with(kByteOrderMark)) {
+    add(Problem::kWarning, 1,
+        "the file begins with a byte-order mark (bytes EF BB BF), which "
+        "becomes part of entry A's program: \"" +
+            ShownText(f.lines[0].substr(0, 3)) + "\"");
+  }
+  f.read = std::min<int>(static_cast<int>(f.lines.size()), kEntrySlots);
+  EntryList programs;
+  bool fails = false;
+  for (int i = 0; i < f.read; ++i) {
+    std::optional<AssocEntry> entry = f.EntryAt(static_cast<size_t>(i));
+    if (!entry) {
+      add(Problem::kError, f.line_numbers[i],
+          std::string(f.lines[i].empty()
+                          ? "an empty line among the lines routepik reads: "
+                          : "no placement character (16, 17 or 18) in this "
+                            "line: ") +
+              kFails);
+      fails = true;
+      continue;
+    }
+    programs[i + 1] = entry->program;
+  }
+  if (fails) return;
+  f.shown = ShownEntries(programs);
+  if (f.shown < f.read && f.shown < kEntrySlots - 1) {
+    const int hidden = f.shown + 1;
+    add(Problem::kWarning, f.line_numbers[hidden - 1],
+        std::string("entry ") + LetterOf(hidden) +
+            " has no program: the chooser shows entries up to " +
+            LetterOf(f.shown) + " only and hides this one and every entry "
+            "after it");
+  }
+  if (programs[1].empty()) {
+    add(Problem::kWarning, f.line_numbers[0],
+        "entry A has no program: its launch command begins with a blank, "
+        "and the file itself is run as the program");
+  }
+  if (f.read == kEntrySlots) {
+    add(Problem::kWarning, f.line_numbers[kEntrySlots - 1],
+        "this line is read as entry U, which the chooser never shows: it "
+        "shows 20 entries, A to T");
+  }
+  if (f.lines.size() > static_cast<size_t>(kEntrySlots)) {
+    const int first = f.line_numbers[kEntrySlots];
+    const int last = f.line_numbers.back();
+    add(Problem::kWarning, first,
+        last == first ? std::string("this line is never read: routepik reads "
+                                    "21 lines")
+                      : "this line and the " + std::to_string(last - first) +
+                            " after it are never read: routepik reads 21 "
+                            "lines");
+  }
+  for (int i = 0; i < f.shown; ++i) {
+    if (programs[i + 1].empty() || IsFound(programs[i + 1], program_dir)) {
+      continue;
+    }
+    add(Problem::kWarning, f.line_numbers[i],
+        "the program \"" + ShownText(ParseCommandLine(programs[i + 1]).word) +
+            "\" is found neither on the drives nor on PATH: opening with "
+            "entry " + LetterOf(i + 1) +
+            " ends at \"Bad command or file name\"");
+  }
+}
+
+}  // namespace
+
+bool KindFile::Fails() const {
+  return std::any_of(problems.begin(), problems.end(), [](const Problem& p) {
+    return p.severity == Problem::kError;
+  });
+}
+
+std::optional<AssocEntry> KindFile::EntryAt(size_t i) const {
+  std::string program, placement, options;
+  if (!SplitAssociationLine(lines[i], &program, &placement, &options)) {
+    return std::nullopt;
+  }
+  return AssocEntry{program, static_cast<unsigned char>(placement[0]),
+                    options};
+}
+
+std::string KindFile::FileName() const { return kind + ".DAT"; }
+
+KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
+                      const std::string& program_dir) {
+  KindFile f;
+  f.kind = kind;
+  f.path = AssociationFileName(install_dir, kind);
+  try {
+    // The test routepik makes: an ordinary file of that name.
+    f.exists = CountFiles(f.path) != 0;
+    if (!f.exists) return f;
+    OpenForReading(f.path, kFileNumber);
+    while (!AtEndOfFile(kFileNumber)) f.lines.push_back(ReadLine(kFileNumber));
+    CloseFile(kFileNumber);
+  } catch (const Failure& failure) {
+    DiscardAllFiles();
+    f.lines.clear();
+    f.unreadable = true;
+    f.problems.push_back(
+        {Problem::kError, 0,
+         "cannot be read (" + failure.message() + "): " + kFails});
+    return f;
+  }
+  // Which line of the file each line read stands in: a line longer than
+  // the longest text is read as several.
+  std::optional<std::string> bytes;
+  try {
+    bytes = HostBytes(f.path);
+  } catch (const Failure&) {
+  }
+  int number = 0;
+  for (size_t length : bytes ? LineLengths(*bytes) : std::vector<size_t>()) {
+    ++number;
+    const size_t pieces =
+        length == 0 ? 1 : (length + kMaxTextLength - 1) / kMaxTextLength;
+    if (pieces > 1) {
+      f.overlong = true;
+      f.problems.push_back(
+          {Problem::kWarning, number,
+           "a line of " + Thousands(length) +
+               " characters, more than 32,767: routepik reads its rest as a "
+               "line of its own"});
+    }
+    for (size_t k = 0; k < pieces; ++k) f.line_numbers.push_back(number);
+  }
+  if (f.line_numbers.size() != f.lines.size()) {
+    // The file changed between the two readings: number the lines read.
+    f.line_numbers.clear();
+    for (size_t i = 0; i < f.lines.size(); ++i) {
+      f.line_numbers.push_back(static_cast<int>(i + 1));
+    }
+  }
+  Analyse(f, program_dir);
+  std::stable_sort(f.problems.begin(), f.problems.end(),
+                   [](const Problem& a, const Problem& b) {
+                     return a.line < b.line;
+                   });
+  return f;
+}
+
+void ReplaceKindFile(const std::string& path,
+                     const std::vector<std::string>& lines) {
+  const std::string host = HostPathOf(FullDosPath(path));
+  FileSystem& fs = CurrentFileSystem();
+  HostStat st;
+  const int rc = fs.Stat(host, &st);
+  if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
+  // The read-only attribute holds for every user, root included.
+  if (st.exists && (st.mode & S_IWUSR) == 0) {
+    RaiseFailure(kPathFileAccessError);
+  }
+  // A link may stand in the install directory, but what it stands for must
+  // lie on a drive: no write leaves the drive map.
+  std::string resolved;
+  if (st.exists && fs.ResolveLinks(host, &resolved) == 0 &&
+      DosPathOfHost(resolved).empty()) {
+    RaiseFailure(kPathFileAccessError);
+  }
+  if (lines.empty()) {
+    if (!st.exists) return;
+    const int gone = fs.Unlink(host);
+    if (gone < 0) RaiseHostError(gone);
+    return;
+  }
+  try {
+    OpenForWriting(path, kFileNumber);
+    for (const std::string& line : lines) WriteLine(kFileNumber, line);
+    CloseFile(kFileNumber);
+  } catch (const Failure&) {
+    DiscardAllFiles();
+    throw;
+  }
+}
+
+std::vector<std::string> KindsIn(const std::string& install_dir) {
+  std::vector<std::string> kinds;
+  std::string pattern =
+      install_dir + (install_dir.ends_with("\\") ? "" : "\\") + "*.DAT";
+  for (std::string name = FindFirstFile(pattern); !name.empty();
+       name = FindNextFile()) {
+    if (std::optional<std::string> kind = KindOfFileName(name)) {
+      kinds.push_back(*kind);
+    }
+  }
+  std::sort(kinds.begin(), kinds.end());
+  kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+  return kinds;
+}
+
+}  // namespace routepik

@@ -1,0 +1,48 @@
+#include "assoc/kind.h"
+
+#include <gtest/gtest.h>
+
+namespace routepik {
+namespace {
+
+TEST(KindTest, AKindIsThreeCharactersOrTheLastThreeOfAFileName) {
+  struct Case {
+    const char* word;
+    std::optional<std::string> kind;
+  } cases[] = {
+      {"TXT", "TXT"},
+      {"txt", "TXT"},
+      {"Mod", "MOD"},
+      {"readme.txt", "TXT"},
+      {"/home/ann/song.mod", "MOD"},
+      {"C:\\MUSIC\\XMOD", "MOD"},
+      {"README", "DME"},
+      {"x.txt", "TXT"},
+      {"\xc3\xa9t\xc3\xa9", "\x82T\x82"},  // "été": CP437 130, T, 130
+      // Names whose association file routepik can never read.
+      {"main.c", std::nullopt},      // N.C.DAT
+      {"main.ab", std::nullopt},     // .AB.DAT
+      {"ab", std::nullopt},          // the path's backslash comes first
+      {"a/b", std::nullopt},
+      {"T*T", std::nullopt},
+      {"a+b", std::nullopt},
+      {"", std::nullopt},
+      {"\xe2\x98\x83xy", std::nullopt},  // a snowman has no CP437 form
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(KindOfWord(c.word, &why), c.kind) << c.word;
+    EXPECT_EQ(why.empty(), c.kind.has_value()) << c.word;
+  }
+}
+
+TEST(KindTest, OnlyThreeCharactersAndDatNameTheFileOfAKind) {
+  EXPECT_EQ(KindOfFileName("TXT.DAT"), "TXT");
+  EXPECT_EQ(KindOfFileName("mod.dat"), "MOD");
+  EXPECT_EQ(KindOfFileName("AB.DAT"), std::nullopt);
+  EXPECT_EQ(KindOfFileName("ABCD.DAT"), std::nullopt);
+  EXPECT_EQ(KindOfFileName("TXT.BAT"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace routepik

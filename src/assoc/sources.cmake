@@ -1,0 +1,16 @@
+# Sources of src/assoc (routepik-assoc): list them here, tests in
+# ROUTEPIK_TESTS.
+list(APPEND ROUTEPIK_SOURCES
+  src/assoc/assoc_command.cc
+  src/assoc/entry_form.cc
+  src/assoc/install_directory.cc
+  src/assoc/kind.cc
+  src/assoc/kind_file.cc
+  src/assoc/terminal_text.cc
+)
+list(APPEND ROUTEPIK_TESTS
+  src/assoc/assoc_command_test.cc
+  src/assoc/entry_form_test.cc
+  src/assoc/kind_file_test.cc
+  src/assoc/kind_test.cc
+)
