@@ -53,8 +53,8 @@ std::string Spellable(std::string_view text, size_t most) {
 // bits.
 std::string ChecksumBasis(const std::string& host_name) {
   uint32_t hash = 2166136261u;
-  for (unsigned char c : host_name) {
-    hash ^= c;
+  for (char c : host_name) {
+    hash ^= static_cast<unsigned char>(c);
     hash *= 16777619u;
   }
   char digits[5];
