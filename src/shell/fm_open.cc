@@ -103,9 +103,16 @@ bool OnSomeDrive(std::string host_path) {
   return !DosPathOfHost(host_path).empty();
 }
 
+// The file-manager directory is a DOS path also without a drive
+// ("\XTGOLD"): a host directory's name rarely holds a backslash.
+bool IsDosDirectoryArgument(std::string_view text) {
+  return (text.size() >= 2 && text[1] == ':') ||
+         text.find('\\') != std::string_view::npos;
+}
+
 std::optional<std::string> HostDirectoryOf(const std::string& dir) {
   std::string host;
-  if (IsDosPathArgument(dir)) {
+  if (IsDosDirectoryArgument(dir)) {
     try {
       host = HostPathOf(FullDosPath(Utf8ToCp437(dir)));
     } catch (const Failure&) {
@@ -196,7 +203,10 @@ bool StartsRoutepik(const std::vector<std::string>& lines) {
     std::string command = words[0] == "CALL" && words.size() > 1 ? words[1]
                                                                  : words[0];
     command = command.substr(command.find_last_of("\\/:") + 1);
-    if (command == "ROUTEPIK" || command == "ROUTEPIK.EXE") return true;
+    if (command == "ROUTEPIK" || command == "ROUTEPIK.EXE" ||
+        command == "ROUTEPIK.COM") {
+      return true;
+    }
   }
   return false;
 }

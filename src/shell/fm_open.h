@@ -7,7 +7,8 @@
 //
 // FILE is a DOS path only when it begins with a drive letter and a colon;
 // anything else is a host path, relative to the current directory, in
-// which a backslash is part of a name. Before it runs anything, fm-open
+// which a backslash is part of a name. FMDIR is a DOS path also when it
+// holds a backslash ("\XTGOLD"). Before it runs anything, fm-open
 // knows what the hook would do, and says why when a file cannot be routed;
 // ROUTEPIK_FALLBACK then names the host opener that gets such a file.
 #ifndef ROUTEPIK_SHELL_FM_OPEN_H_
@@ -51,7 +52,8 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
 std::string AbsoluteHostPath(const std::string& path);
 
 // Whether a batch file's lines start routepik: a line whose command word
-// (after "@" and "CALL") names ROUTEPIK or ROUTEPIK.EXE in any directory.
+// (after "@" and "CALL") names ROUTEPIK, ROUTEPIK.EXE or ROUTEPIK.COM in
+// any directory.
 bool StartsRoutepik(const std::vector<std::string>& lines);
 
 // The words of ROUTEPIK_FALLBACK's text, split at blanks (no quoting).

@@ -83,6 +83,19 @@ TEST_F(FmOpenTest, RoutedFilesAreHandedOverUnderTheirDosPath) {
   }
 }
 
+TEST_F(FmOpenTest, TheFileManagerDirectoryIsDosWithADriveOrABackslash) {
+  for (const std::string& fm_dir :
+       {std::string("C:\\XTG"), std::string("\\xtg"), std::string("c:xtg"),
+        HostPath("XTG"), std::string("XTG")}) {
+    SCOPED_TRACE(fm_dir);
+    const OpenPlan plan = PlanFileManagerOpen("DOCS/readme.txt", fm_dir);
+    EXPECT_EQ(plan.refusal, "");
+    EXPECT_EQ(plan.batch_path, HostPath("XTG/TXT.BAT"));
+  }
+  EXPECT_EQ(PlanFileManagerOpen("DOCS/readme.txt", "C:\\NONE").refusal,
+            "C:\\NONE is not a directory");
+}
+
 TEST_F(FmOpenTest, FilesThatCannotBeRoutedAreRefusedWithTheReason) {
   const std::string long_dir(120, 'd');
   WriteHostFile(long_dir + "/longname.txt", "x");
