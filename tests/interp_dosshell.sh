@@ -39,6 +39,22 @@ out=$(printf 'CD DATA\nCD\nEXIT\nECHO not run\n' | "$DOSSHELL")
 check "prompt" "$out" 'C:\>C:\DATA>C:\DATA
 C:\DATA>'
 
+# A trailing dot names the empty extension: NOEXT. is NOEXT for COPY, for
+# DEL and in the host path a program is handed.
+mkdir -p "$DRIVE/A"
+printf 'no extension\r\n' >"$DRIVE/A/NOEXT"
+printf '#!/bin/sh\ncat "$1"\n' >"$DRIVE/BIN/show"
+chmod 755 "$DRIVE/BIN/show"
+out=$("$DOSSHELL" /C 'COPY C:\A\NOEXT. C:\B.TXT' </dev/null)
+check "copy of NOEXT." "$out" '        1 file(s) copied'
+cmp -s "$DRIVE/A/NOEXT" "$DRIVE/B.TXT" || fail "copy of NOEXT.: B.TXT differs"
+out=$("$DOSSHELL" /C 'C:\BIN\SHOW C:\A\NOEXT.' </dev/null)
+check "program handed NOEXT." "$out" "$(printf 'no extension\r')"
+"$DOSSHELL" /C 'COPY C:\B.TXT C:\A\NEW.' </dev/null >/dev/null
+[ -f "$DRIVE/A/NEW" ] || fail "copy to NEW. made $(ls "$DRIVE/A")"
+"$DOSSHELL" /C 'DEL C:\A\NOEXT.' </dev/null
+[ ! -e "$DRIVE/A/NOEXT" ] || fail "DEL NOEXT. left NOEXT"
+
 "$DOSSHELL" /X 2>/dev/null </dev/null
 check "wrong switch" "$?" 2
 

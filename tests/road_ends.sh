@@ -21,6 +21,17 @@ expect_row 4 'Type ROUTEPIK /H to get help.'
 wait_for_end || exit 1
 expect_not_recorded
 
+# The same on a terminal of 25 rows: the error lines stay on rows 2 to 4,
+# and what the hook script says next starts on row 6, below them.
+PANE_ROWS=25 start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/main.c"
+wait_for_end || exit 1
+expect_row 1 ''
+expect_row 2 'Error in the command line'
+expect_row 3 'Please, check the spelling.'
+expect_row 4 'Type ROUTEPIK /H to get help.'
+expect_row 5 ''
+expect_row 6 'Bad command or file name'
+
 # The hook script as the file manager runs it, on a file that is gone.
 start_in_pane "$DRIVE/XTGOLD" "$BUILD/dosshell" /C 'TXT.BAT C:\DOCS\GONE.TXT'
 wait_for_text 'File not found...' || exit 1

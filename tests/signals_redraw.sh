@@ -2,7 +2,7 @@
 # While a dialog waits: bytes written to the terminal behind the program's
 # back are wiped by a resize (a SIGWINCH from outside, or the window itself
 # resized), since the whole screen is drawn again; a terminal shrunk below
-# 80 x 25 shows the one-line notice and, once enlarged, the dialog as it was,
+# 80 x 25 shows the notice and, once enlarged, the dialog as it was,
 # which then takes its keys and writes its file.
 source "$(dirname "$0")/signals_lib.sh" "$1"
 
@@ -56,10 +56,8 @@ for size in "${SIZES[@]}"; do
   name="small_${cols}x$rows"
   reach_teaching "$name" 30 80
   tmx resize-window -t "$name:" -x "$cols" -y "$rows"
-  wait_until "rows_of $name 1 1 | grep -q '^This program needs a terminal'" ||
-    fail "$name: no notice on row 1: $(rows_of "$name" 1 1)"
-  [ -z "$(rows_of "$name" 2 "$rows" | tr -d ' \n')" ] ||
-    fail "$name: more than the notice shown: $(rows_of "$name" 2 "$rows")"
+  wait_until "shows_notice $name $rows $cols" ||
+    fail "$name: not the notice alone: $(pane_of "$name")"
   tmx resize-window -t "$name:" -x 80 -y 30
   wait_text "$name" 'Program name # 1: C:\S3M'
   [[ "$(rows_of "$name" 1 1)" == "$TITLE_START"* ]] ||

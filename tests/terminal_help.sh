@@ -23,8 +23,10 @@ for case in "${CASES[@]}"; do
   [ "$cursor" = "23,67" ] || fail "$name: cursor at $cursor, expected row 24 column 68"
   send "$name" Escape
   finished "$name" 0
-  expect_rows "$name" 1 "$HELP"
-  wait_row "$name" 26 "DONE"
+  # The shell goes on where the help text left the cursor.
+  wait_row "$name" 24 "troubles to install RoutePICK, read the file READ.ME or contact me.DONE"
+  sed '$d' "$HELP" >"$WORK/help_23"
+  expect_rows "$name" 1 "$WORK/help_23"
 done
 
 report

@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh" "$1"
 # start NAME ROWS COLS LOCALE TERM [ARGS...]: routepik in a new session,
 # from the test's directory. The wrapper keeps the modes before and after,
 # the exit status, the process id and the error output (with the shell's own
-# report of a signal), then prints DONE below what the program left.
+# report of a signal), then prints DONE where the program left the cursor.
 start() {
   local name=$1 rows=$2 cols=$3 locale=$4 term=$5
   shift 5
@@ -69,4 +69,19 @@ grey_on_black() {
   [[ "$1" == "$GREY_ON_BLACK"* || "$1" == "${ESC}[40m"* ]] &&
     [[ "$1" != *"${ESC}[4"[1-9]m* && "$1" != *"${ESC}[3"[0-68]m* &&
        "$1" != *"${ESC}[9"[0-7]m* ]]
+}
+
+# shows_notice NAME ROWS COLS: the window shows the notice for a terminal
+# of COLS x ROWS, whole, in lines that leave the last column free, and
+# nothing else.
+shows_notice() {
+  local pane joined="" line
+  pane=$(tmx capture-pane -p -t "$1:")
+  while IFS= read -r line; do
+    line=${line%"${line##*[! ]}"}
+    [ -n "$line" ] || continue
+    [ "${#line}" -lt "$3" ] || return 1
+    joined+="${joined:+ }$line"
+  done <<<"$pane"
+  [ "$joined" = "This program needs a terminal of 80 x 25; this one is $3 x $2. Please enlarge it." ]
 }

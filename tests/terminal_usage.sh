@@ -1,7 +1,7 @@
 #!/bin/bash
 # The usage screen in a real terminal, for several terminal types and
 # locales: its text and colours, any key ending it with the screen left in
-# place and the prompt below, H showing the help text, the terminal's modes
+# place and the cursor where the program left it, H showing the help text, the terminal's modes
 # given back, Ctrl+C being a key like any other.
 source "$(dirname "$0")/terminal_lib.sh" "$1"
 
@@ -28,10 +28,11 @@ for case in "${CASES[@]}"; do
   [ "$cursor" = "23,54" ] || fail "$name: cursor at $cursor, expected row 24 column 55"
   send "$name" "$key"
   finished "$name" 0
-  # The usage screen stays, the shell's output starts below it.
+  # The usage screen stays, nothing scrolled; the shell's output goes on
+  # from the program's cursor, behind the prompt.
   expect_rows "$name" 1 "$USAGE_TOP"
-  [ "$(rows_of "$name" 24 24)" = "$USAGE_PROMPT" ] || fail "$name: prompt row gone"
-  wait_row "$name" 26 "DONE"
+  wait_row "$name" 24 "${USAGE_PROMPT}DONE"
+  [ -z "$(rows_of "$name" 25 30 | tr -d ' \n')" ] || fail "$name: output below the screen"
 done
 
 # H scrolls the help text in: the 24 help lines on rows 1 to 24, row 25
@@ -47,8 +48,9 @@ for key in h H; do
   [ ! -s "$WORK/$name/status" ] || fail "$name: ended before the second key"
   send "$name" q
   finished "$name" 0
-  expect_rows "$name" 1 "$HELP"
-  wait_row "$name" 26 "DONE"
+  wait_row "$name" 24 "troubles to install RoutePICK, read the file READ.ME or contact me.DONE"
+  sed '$d' "$HELP" >"$WORK/help_23"
+  expect_rows "$name" 1 "$WORK/help_23"
 done
 
 report

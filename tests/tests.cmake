@@ -22,7 +22,7 @@ foreach(script interp_dosshell interp_fm_open)
 endforeach()
 # The terminal backend in a real terminal (tmux).
 foreach(script terminal_usage terminal_help terminal_signals terminal_errors
-               terminal_resize)
+               terminal_resize terminal_end terminal_recorded)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(${script} PROPERTIES TIMEOUT 120)

@@ -3,6 +3,7 @@
 #ifndef ROUTEPIK_CONSOLE_DISPLAY_H_
 #define ROUTEPIK_CONSOLE_DISPLAY_H_
 
+#include <optional>
 #include <string>
 
 namespace routepik {
@@ -23,10 +24,21 @@ class Display {
   virtual void WaitForInput(int timeout_ms) = 0;
   // True once no key can ever arrive again (the input stream has ended).
   virtual bool InputEnded() = 0;
+  // Where the display's own cursor stands, 1-based, row first.
+  struct CursorPosition {
+    int row, col;
+  };
+
   // Hands the terminal to a child program and takes it back afterwards
   // (the whole screen is shown again on Resume).
   virtual void Suspend() {}
   virtual void Resume() {}
+  // Resume, asking the display first where the child program left its
+  // cursor; nothing when the display cannot tell (or not in time).
+  virtual std::optional<CursorPosition> ResumeAskingCursor() {
+    Resume();
+    return std::nullopt;
+  }
   // True when the program's input or output is redirected (not a terminal).
   virtual bool Redirected() const { return true; }
   // The program ends: leave the final screen visible and give the terminal

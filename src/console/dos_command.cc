@@ -2,6 +2,7 @@
 
 #include <errno.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -84,11 +85,19 @@ void RunComspec(const std::string& value, std::string_view command) {
   PresentScreen();
   CurrentDisplay().Suspend();
   ProcessResult result = CurrentProcessStarter().Run(request);
-  CurrentDisplay().Resume();
+  std::optional<Display::CursorPosition> cursor =
+      CurrentDisplay().ResumeAskingCursor();
   if (result.start_error == ENOMEM || result.start_error == EAGAIN) {
     RaiseFailure(kOutOfMemory);
   }
   if (result.start_error != 0) RaiseFailure(kIllegalFunctionCall);
+  // The interpreter wrote to the display itself: the cursor is where it
+  // left the display's (within the screen, where a taller terminal has
+  // more rows or columns).
+  if (cursor) {
+    Screen().MoveCursor(std::clamp(cursor->row, 1, ScreenModel::kRows),
+                        std::clamp(cursor->col, 1, ScreenModel::kCols));
+  }
 }
 
 // One line typed at the prompt, shown as it is typed; nullopt once no key
@@ -154,8 +163,8 @@ void RunCommand(std::string_view command) {
     }
   }
   // The cursor is where the interpreter left it (the built-in one writes to
-  // the model itself); on the status line the line-end step brings it back
-  // into the window.
+  // the model itself, another one's is asked from the display); on the
+  // status line the line-end step brings it back into the window.
   if (Screen().cursor_row() == ScreenModel::kRows) Screen().LineEnd();
 }
 

@@ -181,6 +181,34 @@ TEST_F(RunCommandTest, BuiltInInterpreterWritesAtTheCursor) {
   EXPECT_EQ(Row(22).substr(0, 2), "x ");
 }
 
+// With COMSPEC set the interpreter writes to the display itself: the
+// cursor is taken from the display's answer, within the screen; without an
+// answer it stays.
+TEST_F(RunCommandTest, ComspecLeavesTheCursorWhereTheDisplayHasIt) {
+  InstallProcessStarter(&starter_);
+  setenv("COMSPEC", "/bin/dosshell", 1);
+  struct Case {
+    const char* name;
+    std::optional<Display::CursorPosition> answer;
+    int row, col;
+  };
+  const Case kCases[] = {
+      {"answered", Display::CursorPosition{12, 40}, 12, 40},
+      {"no answer", std::nullopt, 3, 5},
+      {"status line", Display::CursorPosition{25, 10}, 24, 1},
+      {"beyond the screen", Display::CursorPosition{40, 120}, 24, 1},
+      {"right edge", Display::CursorPosition{7, 100}, 7, 80},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MoveCursor(3, 5);
+    display().set_cursor_answer(c.answer);
+    RunCommand("MD X");
+    EXPECT_EQ(screen().cursor_row(), c.row);
+    EXPECT_EQ(screen().cursor_col(), c.col);
+  }
+}
+
 TEST_F(RunCommandTest, BuiltInInterpreterHandsTheTerminalToPrograms) {
   InstallProcessStarter(&starter_);
   fs::create_directory(drive_ / "BIN");

@@ -86,7 +86,12 @@ DosPath FullDosPath(std::string_view name) {
     // An empty part (consecutive or trailing backslashes) is left for the
     // host to judge.
     if (!part.empty() && !IsDosNamePart(part)) RaiseFailure(kBadFileName);
-    path.parts.push_back(part);
+    // A dot at the end only says that the extension is empty: NAME. is NAME.
+    if (!part.empty() && part.back() == '.') {
+      path.parts.push_back(part.substr(0, part.size() - 1));
+    } else {
+      path.parts.push_back(part);
+    }
   }
   if (path.Text().size() > kMaxPathLength) RaiseFailure(kBadFileName);
   return path;

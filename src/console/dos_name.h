@@ -20,7 +20,9 @@ struct DosPath {
 };
 
 // Applies the name rules. Raises kDeviceUnavailable for a drive that is not
-// mapped and kBadFileName for what the rules refuse. Wildcards pass.
+// mapped and kBadFileName for what the rules refuse. Wildcards pass. A part
+// ending in a dot loses it, as on DOS: NOEXT. names NOEXT (and *. is *,
+// which matches the names without an extension).
 DosPath FullDosPath(std::string_view name);
 bool HasWildcards(const DosPath& path);
 // Whether one part (a name between backslashes) passes the name rules: not

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "console/dir_search.h"
 #include "console/failure.h"
+#include "console/text_file.h"
 #include "host/disk/drive_map.h"
 #include "testing/program_test.h"
 
@@ -61,6 +63,11 @@ TEST_F(DosNameTest, FullPathsOfAcceptedNames) {
       {"C:\\dir\\", "C:\\DIR\\"},
       // Wildcards pass the rules.
       {"\\dir\\*.?at", "C:\\DIR\\*.?AT"},
+      // A trailing dot names the empty extension.
+      {"C:\\docs\\noext.", "C:\\DOCS\\NOEXT"},
+      {"noext.", "C:\\NOEXT"},
+      {"C:\\dir.\\x.", "C:\\DIR\\X"},
+      {"C:\\dir\\*.", "C:\\DIR\\*"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -168,6 +175,29 @@ TEST_F(DosNameTest, HostPathMatchesEachPartWithoutRegardToCase) {
     EXPECT_EQ(HostPathOf(FullDosPath(c.name)), HostPath(c.host));
   }
   EXPECT_EQ(HostPathOf(FullDosPath("C:\\")), drive_root());
+}
+
+// NOEXT. is NOEXT wherever a name is resolved: opening, creating, the
+// search, and the host path a program is handed.
+TEST_F(DosNameTest, TrailingDotNamesTheEmptyExtension) {
+  WriteHostFile("docs/noext", "data\r\n");
+  WriteHostFile("docs/other.txt", "");
+  EXPECT_EQ(HostPathOf(FullDosPath("C:\\DOCS\\NOEXT.")),
+            HostPath("docs/noext"));
+
+  OpenForReading("C:\\DOCS\\NOEXT.", 1);
+  EXPECT_EQ(ReadLine(1), "data");
+  CloseFile(1);
+
+  OpenForWriting("C:\\DOCS\\NEW.", 1);
+  WriteLine(1, "x");
+  CloseFile(1);
+  EXPECT_EQ(ReadHostFile("docs/NEW"), "x\r\n");
+
+  EXPECT_EQ(FindFirstFile("C:\\DOCS\\NOEXT."), "NOEXT");
+  EXPECT_EQ(FindFirstFile("C:\\DOCS\\*."), "NEW");
+  EXPECT_EQ(FindNextFile(), "NOEXT");
+  EXPECT_EQ(FindNextFile(), "");
 }
 
 TEST_F(DosNameTest, DosPathOfHostPaths) {

@@ -9,6 +9,7 @@
 
 #include "console/dos_name.h"
 #include "console/failure.h"
+#include "console/screen.h"
 #include "console/text.h"
 #include "host/disk/file_system.h"
 #include "host/disk/host_error.h"
@@ -253,6 +254,9 @@ void OpenForReading(std::string_view name, int number) {
 }
 
 void OpenForWriting(std::string_view name, int number) {
+  // Writing takes its time on a slow disk, and a screen drawn just before
+  // (the teaching dialog's thanks box) is meant to be seen meanwhile.
+  PresentScreen();
   std::string host = PrepareOpen(name, number, Mode::kWriting);
   FileSystem& fs = CurrentFileSystem();
   if (!host.empty() && host.back() == '/') RaiseFailure(kPathFileAccessError);

@@ -18,6 +18,7 @@ namespace routepik {
 class FileSystem;
 
 void OpenForReading(std::string_view name, int number);
+// Shows the screen as drawn so far (PresentScreen) before anything else.
 void OpenForWriting(std::string_view name, int number);
 void WriteText(int number, std::string_view text);
 void WriteLine(int number, std::string_view text);

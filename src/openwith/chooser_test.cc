@@ -119,6 +119,11 @@ TEST_F(ChooserTest, OneEntryIsTakenAtOnce) {
     EXPECT_EQ(Choose(c.file), LaunchScript(c.command));
     ExpectSpan(3, 2, Blank(78), 11, 1);
     ExpectRow(25, Blank(80), 11, 1);
+    // No key is waited for, yet the title screen was shown before the
+    // launch script was written.
+    ASSERT_NE(display().last_presented(), nullptr);
+    EXPECT_EQ(display().last_presented()->RowText(1).substr(24, 27),
+              "RoutePICK for XtreeGold(tm)");
   }
 }
 

@@ -103,6 +103,18 @@ TEST_F(TeachFormatTest, EnterTwiceWritesOneEmptyEntry) {
   ExpectSpan(14, 17, std::string(48, '\xDB'), 0, 11);
 }
 
+// No key wait follows the thanks box: it reaches the terminal because the
+// screen is shown before the association file is opened for writing.
+TEST_F(TeachFormatTest, ThanksBoxIsShownWhileTheFileIsWritten) {
+  EXPECT_TRUE(Teach("y\r\r"));
+  const ScreenModel* shown = display().last_presented();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->RowText(11).substr(14, 47),
+            "Thank you! Now, I know how to handle this file!");
+  EXPECT_EQ(shown->RowText(12).substr(14, 47),
+            "        Try again to see if it works.          ");
+}
+
 TEST_F(TeachFormatTest, PlacementsAfterBeforeAndNone) {
   // VARIABLE is asked its placement like any other options.
   EXPECT_TRUE(

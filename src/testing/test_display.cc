@@ -33,6 +33,7 @@ void TestDisplay::CountBells(const ScreenModel& screen) {
 void TestDisplay::Present(const ScreenModel& screen) {
   ++presents_;
   CountBells(screen);
+  last_presented_ = screen;
 }
 
 std::string TestDisplay::PollKey() {

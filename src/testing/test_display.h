@@ -48,6 +48,14 @@ class TestDisplay : public Display {
   bool InputEnded() override { return steps_.empty(); }
   void Suspend() override { ++suspends_; }
   void Resume() override { ++resumes_; }
+  // Counts as a Resume; answers what set_cursor_answer gave.
+  std::optional<CursorPosition> ResumeAskingCursor() override {
+    ++resumes_;
+    return cursor_answer_;
+  }
+  void set_cursor_answer(std::optional<CursorPosition> answer) {
+    cursor_answer_ = answer;
+  }
   bool Redirected() const override { return redirected_; }
   void Finish(const ScreenModel& screen) override;
 
@@ -60,6 +68,11 @@ class TestDisplay : public Display {
   bool finished() const { return final_screen_.has_value(); }
   // The screen as Finish saw it.
   const ScreenModel& final_screen() const { return *final_screen_; }
+  // The screen as the last Present showed it (what the user saw last
+  // before the end); nullptr before the first Present.
+  const ScreenModel* last_presented() const {
+    return last_presented_ ? &*last_presented_ : nullptr;
+  }
 
  private:
   struct Step {
@@ -78,6 +91,8 @@ class TestDisplay : public Display {
   int suspends_ = 0;
   int resumes_ = 0;
   std::optional<ScreenModel> final_screen_;
+  std::optional<ScreenModel> last_presented_;
+  std::optional<CursorPosition> cursor_answer_;
 };
 
 }  // namespace routepik

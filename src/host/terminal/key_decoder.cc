@@ -34,20 +34,27 @@ constexpr std::array<ByteScan, 15> kCsiFinals = {{
 }};
 
 // "ESC [ n ~" (and rxvt's $ ^ @ finals): vt220 editing keys and function
-// keys; 7 and 8 are rxvt's Home and End.
+// keys; 7 and 8 are rxvt's Home and End. 25 to 34 are what the Linux
+// console and rxvt send for Shift+F3 to Shift+F10 (their Shift+F1 and
+// Shift+F2 are F11 and F12).
 struct NumberScan {
   int number;
   int scan;
+  bool shifted;
 };
-constexpr std::array<NumberScan, 20> kCsiNumbers = {{
-    {1, 71},  {2, 82},  {3, 83},  {4, 79},  {5, 73},   {6, 81},   {7, 71},
-    {8, 79},  {11, 59}, {12, 60}, {13, 61}, {14, 62},  {15, 63},  {17, 64},
-    {18, 65}, {19, 66}, {20, 67}, {21, 68}, {23, 133}, {24, 134},
+constexpr std::array<NumberScan, 28> kCsiNumbers = {{
+    {1, 71, false},  {2, 82, false},   {3, 83, false},   {4, 79, false},
+    {5, 73, false},  {6, 81, false},   {7, 71, false},   {8, 79, false},
+    {11, 59, false}, {12, 60, false},  {13, 61, false},  {14, 62, false},
+    {15, 63, false}, {17, 64, false},  {18, 65, false},  {19, 66, false},
+    {20, 67, false}, {21, 68, false},  {23, 133, false}, {24, 134, false},
+    {25, 61, true},  {26, 62, true},   {28, 63, true},   {29, 64, true},
+    {31, 65, true},  {32, 66, true},   {33, 67, true},   {34, 68, true},
 }};
 
 // "ESC O x": cursor and function keys; the lower-case arrows are rxvt's
 // Ctrl+arrows.
-constexpr std::array<ByteScan, 14> kSs3Keys = {{
+constexpr std::array<ByteScan, 10> kSs3Keys = {{
     {'A', 72},
     {'B', 80},
     {'C', 77},
@@ -58,6 +65,8 @@ constexpr std::array<ByteScan, 14> kSs3Keys = {{
     {'Q', 60},
     {'R', 61},
     {'S', 62},
+}};
+constexpr std::array<ByteScan, 4> kSs3CtrlArrows = {{
     {'a', 72},
     {'b', 80},
     {'c', 77},
@@ -99,21 +108,121 @@ constexpr std::array<ByteScan, 5> kLinuxFunctionKeys = {{
     {'E', 63},
 }};
 
+// The PC keyboard's codes of the extended keys with Shift, Ctrl and Alt.
+// Shift with a cursor or editing key is the key itself.
+struct ModifiedScan {
+  int plain, shift, ctrl, alt;
+};
+constexpr ModifiedScan kModifiedScans[] = {
+    {71, 71, 119, 151},    // Home
+    {72, 72, 141, 152},    // Up
+    {73, 73, 132, 153},    // PgUp
+    {75, 75, 115, 155},    // Left
+    {77, 77, 116, 157},    // Right
+    {79, 79, 117, 159},    // End
+    {80, 80, 145, 160},    // Down
+    {81, 81, 118, 161},    // PgDn
+    {82, 82, 146, 162},    // Insert
+    {83, 83, 147, 163},    // Delete
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     // F2
+    {61, 86, 96, 106},     // F3
+    {62, 87, 97, 107},     // F4
+    {63, 88, 98, 108},     // F5
+    {64, 89, 99, 109},     // F6
+    {65, 90, 100, 110},    // F7
+    {66, 91, 101, 111},    // F8
+    {67, 92, 102, 112},    // F9
+    {68, 93, 103, 113},    // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
+    {15, 15, -1, -1},      // Shift+Tab
+};
+
 // Alt+key as the terminal sends it (ESC, then the key) and the PC scan code
-// it has: the letter rows, the digit row, minus and equals.
-constexpr std::string_view kAltRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm",
-                                         "1234567890-="};
-constexpr int kAltFirstScan[] = {16, 30, 44, 120};
+// it has. A shifted character is the same key: Alt wins over Shift on a PC.
+struct AltKey {
+  std::string_view chars;  // the unshifted row, then the shifted one
+  int first_scan;
+};
+constexpr AltKey kAltRows[] = {
+    {"qwertyuiop", 16}, {"QWERTYUIOP", 16}, {"asdfghjkl", 30},
+    {"ASDFGHJKL", 30},  {"zxcvbnm", 44},    {"ZXCVBNM", 44},
+    {"1234567890-=", 120}, {"!@#$%^&*()_+", 120}, {"[]", 26},
+    {"{}", 26},         {";'`", 39},        {":\"~", 39},
+    {",./", 51},        {"<>?", 51},        {"\\", 43},
+    {"|", 43},
+};
+// Alt with a control key: Backspace (DEL or BS), Enter (CR or LF), Tab.
+constexpr std::array<ByteScan, 5> kAltControls = {{
+    {127, 14},
+    {8, 14},
+    {13, 28},
+    {10, 28},
+    {9, 165},
+}};
 
 int AltScan(unsigned char b) {
-  if (b >= 'A' && b <= 'Z') b = b - 'A' + 'a';
-  for (int row = 0; row < 4; ++row) {
-    auto pos = kAltRows[row].find(static_cast<char>(b));
+  for (const AltKey& row : kAltRows) {
+    auto pos = row.chars.find(static_cast<char>(b));
     if (pos != std::string_view::npos) {
-      return kAltFirstScan[row] + static_cast<int>(pos);
+      return row.first_scan + static_cast<int>(pos);
     }
   }
   return -1;
+}
+
+// The modifier of an xterm parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8),
+// ranked as the PC keyboard ranks them: Alt before Ctrl before Shift.
+KeyDecoder::Modifier ModifierOfParameter(int parameter) {
+  if (parameter < 2) return KeyDecoder::Modifier::kNone;
+  int bits = parameter - 1;
+  if (bits & (2 | 8)) return KeyDecoder::Modifier::kAlt;
+  if (bits & 4) return KeyDecoder::Modifier::kCtrl;
+  if (bits & 1) return KeyDecoder::Modifier::kShift;
+  return KeyDecoder::Modifier::kNone;
+}
+
+// The code of the key with the modifier, -1 when the PC keyboard has none.
+int ModifiedScanOf(int scan, KeyDecoder::Modifier modifier) {
+  if (modifier == KeyDecoder::Modifier::kNone) return scan;
+  for (const ModifiedScan& entry : kModifiedScans) {
+    if (entry.plain != scan) continue;
+    switch (modifier) {
+      case KeyDecoder::Modifier::kShift:
+        return entry.shift;
+      case KeyDecoder::Modifier::kCtrl:
+        return entry.ctrl;
+      case KeyDecoder::Modifier::kAlt:
+        return entry.alt;
+      case KeyDecoder::Modifier::kNone:
+        break;
+    }
+  }
+  return -1;
+}
+
+// The stronger of two modifiers.
+KeyDecoder::Modifier Stronger(KeyDecoder::Modifier a, KeyDecoder::Modifier b) {
+  return static_cast<int>(a) > static_cast<int>(b) ? a : b;
+}
+
+// The numbers of CSI parameters "a;b;c"; an absent one is -1.
+std::array<int, 3> Numbers(const std::string& params) {
+  std::array<int, 3> numbers = {-1, -1, -1};
+  size_t index = 0, start = 0;
+  while (index < numbers.size() && start <= params.size()) {
+    size_t end = params.find(';', start);
+    if (end == std::string::npos) end = params.size();
+    if (end > start) {
+      int value = -1;
+      std::from_chars(params.data() + start, params.data() + end, value);
+      numbers[index] = value;
+    }
+    ++index;
+    start = end + 1;
+  }
+  return numbers;
 }
 
 template <typename Table>
@@ -144,92 +253,108 @@ void KeyDecoder::PushExtended(int scan) {
 }
 
 void KeyDecoder::Feed(std::string_view bytes) {
-  for (unsigned char b : bytes) {
-    switch (state_) {
-      case State::kGround:
+  for (unsigned char b : bytes) Step(b);
+}
+
+void KeyDecoder::Step(unsigned char b) {
+  switch (state_) {
+    case State::kGround:
+      Ground(b);
+      break;
+    case State::kEsc:
+      after_cr_ = false;
+      if (b == '[') {
+        StartSequence(State::kCsi, false);
+      } else if (b == 'O') {
+        StartSequence(State::kSs3, false);
+      } else if (b == 0x1B) {
+        state_ = State::kEscEsc;
+      } else if (b > 0x20 && b < 0x7F) {
+        state_ = State::kGround;
+        int scan = AltScan(b);
+        if (scan >= 0) PushExtended(scan);
+      } else if (int scan = ScanOf(kAltControls, b); scan >= 0) {
+        state_ = State::kGround;
+        PushExtended(scan);
+        after_cr_ = b == '\r';
+      } else {
+        // A control byte or non-ASCII after ESC: the ESC was a key of its
+        // own.
+        state_ = State::kGround;
+        Push("\x1b");
+        Ground(b);
+      }
+      break;
+    case State::kEscEsc:
+      // rxvt's Alt with a cursor or function key: ESC, then the key's own
+      // sequence. Anything else: the first ESC stood alone.
+      if (b == '[') {
+        StartSequence(State::kCsi, true);
+      } else if (b == 'O') {
+        StartSequence(State::kSs3, true);
+      } else {
+        Push("\x1b");
+        state_ = State::kEsc;
+        Step(b);
+      }
+      break;
+    case State::kCsi:
+      if (b == '[' && params_.empty() && !params_private_) {
+        state_ = State::kCsiLinux;
+      } else if (b >= 0x30 && b <= 0x3F) {
+        if ((b > '9' && b != ';') || params_.size() >= kMaxParams) {
+          params_private_ = true;
+        } else {
+          params_ += static_cast<char>(b);
+        }
+      } else if (b == '$') {
+        EndCsi(b);  // rxvt's shifted editing keys end in $
+      } else if (b >= 0x20 && b <= 0x2F) {
+        params_private_ = true;  // intermediate bytes: nothing we know
+      } else if (b >= 0x40 && b <= 0x7E) {
+        EndCsi(b);
+      } else {
+        state_ = State::kGround;  // broken off: what came is dropped
+        Ground(b);
+      }
+      break;
+    case State::kCsiLinux:
+      state_ = State::kGround;
+      if (b >= 0x20 && b <= 0x7E) {
+        int scan = ScanOf(kLinuxFunctionKeys, b);
+        if (scan >= 0) PushExtended(scan);
+      } else {
+        Ground(b);
+      }
+      break;
+    case State::kSs3:
+      if ((b >= '0' && b <= '9') || b == ';') {
+        if (params_.size() < kMaxParams) params_ += static_cast<char>(b);
+      } else if (b >= 0x20 && b <= 0x7E) {
+        EndSs3(b);
+      } else {
+        state_ = State::kGround;
+        Ground(b);
+      }
+      break;
+    case State::kUtf8:
+      if ((b & 0xC0) != 0x80) {
+        state_ = State::kGround;  // the character broke off: dropped
         Ground(b);
         break;
-      case State::kEsc:
-        after_cr_ = false;
-        if (b == '[') {
-          state_ = State::kCsi;
-          params_.clear();
-          params_private_ = false;
-        } else if (b == 'O') {
-          state_ = State::kSs3;
-          params_.clear();
-        } else if (b == 0x1B) {
-          Push("\x1b");  // the first of two ESCs stood alone
-        } else if (b > 0x20 && b < 0x7F) {
-          state_ = State::kGround;
-          int scan = AltScan(b);
-          if (scan >= 0) PushExtended(scan);
-        } else {
-          // A control byte or non-ASCII after ESC: the ESC was a key of its
-          // own.
-          state_ = State::kGround;
-          Push("\x1b");
-          Ground(b);
-        }
-        break;
-      case State::kCsi:
-        if (b == '[' && params_.empty() && !params_private_) {
-          state_ = State::kCsiLinux;
-        } else if (b >= 0x30 && b <= 0x3F) {
-          if ((b > '9' && b != ';') || params_.size() >= kMaxParams) {
-            params_private_ = true;
-          } else {
-            params_ += static_cast<char>(b);
-          }
-        } else if (b == '$') {
-          EndCsi(b);  // rxvt's shifted editing keys end in $
-        } else if (b >= 0x20 && b <= 0x2F) {
-          params_private_ = true;  // intermediate bytes: nothing we know
-        } else if (b >= 0x40 && b <= 0x7E) {
-          EndCsi(b);
-        } else {
-          state_ = State::kGround;  // broken off: what came is dropped
-          Ground(b);
-        }
-        break;
-      case State::kCsiLinux:
-        state_ = State::kGround;
-        if (b >= 0x20 && b <= 0x7E) {
-          int scan = ScanOf(kLinuxFunctionKeys, b);
-          if (scan >= 0) PushExtended(scan);
-        } else {
-          Ground(b);
-        }
-        break;
-      case State::kSs3:
-        if ((b >= '0' && b <= '9') || b == ';') {
-          if (params_.size() < kMaxParams) params_ += static_cast<char>(b);
-        } else if (b >= 0x20 && b <= 0x7E) {
-          EndSs3(b);
-        } else {
-          state_ = State::kGround;
-          Ground(b);
-        }
-        break;
-      case State::kUtf8:
-        if ((b & 0xC0) != 0x80) {
-          state_ = State::kGround;  // the character broke off: dropped
-          Ground(b);
-          break;
-        }
-        code_point_ = (code_point_ << 6) | (b & 0x3F);
-        if (--utf8_left_ > 0) break;
-        state_ = State::kGround;
-        {
-          static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-          bool valid = code_point_ >= kMinimum[utf8_length_] &&
-                       code_point_ <= 0x10FFFF &&
-                       (code_point_ < 0xD800 || code_point_ > 0xDFFF);
-          int code = valid ? Cp437CodeOf(code_point_) : -1;
-          if (code >= 0) Push(std::string(1, static_cast<char>(code)));
-        }
-        break;
-    }
+      }
+      code_point_ = (code_point_ << 6) | (b & 0x3F);
+      if (--utf8_left_ > 0) break;
+      state_ = State::kGround;
+      {
+        static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        bool valid = code_point_ >= kMinimum[utf8_length_] &&
+                     code_point_ <= 0x10FFFF &&
+                     (code_point_ < 0xD800 || code_point_ > 0xDFFF);
+        int code = valid ? Cp437CodeOf(code_point_) : -1;
+        if (code >= 0) Push(std::string(1, static_cast<char>(code)));
+      }
+      break;
   }
 }
 
@@ -261,43 +386,83 @@ void KeyDecoder::Ground(unsigned char b) {
   // Any other byte from 0x80 up cannot start a character: dropped.
 }
 
+void KeyDecoder::StartSequence(State state, bool alt_prefix) {
+  state_ = state;
+  params_.clear();
+  params_private_ = false;
+  alt_prefix_ = alt_prefix;
+}
+
+void KeyDecoder::PushModified(int scan, Modifier modifier) {
+  if (alt_prefix_) modifier = Modifier::kAlt;
+  int code = ModifiedScanOf(scan, modifier);
+  if (code >= 0) PushExtended(code);
+}
+
 void KeyDecoder::EndCsi(unsigned char final_byte) {
   state_ = State::kGround;
   if (params_private_) return;
-  int first = -1;
-  if (!params_.empty() && params_[0] != ';') {
-    std::from_chars(params_.data(), params_.data() + params_.size(), first);
+  const std::array<int, 3> numbers = Numbers(params_);
+  if (final_byte == 'R' && expect_cursor_report_ && numbers[0] >= 1 &&
+      numbers[1] >= 1 && numbers[2] < 0 && !alt_prefix_) {
+    cursor_report_ = CursorReport{numbers[0], numbers[1]};
+    return;
   }
   if (final_byte == '~' || final_byte == '$' || final_byte == '^' ||
       final_byte == '@') {
+    // xterm gives the modifier as a second number; rxvt in the final:
+    // $ Shift, ^ Ctrl, @ Ctrl and Shift.
+    Modifier modifier = final_byte == '~'   ? ModifierOfParameter(numbers[1])
+                        : final_byte == '$' ? Modifier::kShift
+                                            : Modifier::kCtrl;
+    if (numbers[2] >= 0) return;
     for (const auto& entry : kCsiNumbers) {
-      if (entry.number == first) {
-        PushExtended(entry.scan);
+      if (entry.number == numbers[0]) {
+        if (entry.shifted) modifier = Stronger(modifier, Modifier::kShift);
+        PushModified(entry.scan, modifier);
         return;
       }
     }
     return;
   }
-  // "ESC [ 1 ; 5 A" and friends: the first number is 1 (or absent) and the
-  // rest are modifiers, which are ignored.
-  if (first > 1) return;
+  // "ESC [ 1 ; 5 A" and friends: the first number is 1 (or absent), the
+  // second the modifier.
+  if (numbers[0] > 1 || numbers[2] >= 0) return;
   int scan = ScanOf(kCsiFinals, final_byte);
-  if (scan >= 0) PushExtended(scan);
+  if (scan < 0) return;
+  Modifier modifier = ModifierOfParameter(numbers[1]);
+  if (final_byte >= 'a' && final_byte <= 'd') {
+    modifier = Stronger(modifier, Modifier::kShift);
+  }
+  PushModified(scan, modifier);
 }
 
 void KeyDecoder::EndSs3(unsigned char final_byte) {
   state_ = State::kGround;
-  int scan = ScanOf(kSs3Keys, final_byte);
-  if (scan >= 0) {
-    PushExtended(scan);
+  // Older xterms put the modifier alone before the final: "ESC O 5 P".
+  const std::array<int, 3> numbers = Numbers(params_);
+  const int parameter = numbers[1] >= 0 ? numbers[1] : numbers[0];
+  if (int scan = ScanOf(kSs3Keys, final_byte); scan >= 0) {
+    PushModified(scan, ModifierOfParameter(parameter));
     return;
   }
+  if (int scan = ScanOf(kSs3CtrlArrows, final_byte); scan >= 0) {
+    PushModified(scan, Modifier::kCtrl);
+    return;
+  }
+  if (alt_prefix_) return;  // the PC has no Alt code for these
   for (const auto& entry : kSs3Keypad) {
     if (entry.byte == final_byte) {
       Push(std::string(1, entry.ch));
       return;
     }
   }
+}
+
+std::optional<KeyDecoder::CursorReport> KeyDecoder::TakeCursorReport() {
+  std::optional<CursorReport> report = cursor_report_;
+  cursor_report_.reset();
+  return report;
 }
 
 void KeyDecoder::Flush() {
@@ -307,13 +472,24 @@ void KeyDecoder::Flush() {
     case State::kEsc:
       Push("\x1b");
       break;
+    case State::kEscEsc:
+      Push("\x1b");
+      Push("\x1b");
+      break;
     case State::kCsi:
+      // "ESC [" and "ESC O" alone were Alt+[ and Alt+O (after an Escape of
+      // its own when two ESCs came first); an unfinished sequence is
+      // dropped whole.
       if (params_.empty() && !params_private_) {
+        if (alt_prefix_) Push("\x1b");
         PushExtended(kAltLeftBracketScan);
       }
       break;
     case State::kSs3:
-      if (params_.empty()) PushExtended(kAltOScan);
+      if (params_.empty()) {
+        if (alt_prefix_) Push("\x1b");
+        PushExtended(kAltOScan);
+      }
       break;
     case State::kCsiLinux:
     case State::kUtf8:

@@ -3,21 +3,33 @@
 // extended key.
 //
 // - Arrows, Home, End, PgUp, PgDn, Insert, Delete and F1 to F12 in the
-//   forms xterm, vt220, the Linux console and rxvt send (CSI and SS3,
-//   modifier parameters ignored) give character 0 and their scan code
-//   (Home 71, Up 72, PgUp 73, Left 75, Right 77, End 79, Down 80, PgDn 81,
-//   Insert 82, Delete 83, F1 to F10 59 to 68, F11 133, F12 134); Shift+Tab
-//   gives 0 and 15.
+//   forms xterm, vt220, the Linux console and rxvt send (CSI and SS3) give
+//   character 0 and their scan code (Home 71, Up 72, PgUp 73, Left 75,
+//   Right 77, End 79, Down 80, PgDn 81, Insert 82, Delete 83, F1 to F10 59
+//   to 68, F11 133, F12 134); Shift+Tab gives 0 and 15.
+// - With Ctrl, Alt or Shift they give the PC keyboard's own codes (Ctrl+Left
+//   115, Alt+Up 152, Shift+F1 84, Ctrl+F1 94, Alt+F1 104, ...), decoded
+//   from xterm's modifier parameter ("ESC [ 1 ; 5 D", "ESC [ 5 ; 5 ~",
+//   "ESC O 5 P"), rxvt's finals and prefixes ("ESC O d", "ESC [ 5 ^",
+//   "ESC [ 2 $", ESC before a key's sequence for Alt) and the Linux
+//   console's shifted function keys ("ESC [ 25 ~" is Shift+F3). Alt wins
+//   over Ctrl, Ctrl over Shift, as on a PC; Shift with a cursor or editing
+//   key is the key itself. A combination the PC keyboard has no code for
+//   is dropped.
 // - CR gives 13, and so does LF (an LF right after a CR belongs to that CR,
 //   so CR LF line ends are one Enter); 127 and 8 give 8 (Backspace); other
 //   control bytes give themselves; byte 0 gives 0 and 3 (Ctrl+@).
-// - ESC followed by a letter or a digit is that Alt key (0 and its scan
-//   code); a lone ESC gives 27 once it is known nothing follows it.
+// - ESC followed by a character is that Alt key (0 and its scan code:
+//   letters, digits, punctuation, Backspace 14, Enter 28, Tab 165); a lone
+//   ESC gives 27 once it is known nothing follows it.
 // - UTF-8 becomes its CP437 code; a character with no CP437 code and
 //   malformed bytes are dropped. In Latin-1 mode each byte from 128 up is
 //   taken as that Latin-1 character.
 // - An escape sequence the decoder does not know is swallowed whole: none
 //   of its bytes is ever delivered as a key.
+// - While a cursor position report is expected, "ESC [ row ; col R" is
+//   taken as that report, not as a key (at other times the same bytes are
+//   xterm's Ctrl+F3 and its kin).
 //
 // The decoder is pure: it never reads, sleeps or looks at a clock. A caller
 // that sees EscPending() after the last byte it has waits a short while
@@ -26,6 +38,7 @@
 #define ROUTEPIK_HOST_TERMINAL_KEY_DECODER_H_
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +48,11 @@ namespace routepik {
 class KeyDecoder {
  public:
   enum class Charset { kUtf8, kLatin1 };
+  // Ranked as the PC keyboard ranks them: the strongest one held decides.
+  enum class Modifier { kNone, kShift, kCtrl, kAlt };
+  struct CursorReport {
+    int row, col;
+  };
 
   // How long a caller waits after an ESC for the rest of a sequence.
   static constexpr int kEscDelayMs = 30;
@@ -54,28 +72,42 @@ class KeyDecoder {
   // The oldest decoded key text, "" when none.
   std::string NextKey();
 
+  // Whether "ESC [ row ; col R" is a cursor position report now.
+  void set_expect_cursor_report(bool expect) { expect_cursor_report_ = expect; }
+  // The report that came while one was expected, once; nothing if none.
+  std::optional<CursorReport> TakeCursorReport();
+
  private:
   enum class State {
     kGround,
     kEsc,       // after ESC
+    kEscEsc,    // after ESC ESC
     kCsi,       // after ESC [
     kCsiLinux,  // after ESC [ [ (Linux console F1 to F5)
     kSs3,       // after ESC O
     kUtf8,      // inside a multi-byte UTF-8 character
   };
 
+  void Step(unsigned char b);
   void Ground(unsigned char b);
+  void StartSequence(State state, bool alt_prefix);
   void Push(std::string key) { keys_.push_back(std::move(key)); }
   void PushExtended(int scan);
+  // The key's code with the modifier (Alt when the sequence came after an
+  // ESC of its own); nothing when the PC has none.
+  void PushModified(int scan, Modifier modifier);
   void EndCsi(unsigned char final_byte);
   void EndSs3(unsigned char final_byte);
 
   Charset charset_;
   State state_ = State::kGround;
   bool after_cr_ = false;
-  // CSI parameter bytes (the first number is all that is looked at).
+  // CSI and SS3 parameter bytes: digits and semicolons.
   std::string params_;
   bool params_private_ = false;  // a parameter byte other than digits and ;
+  bool alt_prefix_ = false;      // the sequence came after an ESC of its own
+  bool expect_cursor_report_ = false;
+  std::optional<CursorReport> cursor_report_;
   // UTF-8 in progress.
   char32_t code_point_ = 0;
   int utf8_left_ = 0;

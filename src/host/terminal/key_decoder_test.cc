@@ -60,13 +60,7 @@ const Case kCases[] = {
      "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
      {Ext(59), Ext(60), Ext(61), Ext(62), Ext(63)}},
     {"rxvt home end", "\x1b[7~\x1b[8~", {Ext(71), Ext(79)}},
-    {"rxvt shifted and ctrl keys",
-     "\x1b[2$\x1b[3^\x1b[11@\x1b[a\x1bOd",
-     {Ext(82), Ext(83), Ext(59), Ext(72), Ext(75)}},
-    // Modifiers are ignored.
-    {"modified keys",
-     "\x1b[1;5A\x1b[1;2H\x1b[3;5~\x1b[1;3P\x1b[24;2~\x1bO5P",
-     {Ext(72), Ext(71), Ext(83), Ext(59), Ext(134), Ext(59)}},
+    {"rxvt shifted keys are the keys", "\x1b[2$\x1b[a", {Ext(82), Ext(72)}},
     {"shift tab", "\x1b[Z", {Ext(15)}},
     // Ordinary keys.
     {"enter cr", "\r", {"\r"}},
@@ -86,7 +80,8 @@ const Case kCases[] = {
     // Escape.
     {"lone esc", "\x1b", {"\x1b"}},
     {"two escs", "\x1b\x1b", {"\x1b", "\x1b"}},
-    {"esc then enter", "\x1b\r", {"\x1b", "\r"}},
+    {"esc then a control key", "\x1b\x01", {"\x1b", "\x01"}},
+    {"esc then space", "\x1b ", {"\x1b", " "}},
     {"esc bracket alone is alt bracket", "\x1b[", {Ext(26)}},
     // UTF-8 and CP437.
     {"utf8 two bytes", "\xc3\xa9\xc3\x87", {"\x82", "\x80"}},
@@ -106,9 +101,11 @@ const Case kCases[] = {
     {"unknown csi number", "\x1b[99~\x1b[200~x", {"x"}},
     {"csi with intermediate", "\x1b[1 qY", {"Y"}},
     {"long csi", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14~z", {"z"}},
-    {"cursor report", "\x1b[12;40Rk", {"k"}},
+    {"cursor report unasked", "\x1b[12;40Rk", {"k"}},
     {"unknown ss3", "\x1bOzw", {"w"}},
-    {"unknown alt punctuation", "\x1b]\x1b,v", {"v"}},
+    {"no pc code for the combination",
+     "\x1b[1;5Z\x1b[1;3Zv\x1b[27;5;13~w",
+     {"v", "w"}},
     {"unknown linux", "\x1b[[Zt", {"t"}},
     {"broken off csi keeps the next key", "\x1b[1\r", {"\r"}},
     {"esc inside csi starts anew", "\x1b[1\x1b[B", {Ext(80)}},
@@ -118,6 +115,132 @@ TEST(KeyDecoderTest, DecodesTable) {
   for (const Case& c : kCases) {
     EXPECT_EQ(DecodeKeys(c.bytes), c.keys) << c.name;
   }
+}
+
+// The PC keyboard's codes of modified keys, each in the forms the
+// terminals send for it: xterm (and tmux, and everything xterm-like) with
+// its modifier parameter, rxvt with its finals and ESC prefix, the Linux
+// console with its shifted function keys.
+struct ModifiedCase {
+  const char* name;
+  std::vector<std::string> forms;
+  int code;
+};
+const ModifiedCase kModifiedCases[] = {
+    {"ctrl left", {"\x1b[1;5D", "\x1bOd", "\x1bO5D"}, 115},
+    {"ctrl right", {"\x1b[1;5C", "\x1bOc"}, 116},
+    {"ctrl end", {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8^"}, 117},
+    {"ctrl pgdn", {"\x1b[6;5~", "\x1b[6^"}, 118},
+    {"ctrl home", {"\x1b[1;5H", "\x1b[1;5~", "\x1b[7^"}, 119},
+    {"ctrl pgup", {"\x1b[5;5~", "\x1b[5^"}, 132},
+    {"ctrl up", {"\x1b[1;5A", "\x1bOa"}, 141},
+    {"ctrl down", {"\x1b[1;5B", "\x1bOb"}, 145},
+    {"ctrl insert", {"\x1b[2;5~", "\x1b[2^"}, 146},
+    {"ctrl delete", {"\x1b[3;5~", "\x1b[3^"}, 147},
+    {"alt home", {"\x1b[1;3H", "\x1b\x1b[7~"}, 151},
+    {"alt up", {"\x1b[1;3A", "\x1b\x1b[A", "\x1b\x1bOA"}, 152},
+    {"alt pgup", {"\x1b[5;3~", "\x1b\x1b[5~"}, 153},
+    {"alt left", {"\x1b[1;3D", "\x1b\x1b[D"}, 155},
+    {"alt right", {"\x1b[1;3C", "\x1b\x1b[C"}, 157},
+    {"alt end", {"\x1b[1;3F", "\x1b\x1b[8~"}, 159},
+    {"alt down", {"\x1b[1;3B", "\x1b\x1b[B"}, 160},
+    {"alt pgdn", {"\x1b[6;3~", "\x1b\x1b[6~"}, 161},
+    {"alt insert", {"\x1b[2;3~", "\x1b\x1b[2~"}, 162},
+    {"alt delete", {"\x1b[3;3~", "\x1b\x1b[3~"}, 163},
+    {"shift f1", {"\x1b[1;2P", "\x1bO2P"}, 84},
+    {"shift f3", {"\x1b[1;2R", "\x1b[25~"}, 86},
+    {"shift f4", {"\x1b[1;2S", "\x1b[26~"}, 87},
+    {"shift f5", {"\x1b[15;2~", "\x1b[28~"}, 88},
+    {"shift f10", {"\x1b[21;2~", "\x1b[34~"}, 93},
+    {"ctrl f1", {"\x1b[1;5P", "\x1bO5P", "\x1b[11^"}, 94},
+    {"ctrl f3", {"\x1b[1;5R", "\x1b[13^", "\x1b[25^"}, 96},
+    {"ctrl f10", {"\x1b[21;5~", "\x1b[21^"}, 103},
+    {"alt f1", {"\x1b[1;3P", "\x1b\x1b[11~"}, 104},
+    {"alt f10", {"\x1b[21;3~", "\x1b\x1b[21~"}, 113},
+    {"shift f11", {"\x1b[23;2~", "\x1b[23$"}, 135},
+    {"shift f12", {"\x1b[24;2~", "\x1b[24$"}, 136},
+    {"ctrl f11", {"\x1b[23;5~", "\x1b[23^"}, 137},
+    {"ctrl f12", {"\x1b[24;5~", "\x1b[24^"}, 138},
+    {"alt f11", {"\x1b[23;3~", "\x1b\x1b[23~"}, 139},
+    {"alt f12", {"\x1b[24;3~", "\x1b\x1b[24~"}, 140},
+    // Alt wins over Ctrl, Ctrl over Shift; Meta counts as Alt.
+    {"ctrl alt left", {"\x1b[1;7D", "\x1b\x1bOd"}, 155},
+    {"ctrl shift left", {"\x1b[1;6D"}, 115},
+    {"ctrl shift f1", {"\x1b[1;6P", "\x1b[11@"}, 94},
+    {"meta left", {"\x1b[1;9D"}, 155},
+    // Shift with a cursor or editing key is the key itself.
+    {"shift left", {"\x1b[1;2D", "\x1b[d"}, 75},
+    {"shift home", {"\x1b[1;2H", "\x1b[7$"}, 71},
+    {"shift delete", {"\x1b[3;2~", "\x1b[3$"}, 83},
+    // Alt with a character: its scan code.
+    {"alt q", {"\x1bq", "\x1bQ"}, 16},
+    {"alt p", {"\x1bp"}, 25},
+    {"alt a", {"\x1b" "a"}, 30},
+    {"alt l", {"\x1bl"}, 38},
+    {"alt z", {"\x1bz"}, 44},
+    {"alt m", {"\x1bm"}, 50},
+    {"alt 1", {"\x1b" "1", "\x1b!"}, 120},
+    {"alt 0", {"\x1b" "0", "\x1b)"}, 129},
+    {"alt minus", {"\x1b-", "\x1b_"}, 130},
+    {"alt equals", {"\x1b=", "\x1b+"}, 131},
+    {"alt right bracket", {"\x1b]", "\x1b}"}, 27},
+    {"alt left brace", {"\x1b{"}, 26},
+    {"alt semicolon", {"\x1b;", "\x1b:"}, 39},
+    {"alt quote", {"\x1b'", "\x1b\""}, 40},
+    {"alt backquote", {"\x1b`", "\x1b~"}, 41},
+    {"alt backslash", {"\x1b\\", "\x1b|"}, 43},
+    {"alt comma", {"\x1b,", "\x1b<"}, 51},
+    {"alt dot", {"\x1b.", "\x1b>"}, 52},
+    {"alt slash", {"\x1b/", "\x1b?"}, 53},
+    {"alt backspace", {"\x1b\x7f", "\x1b\b"}, 14},
+    {"alt enter", {"\x1b\r", "\x1b\n", "\x1b\r\n"}, 28},
+    {"alt tab", {"\x1b\t"}, 165},
+};
+
+TEST(KeyDecoderTest, ModifiedKeysGiveThePcCodes) {
+  for (const ModifiedCase& c : kModifiedCases) {
+    for (const std::string& form : c.forms) {
+      EXPECT_EQ(DecodeKeys(form), Keys{Ext(c.code)})
+          << c.name << " as " << form.substr(1);
+      // In pieces, as reads may split it.
+      for (size_t cut = 1; cut < form.size(); ++cut) {
+        KeyDecoder decoder;
+        decoder.Feed(std::string_view(form).substr(0, cut));
+        decoder.Feed(std::string_view(form).substr(cut));
+        decoder.Flush();
+        EXPECT_EQ(decoder.NextKey(), Ext(c.code)) << c.name << " cut " << cut;
+        EXPECT_FALSE(decoder.HasKey()) << c.name << " cut " << cut;
+      }
+    }
+  }
+}
+
+TEST(KeyDecoderTest, TwoEscapesBeforeOtherBytesStayEscapes) {
+  EXPECT_EQ(DecodeKeys("\x1b\x1bx"), (Keys{"\x1b", Ext(45)}));
+  EXPECT_EQ(DecodeKeys("\x1b\x1b\x1b"), (Keys{"\x1b", "\x1b", "\x1b"}));
+  EXPECT_EQ(DecodeKeys("\x1b\x1b["), (Keys{"\x1b", Ext(26)}));
+  EXPECT_EQ(DecodeKeys("\x1b\x1b\r"), (Keys{"\x1b", Ext(28)}));
+}
+
+TEST(KeyDecoderTest, CursorReportOnlyWhileExpected) {
+  KeyDecoder decoder;
+  decoder.set_expect_cursor_report(true);
+  decoder.Feed("a\x1b[12;40R\x1b[1;5Rb");
+  std::optional<KeyDecoder::CursorReport> report = decoder.TakeCursorReport();
+  ASSERT_TRUE(report.has_value());
+  // The last report counts; the keys around it are kept in order.
+  EXPECT_EQ(report->row, 1);
+  EXPECT_EQ(report->col, 5);
+  EXPECT_FALSE(decoder.TakeCursorReport().has_value());
+  EXPECT_EQ(decoder.NextKey(), "a");
+  EXPECT_EQ(decoder.NextKey(), "b");
+  EXPECT_FALSE(decoder.HasKey());
+  // Not expected: the same bytes are Ctrl+F3, or nothing.
+  decoder.set_expect_cursor_report(false);
+  decoder.Feed("\x1b[1;5R\x1b[12;40R");
+  EXPECT_FALSE(decoder.TakeCursorReport().has_value());
+  EXPECT_EQ(decoder.NextKey(), Ext(96));
+  EXPECT_FALSE(decoder.HasKey());
 }
 
 TEST(KeyDecoderTest, SameKeysWhateverTheChunks) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "host/terminal/cp437.h"
 #include "host/terminal/signals.h"
@@ -117,6 +118,22 @@ bool RowIsEmpty(const Frame& frame, int row) {
 // written again rather than jumped over: a cursor move costs about as much.
 constexpr int kMaxGap = 6;
 
+// Words on lines of at most width characters, one blank between them.
+std::vector<std::string> WrapWords(const std::vector<std::string>& words,
+                                   int width) {
+  const size_t limit = static_cast<size_t>(std::max(1, width));
+  std::vector<std::string> wrapped;
+  for (const std::string& word : words) {
+    if (!wrapped.empty() && wrapped.back().size() + 1 + word.size() <= limit) {
+      wrapped.back() += ' ';
+      wrapped.back() += word;
+    } else {
+      wrapped.push_back(word.substr(0, limit));
+    }
+  }
+  return wrapped;
+}
+
 }  // namespace
 
 std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
@@ -166,6 +183,18 @@ std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
   caps.xenl = flag("xenl");
   caps.bce = flag("bce");
   return caps;
+}
+
+std::vector<std::string> SmallTerminalNotice(int rows, int cols) {
+  // Each size stays on one line.
+  return {"This",     "program",
+          "needs",    "a",
+          "terminal", "of",
+          "80 x 25;", "this",
+          "one",      "is",
+          std::to_string(cols) + " x " + std::to_string(rows) + ".",
+          "Please",   "enlarge",
+          "it."};
 }
 
 TerminalRenderer::TerminalRenderer(TermCaps caps, GlyphSet glyphs)
@@ -301,25 +330,43 @@ void TerminalRenderer::Render(const Frame& frame, std::string* out) {
   }
   int row = frame.cursor_row;
   int col = std::min(frame.cursor_col, static_cast<int>(Frame::kCols));
+  shown.cursor_row = row;
+  shown.cursor_col = col;
   if (row != at_row_ || col != at_col_) MoveTo(row, col, out);
 }
 
-void TerminalRenderer::RenderNotice(const std::string& text, std::string* out) {
+void TerminalRenderer::RenderNotice(const std::vector<std::string>& words,
+                                    std::string* out) {
   SetLineDrawing(false, out);
   *out += caps_.sgr0;
   *out += caps_.clear;
-  *out += text.substr(0, static_cast<size_t>(std::max(0, cols_ - 1)));
-  shown_.reset();
   attr_ = -1;
+  at_row_ = at_col_ = 1;
+  // The last column stays free: writing it may wrap, and on the last row
+  // scroll.
+  std::vector<std::string> wrapped = WrapWords(words, cols_ - 1);
+  for (int row = 1; row <= static_cast<int>(wrapped.size()) && row <= rows_;
+       ++row) {
+    if (row > 1) MoveTo(row, 1, out);
+    *out += wrapped[row - 1];
+  }
+  shown_.reset();
   at_row_ = at_col_ = 0;
 }
 
-void TerminalRenderer::RenderRelease(bool move_below, std::string* out) {
+void TerminalRenderer::RenderRelease(CursorAtRelease where, std::string* out) {
   SetLineDrawing(false, out);
   *out += caps_.sgr0;
   attr_ = -1;
   *out += caps_.cnorm;
-  if (!move_below) return;
+  if (where == CursorAtRelease::kInPlace) return;
+  if (where == CursorAtRelease::kModelCursor) {
+    if (!shown_) return;
+    // Always sent, even when the cursor is believed there: what follows
+    // must not depend on a pending wrap of the last cell written.
+    MoveTo(shown_->cursor_row, shown_->cursor_col, out);
+    return;
+  }
   if (rows_ > Frame::kRows) {
     MoveTo(Frame::kRows + 1, 1, out);
   } else if (shown_ && RowIsEmpty(*shown_, Frame::kRows)) {
@@ -386,7 +433,7 @@ TerminalDisplay::TerminalDisplay(TermCaps caps, GlyphSet glyphs,
       saved_modes_(saved) {}
 
 TerminalDisplay::~TerminalDisplay() {
-  if (!finished_ && !suspended_) Release(true);
+  if (!finished_ && !suspended_) Release(CursorAtRelease::kBelowScreen);
 }
 
 void TerminalDisplay::EnterRawMode() {
@@ -416,7 +463,7 @@ void TerminalDisplay::UpdateSize() {
 void TerminalDisplay::ArmRestore() {
   TerminalRenderer copy = renderer_;
   std::string bytes;
-  copy.RenderRelease(true, &bytes);
+  copy.RenderRelease(CursorAtRelease::kBelowScreen, &bytes);
   SetTerminalRestore(STDIN_FILENO, saved_modes_, bytes);
 }
 
@@ -424,12 +471,7 @@ void TerminalDisplay::Draw() {
   std::string out;
   notice_shown_ = too_small_;
   if (too_small_) {
-    renderer_.RenderNotice(
-        "This program needs a terminal of 80 x 25; this "
-        "one is " +
-            std::to_string(cols_) + " x " + std::to_string(rows_) +
-            ". Please enlarge it.",
-        &out);
+    renderer_.RenderNotice(SmallTerminalNotice(rows_, cols_), &out);
   } else {
     renderer_.Render(last_, &out);
   }
@@ -438,6 +480,9 @@ void TerminalDisplay::Draw() {
 
 void TerminalDisplay::ServiceSignals() {
   if (!TakeTerminalChanged() || suspended_ || finished_) return;
+  // Keys still unread were typed at the notice, if it was up: they go
+  // before the screen comes back.
+  if (too_small_) ReadInput();
   // A resize, or a continue after a stop (when the modes were given back).
   EnterRawMode();
   UpdateSize();
@@ -461,7 +506,8 @@ void TerminalDisplay::Present(const ScreenModel& screen) {
   // would beep once at every start.
   if (bells_seen_ < 0) bells_seen_ = 0;
   if (bells < bells_seen_) bells_seen_ = bells;
-  for (int i = bells_seen_; i < bells && i < bells_seen_ + 3; ++i) {
+  // Every ring is a bell of its own, however many came since the last frame.
+  for (int i = bells_seen_; i < bells; ++i) {
     renderer_.RenderBell(&out);
   }
   bells_seen_ = bells;
@@ -481,6 +527,7 @@ void TerminalDisplay::ReadInput() {
     if (n > 0) {
       decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
       last_byte_us_ = MonotonicMicros();
+      DropKeysAtTheNotice();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       input_ended_ = true;  // readable with nothing to read: hung up
     }
@@ -492,7 +539,15 @@ void TerminalDisplay::FlushLoneEsc() {
   if (input_ended_ ||
       MonotonicMicros() - last_byte_us_ >= KeyDecoder::kEscDelayMs * 1000) {
     decoder_.Flush();
+    DropKeysAtTheNotice();
   }
+}
+
+void TerminalDisplay::DropKeysAtTheNotice() {
+  // A key typed while the notice hides the screen was aimed at nothing the
+  // user could see: a blind letter must not start a program.
+  if (!too_small_) return;
+  while (decoder_.HasKey()) decoder_.NextKey();
 }
 
 std::string TerminalDisplay::PollKey() {
@@ -522,46 +577,82 @@ void TerminalDisplay::WaitForInput(int timeout_ms) {
 void TerminalDisplay::Suspend() {
   if (suspended_ || finished_) return;
   std::string out;
-  renderer_.RenderRelease(false, &out);
+  renderer_.RenderRelease(CursorAtRelease::kInPlace, &out);
   Send(out);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);
   ClearTerminalRestore();
   suspended_ = true;
 }
 
-void TerminalDisplay::Resume() {
-  if (!suspended_ || finished_) return;
+void TerminalDisplay::Resume() { TakeBack(false); }
+
+std::optional<Display::CursorPosition> TerminalDisplay::ResumeAskingCursor() {
+  return TakeBack(true);
+}
+
+std::optional<Display::CursorPosition> TerminalDisplay::TakeBack(
+    bool ask_cursor) {
+  if (!suspended_ || finished_) return std::nullopt;
   suspended_ = false;
   TakeTerminalChanged();
   EnterRawMode();
   UpdateSize();
   renderer_.Invalidate();
+  // Armed before the wait for the answer: a signal meanwhile still gives
+  // the terminal back.
   ArmRestore();
+  // Asked before the screen is drawn again, which moves the cursor.
+  std::optional<CursorPosition> cursor;
+  if (ask_cursor) cursor = AskCursor();
   Draw();
+  return cursor;
+}
+
+std::optional<Display::CursorPosition> TerminalDisplay::AskCursor() {
+  // The cursor position report; the answer is "ESC [ row ; col R". Keys
+  // that come meanwhile stay queued in order.
+  Send("\x1b[6n");
+  decoder_.set_expect_cursor_report(true);
+  const int64_t deadline = MonotonicMicros() + kCursorReportWaitMs * 1000;
+  std::optional<KeyDecoder::CursorReport> report;
+  for (;;) {
+    ReadInput();
+    report = decoder_.TakeCursorReport();
+    if (report || input_ended_) break;
+    const int64_t left = deadline - MonotonicMicros();
+    if (left <= 0) break;
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    poll(&fd, 1, static_cast<int>((left + 999) / 1000));
+  }
+  // A late answer is no key either: its row is above 1 (dropped), or it is
+  // taken for what the same bytes mean as a key.
+  decoder_.set_expect_cursor_report(false);
+  if (!report) return std::nullopt;
+  return CursorPosition{report->row, report->col};
 }
 
 void TerminalDisplay::Finish(const ScreenModel& screen) {
   if (finished_) return;
   if (suspended_) Resume();
   Present(screen);
-  Release(true);
+  Release(CursorAtRelease::kModelCursor);
 }
 
-void TerminalDisplay::Release(bool move_below) {
+void TerminalDisplay::Release(CursorAtRelease where) {
   std::string out;
   if (too_small_) {
     // The screen cannot be shown as it stands: leave its text as lines, so
     // that it can still be read above the prompt.
-    renderer_.RenderNotice("", &out);
+    renderer_.RenderNotice({}, &out);
     int last = Frame::kRows;
     while (last > 0 && renderer_.PlainRow(last_, last).empty()) --last;
     for (int row = 1; row <= last; ++row) {
       out += renderer_.PlainRow(last_, row);
       out += "\r\n";
     }
-    renderer_.RenderRelease(false, &out);
+    renderer_.RenderRelease(CursorAtRelease::kInPlace, &out);
   } else {
-    renderer_.RenderRelease(move_below, &out);
+    renderer_.RenderRelease(where, &out);
   }
   Send(out);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes_);

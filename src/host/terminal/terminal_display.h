@@ -14,13 +14,18 @@
 //   on an 8-colour terminal), the 8 backgrounds, blink.
 // - Only cells that changed since the last frame are sent; the visible
 //   cursor stands at the model's cursor (the pending column in column 80).
+// - At the end the screen stays as the model has it, nothing scrolled, and
+//   the cursor is left at the model's cursor: what runs next (the shell's
+//   prompt, the next program of a script) continues from there.
 // - Raw input (no echo, no signals from keys: Ctrl+C is character 3), read
 //   without blocking; waiting sleeps in poll().
 // - The terminal is given back on Finish, on destruction, on the ending
 //   signals and on crashes (signals.h). No alternate screen is used, so the
-//   final screen stays visible with the shell's prompt below it.
-// - A terminal smaller than 80 x 25 shows a one-line notice until it is
-//   large enough; then everything is drawn again.
+//   final screen stays visible. After a signal or a crash the cursor goes
+//   below the screen, since the screen was cut off in the middle.
+// - A terminal smaller than 80 x 25 shows a notice, wrapped to its width,
+//   until it is large enough; then everything is drawn again. Keys typed
+//   while the notice shows are dropped.
 #ifndef ROUTEPIK_HOST_TERMINAL_TERMINAL_DISPLAY_H_
 #define ROUTEPIK_HOST_TERMINAL_TERMINAL_DISPLAY_H_
 
@@ -31,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/display.h"
 #include "host/terminal/frame.h"
@@ -56,6 +62,17 @@ struct TermCaps {
 // How the glyphs of the model are written.
 enum class GlyphSet { kUtf8, kLineDrawing, kAscii };
 
+// Where giving the terminal back leaves its cursor.
+enum class CursorAtRelease {
+  kInPlace,      // where it stands (a child program takes over)
+  kModelCursor,  // at the cursor of the last frame (the program's end)
+  kBelowScreen,  // on the first column below the screen (signals, crashes)
+};
+
+// The words of the notice shown on a terminal of rows x cols that is too
+// small for the screen.
+std::vector<std::string> SmallTerminalNotice(int rows, int cols);
+
 // Turns frames into terminal bytes. Pure: it keeps what it believes the
 // terminal shows and appends bytes to a string.
 class TerminalRenderer {
@@ -69,15 +86,15 @@ class TerminalRenderer {
   void Invalidate();
   // Appends what brings the terminal from the last frame to this one.
   void Render(const Frame& frame, std::string* out);
-  // Appends a cleared terminal with one line of text on its first row
-  // (cut to the terminal's width).
-  void RenderNotice(const std::string& text, std::string* out);
+  // Appends a cleared terminal with the words from its first row on,
+  // wrapped to lines that leave the terminal's last column free (a word
+  // wider than that is cut), as many lines as it has rows.
+  void RenderNotice(const std::vector<std::string>& words, std::string* out);
   // Appends the bytes that leave the terminal in its plain state: default
-  // attributes, normal characters, visible cursor, on the first column of
-  // the row below the screen when move_below is true (on a terminal of 25
-  // rows, on row 25 itself when it shows nothing, so that nothing above
-  // scrolls out of sight).
-  void RenderRelease(bool move_below, std::string* out);
+  // attributes, normal characters, visible cursor, placed as `where` says.
+  // Below the screen on a terminal of 25 rows is row 25 itself when it
+  // shows nothing, so that nothing above scrolls out of sight.
+  void RenderRelease(CursorAtRelease where, std::string* out);
   // Appends the bell.
   void RenderBell(std::string* out) const;
   // The text of one model row as this glyph set writes it (no attributes,
@@ -122,20 +139,28 @@ class TerminalDisplay : public Display {
   bool InputEnded() override { return input_ended_ && !decoder_.HasKey(); }
   void Suspend() override;
   void Resume() override;
+  // Asks the terminal for its cursor (ESC [ 6 n) and waits at most
+  // kCursorReportWaitMs for the answer.
+  std::optional<CursorPosition> ResumeAskingCursor() override;
   bool Redirected() const override { return false; }
   void Finish(const ScreenModel& screen) override;
 
  private:
   TerminalDisplay(TermCaps caps, GlyphSet glyphs, const termios& saved);
 
+  static constexpr int kCursorReportWaitMs = 100;
+
+  std::optional<CursorPosition> TakeBack(bool ask_cursor);
+  std::optional<CursorPosition> AskCursor();
   void EnterRawMode();
   void UpdateSize();
   void Draw();  // the last frame, or the notice when too small
   void ReadInput();
   void ServiceSignals();
   void FlushLoneEsc();
+  void DropKeysAtTheNotice();
   void Send(const std::string& bytes);
-  void Release(bool move_below);
+  void Release(CursorAtRelease where);
   void ArmRestore();
 
   TerminalRenderer renderer_;

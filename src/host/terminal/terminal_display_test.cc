@@ -1,9 +1,15 @@
 #include "host/terminal/terminal_display.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "console/screen.h"
 #include "host/terminal/cp437.h"
 
 namespace routepik {
@@ -214,19 +220,83 @@ TEST(TerminalRendererTest, NoticeAndRelease) {
   TerminalRenderer renderer(XtermCaps(256), GlyphSet::kUtf8);
   renderer.SetTerminalSize(20, 12);
   std::string out;
-  renderer.RenderNotice("Needs 80 x 25 here", &out);
-  EXPECT_EQ(out, "\x1b[m\x1b[H\x1b[2JNeeds 80 x ");
+  renderer.RenderNotice({"Needs", "80 x 25", "here"}, &out);
+  EXPECT_EQ(out, "\x1b[m\x1b[H\x1b[2JNeeds\x1b[2;1H80 x 25\x1b[3;1Hhere");
   // After the notice everything is drawn again from a cleared terminal.
   renderer.SetTerminalSize(30, 100);
   EXPECT_NE(Draw(&renderer, Frame{}).find("\x1b[H\x1b[2J"), std::string::npos);
 
   out.clear();
-  renderer.RenderRelease(true, &out);
+  renderer.RenderRelease(CursorAtRelease::kBelowScreen, &out);
   EXPECT_EQ(out, "\x1b[m\x1b[?25h\x1b[26;1H");
 }
 
-// On a terminal of exactly 25 rows the prompt that follows the program must
-// not scroll its first row away: an empty row 25 takes it; a row 25 in use
+// The notice fits every width from 20 columns on, whole, without touching
+// the last column; a size is never split.
+TEST(TerminalRendererTest, SmallTerminalNoticeFitsItsWidth) {
+  const std::string kWhole =
+      "This program needs a terminal of 80 x 25; this one is ";
+  for (int cols = 20; cols <= 100; ++cols) {
+    for (int rows : {6, 20, 24}) {
+      if (cols >= 80 && rows >= 25) continue;
+      SCOPED_TRACE(::testing::Message() << cols << " x " << rows);
+      TerminalRenderer renderer(XtermCaps(256), GlyphSet::kUtf8);
+      renderer.SetTerminalSize(rows, cols);
+      std::string out;
+      renderer.RenderNotice(SmallTerminalNotice(rows, cols), &out);
+      const std::string prefix = "\x1b[m\x1b[H\x1b[2J";
+      ASSERT_EQ(out.substr(0, prefix.size()), prefix);
+      std::string joined;
+      size_t pos = prefix.size();
+      for (int row = 1; pos < out.size(); ++row) {
+        std::string move = "\x1b[" + std::to_string(row + 1) + ";1H";
+        size_t next = out.find(move, pos);
+        std::string line = out.substr(pos, next - pos);
+        EXPECT_LE(line.size(), static_cast<size_t>(cols - 1)) << line;
+        EXPECT_LE(row, rows);
+        joined += (joined.empty() ? "" : " ") + line;
+        pos = next == std::string::npos ? out.size() : next + move.size();
+      }
+      EXPECT_EQ(joined, kWhole + std::to_string(cols) + " x " +
+                            std::to_string(rows) + ". Please enlarge it.");
+    }
+  }
+}
+
+// The program's end leaves the cursor where the model has it, on a
+// terminal of 25 rows as on a taller one, and sends nothing that scrolls.
+TEST(TerminalRendererTest, EndLeavesTheCursorAtTheModelsCursor) {
+  struct Case {
+    const char* name;
+    int rows;
+    int cursor_row, cursor_col;
+    const char* expected_tail;
+  };
+  const Case cases[] = {
+      {"error exit, 25 rows", 25, 6, 1, "\x1b[6;1H"},
+      {"error exit, 40 rows", 40, 6, 1, "\x1b[6;1H"},
+      {"completed open", 25, 1, 1, "\x1b[1;1H"},
+      {"usage prompt", 25, 24, 55, "\x1b[24;55H"},
+      {"status line, pending column", 25, 25, 81, "\x1b[25;80H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalRenderer renderer(XtermCaps(256), GlyphSet::kAscii);
+    renderer.SetTerminalSize(c.rows, 80);
+    Frame frame;
+    frame.At(2, 1) = Cell{'E', 7};
+    frame.At(25, 80) = Cell{'Z', 0x1B};
+    frame.cursor_row = c.cursor_row;
+    frame.cursor_col = c.cursor_col;
+    Draw(&renderer, frame);
+    std::string out;
+    renderer.RenderRelease(CursorAtRelease::kModelCursor, &out);
+    EXPECT_EQ(out, std::string("\x1b[m\x1b[?25h") + c.expected_tail);
+  }
+}
+
+// On a terminal of exactly 25 rows the prompt that follows a signal must
+// not scroll the screen's first row away: an empty row 25 takes it; a row 25 in use
 // (text, or a coloured background) is kept by a line end below it.
 TEST(TerminalRendererTest, ReleaseOnTwentyFiveRowsKeepsRowOne) {
   struct Case {
@@ -248,9 +318,86 @@ TEST(TerminalRendererTest, ReleaseOnTwentyFiveRowsKeepsRowOne) {
     frame.At(25, 40) = c.row25_cell;
     Draw(&renderer, frame);
     std::string out;
-    renderer.RenderRelease(true, &out);
+    renderer.RenderRelease(CursorAtRelease::kBelowScreen, &out);
     EXPECT_EQ(out, std::string("\x1b[m\x1b[?25h") + c.expected_tail);
   }
+}
+
+// After a child program the terminal is asked where the cursor is; keys
+// around the answer stay in order. A pseudo-terminal stands in for the
+// terminal: the display runs in a child process with it as standard input
+// and output, and this side answers (or not) and reads what it reports.
+std::string AskedCursorAndKeys(const std::string& answer) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "";
+  int report[2];
+  if (pipe(report) != 0) return "";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int slave = open(ptsname(master), O_RDWR);
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    setenv("TERM", "xterm", 1);
+    std::string error, out;
+    std::unique_ptr<TerminalDisplay> display = TerminalDisplay::Open(&error);
+    if (display == nullptr) _exit(2);
+    display->Suspend();
+    std::optional<Display::CursorPosition> cursor =
+        display->ResumeAskingCursor();
+    out = cursor ? std::to_string(cursor->row) + ";" +
+                       std::to_string(cursor->col)
+                 : "none";
+    // The keys that came with the answer, and the end mark.
+    for (std::string key; key != "."; out += " " + key) {
+      while ((key = display->PollKey()).empty()) display->WaitForInput(-1);
+    }
+    if (write(report[1], out.data(), out.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(report[1]);
+  std::string seen, reported;
+  bool answered = false;
+  for (;;) {
+    pollfd fds[2] = {{master, POLLIN, 0}, {report[0], POLLIN, 0}};
+    if (poll(fds, 2, 10'000) <= 0) break;
+    if (fds[0].revents & POLLIN) {
+      char buf[4096];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) seen.append(buf, static_cast<size_t>(n));
+      if (!answered && seen.find("\x1b[6n") != std::string::npos) {
+        answered = true;
+        if (write(master, answer.data(), answer.size()) < 0) break;
+        // The end mark comes after the wait, whatever it gave.
+        for (int i = 0; i < 50 && seen.find("\x1b[H\x1b[2J",
+                                            seen.find("\x1b[6n")) ==
+                                        std::string::npos;
+             ++i) {
+          pollfd fd{master, POLLIN, 0};
+          if (poll(&fd, 1, 200) <= 0) continue;
+          n = read(master, buf, sizeof buf);
+          if (n > 0) seen.append(buf, static_cast<size_t>(n));
+        }
+        if (write(master, ".", 1) < 0) break;
+      }
+    }
+    if (fds[1].revents) {
+      char buf[256];
+      ssize_t n = read(report[0], buf, sizeof buf);
+      if (n <= 0) break;
+      reported.append(buf, static_cast<size_t>(n));
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(report[0]);
+  close(master);
+  return reported;
+}
+
+TEST(TerminalDisplayTest, CursorIsAskedAfterAChildProgram) {
+  EXPECT_EQ(AskedCursorAndKeys("a\x1b[7;12Rb"), "7;12 a b .");
+  // Without an answer: nothing, after the wait; keys are still keys.
+  EXPECT_EQ(AskedCursorAndKeys("q"), "none q .");
 }
 
 }  // namespace
