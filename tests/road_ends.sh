@@ -23,7 +23,7 @@ expect_not_recorded
 
 # The same on a terminal of 25 rows: the error lines stay on rows 2 to 4,
 # and what the hook script says next starts on row 6, below them.
-PANE_ROWS=25 start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/main.c"
+PANE_ROWS=25 start_in_pane "$DRIVE/XTGOLD" "$BUILD/dosshell" /C 'C.BAT C:\DOCS\MAIN.C'
 wait_for_end || exit 1
 expect_row 1 ''
 expect_row 2 'Error in the command line'
