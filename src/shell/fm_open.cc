@@ -53,6 +53,9 @@ void PauseAtTerminal() {
   const char* pause = std::getenv("ROUTEPIK_PAUSE");
   if (pause != nullptr && std::string(pause) == "0") return;
   if (!::isatty(STDIN_FILENO) || !::isatty(STDERR_FILENO)) return;
+  // Started in the background (lf's "&" commands), a read or a change of
+  // modes would stop it for good.
+  if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) return;
   if (::tcgetattr(STDIN_FILENO, &g_saved_modes) < 0) return;
   std::fputs("Press any key to return", stderr);
   std::fflush(stderr);
