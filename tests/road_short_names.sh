@@ -37,6 +37,11 @@ has_ended "$PANE" && fail "fm-open ended before a key"
 send_keys x
 ends_with "$PANE" 1 && modes_kept "$PANE"
 expect_not_recorded
+# An ending signal at the wait gives the terminal back too.
+start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" README.md
+wait_for_text 'Press any key to return' || exit 1
+kill -TERM "$(pid_of "$PANE")"
+ends_with "$PANE" 143 && modes_kept "$PANE"
 # ROUTEPIK_PAUSE=0: no wait.
 start_in_pane "$DRIVE/DOCS" env ROUTEPIK_PAUSE=0 "$BUILD/fm-open" README.md
 ends_with "$PANE" 1
