@@ -9,7 +9,7 @@ WERROR ?= OFF
 CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
   libncurses-dev:/usr/include/ncursesw/curses.h \
   libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux faketime:faketime strace:strace \
-  python3:python3 vim:vim
+  python3:python3 vim:vim mc:mc ranger:ranger lf:lf
 
 .PHONY: all deps build test test-asan test-memcheck demo install fuzz bench clean
 
@@ -89,6 +89,7 @@ clean:
 # Measurements, not tests: the figures of docs/PERFORMANCE.md.
 bench: build
 	bash bench/open_bench.sh $(BUILD)
+	bash bench/road_bench.sh $(BUILD)
 	bash bench/dialog_bench.sh $(BUILD)
 	bash bench/terminal_bench.sh $(BUILD)
 	bash bench/memory_bench.sh $(BUILD)
