@@ -324,7 +324,7 @@ void Interpreter::Copy(const std::string& tail) {
       if (fs_.Stat(host, &st) == 0 && st.regular) {
         sources.push_back(
             {BaseName(host),
-             DosNameOfHostName(fs_, DirName(host), BaseName(host))
+             DosNameOfHostName(fs_, source_host_dir, BaseName(host))
                  .value_or(source.parts.back())});
       }
     }

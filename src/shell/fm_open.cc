@@ -340,10 +340,12 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
   }
   plan.batch_path = JoinHostPath(*host_dir, *batch);
   std::vector<std::string> lines;
-  if (!LoadBatchLines(fs, plan.batch_path, &lines)) {
+  BatchLineReader reader(fs);
+  if (!reader.Open(plan.batch_path)) {
     plan.refusal = "cannot read " + QuotedName(plan.batch_path);
     return plan;
   }
+  for (std::string line; reader.NextLine(&line);) lines.push_back(line);
   // routepik finds the association file by the path's last three
   // characters: ".MD" would be the kind, and no file can be named so.
   if (extension.size() < 3 && StartsRoutepik(lines)) {
