@@ -12,7 +12,8 @@ WERROR ?= OFF
 BUILD_CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
   libncurses-dev:/usr/include/ncursesw/curses.h
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
-  faketime:faketime strace:strace python3:python3 vim:vim
+  faketime:faketime strace:strace python3:python3 vim:vim \
+  mc:mc ranger:ranger lf:lf
 
 .PHONY: all deps build-deps build test test-asan test-memcheck test-install \
   demo release install uninstall fuzz bench clean

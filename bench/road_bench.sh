@@ -6,7 +6,9 @@
 #    /dev/null); the entry is taken without a key and NEXT.BAT is written;
 #  - the whole road: fm-open FILE runs the extension's copy of the hook
 #    script through the interpreter, which starts ROUTEPIK.EXE and then
-#    calls NEXT.BAT, which starts the program on the file;
+#    calls NEXT.BAT, which starts the program on the file; and the same road
+#    for a file whose host names need short names (with space/my notes.mod,
+#    handed to the hook as C:\MUSIC\WITHSP~1\MYNOTE~1.MOD);
 #  - the same road's peers on the same file, each set up to run the same
 #    program: `rifle -p 0` (ranger) with a one-rule configuration,
 #    `xdg-open` with a desktop entry made the file type's default, and
@@ -49,6 +51,9 @@ mkdir -p "$DRIVE/XTGOLD" "$DRIVE/music" "$WORK/bin"
 printf 'stand-in for the file manager\r\n' >"$DRIVE/XTGOLD/xtg.exe"
 FILE="$DRIVE/music/song.mod"
 : >"$FILE"
+mkdir -p "$DRIVE/music/with space"
+SHORT_FILE="$DRIVE/music/with space/my notes.mod"
+: >"$SHORT_FILE"
 
 # xdg-open takes desktop entries only where a display is named, as in any
 # desktop session (its generic road only looks at the variable), so every
@@ -85,6 +90,7 @@ add() {
 add "/bin/true FILE (floor)" "/bin/true $FILE"
 add "open request, one entry" "$OPENER ' C:\\MUSIC\\SONG.MOD C:\\XTGOLD C:\\OPENER'"
 add "fm-open road to bench-true" "$BUILD/fm-open $FILE"
+add "fm-open road, short names" "$BUILD/fm-open '$SHORT_FILE'"
 add "rifle -p 0" "rifle -c $WORK/rifle.conf -p 0 $FILE"
 add "xdg-open" "xdg-open $FILE"
 add "mimeopen -n" "mimeopen -n $FILE"
@@ -106,7 +112,10 @@ for i in "${!COMMANDS[@]}"; do
       cat "$WORK/out" >&2
       exit 1
     }
-  elif [ "$(cat "$WORK/ran" 2>/dev/null)" != "$FILE" ]; then
+  else
+    want=$FILE
+    [ "${NAMES[$i]}" = "fm-open road, short names" ] && want=$SHORT_FILE
+    [ "$(cat "$WORK/ran" 2>/dev/null)" = "$want" ] && continue
     echo "${NAMES[$i]}: bench-true did not get the file (exit code $rc):" \
       "$(cat "$WORK/ran" 2>/dev/null)" >&2
     cat "$WORK/out" >&2

@@ -5,6 +5,7 @@ set(ROUTEPIK_FUZZERS
   key_decoder
   screen_print
   dos_name
+  dos_directory
   text_file
   association_file
   command_line

@@ -53,64 +53,100 @@ rc=$?
 [ $rc -eq 7 ] || fail "DOS path: exit code $rc, expected 7"
 expect_record "DOS path" "$want"
 
-# No batch file for the extension, and no extension at all.
-echo x > "$DRIVE/MUSIC/notes.xyz"
-err=$("$FM_OPEN" "$DRIVE/MUSIC/notes.xyz" "$DRIVE/XTG" 2>&1 >/dev/null </dev/null)
-rc=$?
-[ $rc -eq 1 ] || fail "no XYZ.BAT: exit code $rc, expected 1"
-[ "$err" = "fm-open: no program is set to open .XYZ files (no XYZ.BAT in $DRIVE/XTG)" ] ||
-  fail "no XYZ.BAT: message '$err'"
-"$FM_OPEN" "$DRIVE/MUSIC/README" "$DRIVE/XTG" 2>/dev/null </dev/null
-rc=$?
-[ $rc -eq 1 ] || fail "no extension: exit code $rc, expected 1"
-[ -e "$WORK/record" ] && fail "a program ran for a file without a batch file"
-
-# A name the DOS rules refuse never reaches a batch line, where its ">"
-# would redirect.
-echo x > "$DRIVE/MUSIC/a>b.mod"
-"$FM_OPEN" "$DRIVE/MUSIC/a>b.mod" "$DRIVE/XTG" 2>/dev/null </dev/null
-rc=$?
-[ $rc -eq 1 ] || fail "refused name: exit code $rc, expected 1"
-[ -e "$WORK/record" ] && fail "a program ran for a refused name"
-ls "$DRIVE/XTG" | grep -qv '^mod.bat$' && fail "a file appeared in XTG"
-
-# A blank in the path would split the hook script's command line in the
-# wrong places: refused with a message, and nothing runs.
-echo x > "$DRIVE/MUSIC/my song.mod"
-err=$("$FM_OPEN" "$DRIVE/MUSIC/my song.mod" "$DRIVE/XTG" 2>&1 >/dev/null </dev/null)
-rc=$?
-[ $rc -eq 1 ] || fail "blank in the name: exit code $rc, expected 1"
-case "$err" in *"holds a blank"*) ;; *) fail "blank in the name: message '$err'" ;; esac
-[ -e "$WORK/record" ] && fail "a program ran for a name with a blank"
-
-# Refused files, with what the user is told; nothing runs for any of them.
-# A "%" would be read as a batch parameter in the launch script
-# ("50%OFF.TXT" would open 50OFF.TXT).
-mkdir -p "$DRIVE/MUSIC/.hidden"
-for f in .dot.mod .hidden/x.mod 'a.b.mod' '50%off.mod' 50off.mod; do
+# Names DOS cannot spell or a command line cannot carry go under their
+# short names; the host program gets the real host path.
+mkdir -p "$DRIVE/MUSIC/.hidden" "$DRIVE/MUSIC/with space"
+# Case twins are two files: notes.mod beside NOTES.MOD is NOTES~1.MOD.
+echo x > "$DRIVE/MUSIC/NOTES.MOD"
+routed=('a>b.mod' 'my song.mod' 'a.b.mod' '50%off.mod' '.hidden/x.mod'
+        'with space/my notes.mod' 'readme\..\..\UTIL\rec.mod' notes.mod
+        NOTES.MOD)
+for f in "${routed[@]}"; do
   echo x > "$DRIVE/MUSIC/$f"
+  (cd "$DRIVE/MUSIC" && "$FM_OPEN" "$f" "$DRIVE/XTG" </dev/null)
+  rc=$?
+  [ $rc -eq 7 ] || fail "$f: exit code $rc, expected 7"
+  expect_record "$f" "$DRIVE/XTG
+$DRIVE/MUSIC/$f
+--loop
+MOD.BAT"
 done
-no_dos_name="cannot be opened: a name in its path is one DOS cannot spell"
+
+# Files that cannot be routed, with what the user is told; nothing runs for
+# any of them.
+printf '@ECHO OFF\r\nC:\\OPENER\\routepik.exe %%1 C:\\XTG C:\\OPENER\r\n' \
+  > "$DRIVE/XTG/MD.BAT"
+for f in .dot.mod notes.xyz README notes.md; do echo x > "$DRIVE/MUSIC/$f"; done
+M="$DRIVE/MUSIC"
 refusals=(
-  "$DRIVE/MUSIC/.dot.mod|$no_dos_name"
-  "$DRIVE/MUSIC/.hidden/x.mod|$no_dos_name"
-  "$DRIVE/MUSIC/a.b.mod|$no_dos_name"
-  "$DRIVE/MUSIC/50%off.mod|cannot be opened: its DOS path holds a %"
-  "/|is on no drive of ROUTEPIK_DRIVES"
-  "D:\\X.MOD|is on no drive of ROUTEPIK_DRIVES"
+  "$M/.dot.mod|1|$M/.dot.mod cannot be routed: it is hidden (its name begins with a dot), and routepik does not see hidden files"
+  "$M/notes.xyz|1|$M/notes.xyz: no program is set to open .XYZ files (no XYZ.BAT in $DRIVE/XTG)"
+  "$M/README|1|$M/README: no program is set to open files without an extension"
+  "$M/notes.md|1|$M/notes.md: routepik names its association files after the last three characters of the path: .md files cannot be routed"
+  "$M/missing.mod|1|$M/missing.mod: no such file"
+  "/|1|/ is not a file"
+  "D:\\X.MOD|1|D:\\X.MOD is on no drive of ROUTEPIK_DRIVES"
+  "/etc/passwd|1|/etc/passwd is on no drive of ROUTEPIK_DRIVES"
 )
 for c in "${refusals[@]}"; do
-  file=${c%%|*}
+  IFS='|' read -r file code message <<< "$c"
   err=$("$FM_OPEN" "$file" "$DRIVE/XTG" 2>&1 >/dev/null </dev/null)
   rc=$?
-  [ $rc -eq 1 ] || fail "$file: exit code $rc, expected 1"
-  case "$err" in
-    "fm-open: $file ${c#*|}"*) ;;
-    *) fail "$file: message '$err'" ;;
-  esac
+  [ $rc -eq "$code" ] || fail "$file: exit code $rc, expected $code"
+  [ "$err" = "fm-open: $message" ] || fail "$file: message '$err'"
   [ -e "$WORK/record" ] && fail "a program ran for $file"
   rm -f "$WORK/record"
 done
+
+# A link under a name: through it ".." leaves the directory the path shows,
+# so the DOS path of what the user sees is another file.
+mkdir -p "$DRIVE/ELSE/inner"
+echo theirs > "$DRIVE/ELSE/x.mod"
+echo mine > "$DRIVE/MUSIC/x.mod"
+ln -s "$DRIVE/ELSE/inner" "$DRIVE/MUSIC/link"
+err=$(cd "$DRIVE/MUSIC" && "$FM_OPEN" link/../x.mod "$DRIVE/XTG" 2>&1 >/dev/null </dev/null)
+rc=$?
+[ $rc -eq 1 ] || fail "link: exit code $rc, expected 1"
+[ "$err" = "fm-open: link/../x.mod would open $DRIVE/MUSIC/x.mod; not opening it" ] ||
+  fail "link: message '$err'"
+[ -e "$WORK/record" ] && fail "a program ran through the link"
+
+# ROUTEPIK_FALLBACK takes every file that is not routed: its words, then
+# the host path; without ROUTEPIK_FALLBACK in its environment; fm-open ends
+# with its exit code.
+cat > "$DRIVE/UTIL/fallback" <<SCRIPT
+#!/bin/sh
+for a in "\$@"; do printf '%s\n' "\$a" >> "$WORK/record"; done
+echo "fallback=\${ROUTEPIK_FALLBACK-unset}" >> "$WORK/record"
+exit 5
+SCRIPT
+chmod 755 "$DRIVE/UTIL/fallback"
+echo x > "$M/-dash.xyz"
+for f in notes.xyz .dot.mod notes.md README -dash.xyz link/../x.mod; do
+  (cd "$M" && ROUTEPIK_FALLBACK="$DRIVE/UTIL/fallback  one 'two" \
+    "$FM_OPEN" "$f" "$DRIVE/XTG" </dev/null 2>"$WORK/err")
+  rc=$?
+  [ $rc -eq 5 ] || fail "fallback for $f: exit code $rc, expected 5"
+  [ -s "$WORK/err" ] && fail "fallback for $f: said $(cat "$WORK/err")"
+  arg=$f
+  [ "$f" = -dash.xyz ] && arg=./-dash.xyz
+  expect_record "fallback for $f" "one
+'two
+$arg
+fallback=unset"
+done
+# A routed file is never handed to the fallback.
+ROUTEPIK_FALLBACK="$DRIVE/UTIL/fallback" "$FM_OPEN" "$M/song.mod" "$DRIVE/XTG" </dev/null
+rc=$?
+[ $rc -eq 7 ] || fail "routed with a fallback set: exit code $rc, expected 7"
+expect_record "routed with a fallback set" "$want"
+# A fallback that cannot be started: 127, and both reasons.
+err=$(ROUTEPIK_FALLBACK="no-such-opener -x" "$FM_OPEN" "$M/notes.xyz" "$DRIVE/XTG" 2>&1 </dev/null)
+rc=$?
+[ $rc -eq 127 ] || fail "missing fallback: exit code $rc, expected 127"
+[ "$err" = "fm-open: $M/notes.xyz: no program is set to open .XYZ files (no XYZ.BAT in $DRIVE/XTG)
+fm-open: cannot start the fallback opener no-such-opener: No such file or directory" ] ||
+  fail "missing fallback: message '$err'"
 
 # A drive whose root is a symbolic link: a path relative to the current
 # directory (which the host gives without the link) is on that drive.

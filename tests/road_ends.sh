@@ -1,9 +1,11 @@
 #!/bin/bash
 # The two ends inside an open request start no program: the error exit (a
-# one-letter extension gives an association file name DOS refuses) and the
-# not-found end (the hook given a file that is not there). Nor does a
-# terminal that routepik cannot use, right after an open that chose a
-# program: the earlier launch script is gone before anything is shown.
+# one-letter extension gives an association file name DOS refuses; fm-open
+# says so before it runs the hook, so the hook is run as the file manager
+# runs it) and the not-found end (the hook given a file that is not there).
+# Nor does a terminal that routepik cannot use, right after an open that
+# chose a program: the earlier launch script is gone before anything is
+# shown.
 source "$(dirname "$0")/road_lib.sh" "$1"
 
 install_opener
@@ -13,7 +15,7 @@ hook_extension TXT
 printf 'int main;\n' > "$DRIVE/DOCS/main.c"
 printf 'C:\\BIN\\RECORD\022\r\n' > "$DRIVE/OPENER/TXT.DAT"
 
-start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/main.c"
+start_in_pane "$DRIVE/XTGOLD" "$BUILD/dosshell" /C 'C.BAT C:\DOCS\MAIN.C'
 wait_for_text 'Error in the command line' || exit 1
 expect_row 1 ''
 expect_row 2 'Error in the command line'
@@ -24,7 +26,7 @@ expect_not_recorded
 
 # The same on a terminal of 25 rows: the error lines stay on rows 2 to 4,
 # and what the hook script says next starts on row 6, below them.
-PANE_ROWS=25 start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/main.c"
+PANE_ROWS=25 start_in_pane "$DRIVE/XTGOLD" "$BUILD/dosshell" /C 'C.BAT C:\DOCS\MAIN.C'
 wait_for_end || exit 1
 expect_row 1 ''
 expect_row 2 'Error in the command line'

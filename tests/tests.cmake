@@ -4,12 +4,14 @@ foreach(script openwith_choose openwith_teach openwith_ends openwith_teach_twice
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
 # The installer and the whole road from fm-open to the chosen program.
-foreach(script install_run road_known road_teach road_ends road_file_managers)
+foreach(script install_run road_known road_teach road_ends road_short_names
+               road_file_managers)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
-# Skipped where none of mc, ranger and lf is installed.
-set_tests_properties(road_file_managers PROPERTIES SKIP_RETURN_CODE 77)
+# The README's recipes in mc, ranger and lf (make deps installs them);
+# skipped where one of them is missing.
+set_tests_properties(road_file_managers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
 # The usage and help screens in a real terminal.
 add_test(NAME usage_screens
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/usage_screens.sh ${CMAKE_BINARY_DIR})

@@ -5,7 +5,8 @@
 
 #include "console/dos_name.h"
 #include "console/failure.h"
-#include "host/terminal/cp437.h"
+#include "host/disk/dos_directory.h"
+#include "host/disk/file_pattern.h"
 #include "host/disk/file_system.h"
 
 namespace routepik {
@@ -24,54 +25,10 @@ SearchState& Search() {
   return state;
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
-void SplitAtDot(std::string_view name, std::string_view* base,
-                std::string_view* extension) {
-  size_t dot = name.find('.');
-  if (dot == std::string_view::npos) {
-    *base = name;
-    *extension = {};
-  } else {
-    *base = name.substr(0, dot);
-    *extension = name.substr(dot + 1);
-  }
-}
-
-bool FieldMatches(std::string_view pattern, std::string_view field) {
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '*') return true;
-    if (pattern[i] == '?') continue;
-    if (i >= field.size() || pattern[i] != field[i]) return false;
-  }
-  return field.size() <= pattern.size();
-}
-
-bool NameMatches(std::string_view pattern, std::string_view name) {
-  std::string_view pattern_base, pattern_extension, base, extension;
-  SplitAtDot(pattern, &pattern_base, &pattern_extension);
-  SplitAtDot(name, &base, &extension);
-  return FieldMatches(pattern_base, base) &&
-         FieldMatches(pattern_extension, extension);
-}
-
-// The DOS name under which a host name is seen, or "" when it is hidden.
-std::string VisibleName(const std::string& host_name, size_t dir_length) {
-  if (host_name.empty() || host_name[0] == '.') return "";
-  bool lossless = true;
-  std::string dos = UpperAscii(Utf8ToCp437(host_name, &lossless));
-  if (!lossless || !IsDosNamePart(dos)) return "";
-  // DOS reads a trailing dot as no extension: such a name cannot be spelt.
-  if (dos.back() == '.') return "";
-  if (dos.find_first_of("*?\\/") != std::string::npos) return "";
-  // A name whose full path the rules would refuse cannot be opened.
-  if (dir_length + dos.size() > kMaxPathLength) return "";
-  return dos;
+// Whether an entry is listed: not hidden, and its full path is one the
+// rules accept (a longer one could not be opened).
+bool Listed(const DosEntry& entry, size_t dir_length) {
+  return !entry.hidden && dir_length + entry.dos_name.size() <= kMaxPathLength;
 }
 
 std::string Yield() {
@@ -104,20 +61,20 @@ std::string FindFirstFile(std::string_view pattern) {
 
   FileSystem& fs = CurrentFileSystem();
   std::string host_dir = HostPathOf(path);
-  std::vector<std::string> host_names;
+  std::vector<DosEntry> entries;
   // A directory that cannot be listed holds no file to find.
-  if (fs.ListDirectory(host_dir, &host_names) < 0) return Yield();
+  if (ListDosDirectory(fs, host_dir, &entries) < 0) return Yield();
   std::string prefix = host_dir.back() == '/' ? host_dir : host_dir + "/";
-  for (const std::string& host_name : host_names) {
-    std::string dos = VisibleName(host_name, dir_text.size());
-    if (dos.empty() || !NameMatches(file_pattern, dos)) continue;
+  for (const DosEntry& entry : entries) {
+    if (!Listed(entry, dir_text.size()) ||
+        !MatchesFilePattern(entry.dos_name, file_pattern)) {
+      continue;
+    }
     HostStat st;
-    if (fs.Stat(prefix + host_name, &st) < 0 || !st.regular) continue;
-    search.names.push_back(dos);
+    if (fs.Stat(prefix + entry.host_name, &st) < 0 || !st.regular) continue;
+    search.names.push_back(entry.dos_name);
   }
   std::sort(search.names.begin(), search.names.end());
-  search.names.erase(std::unique(search.names.begin(), search.names.end()),
-                     search.names.end());
   return Yield();
 }
 

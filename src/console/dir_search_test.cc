@@ -20,7 +20,7 @@ class DirSearchTest : public ProgramTest {
     namespace fs = std::filesystem;
     for (const char* name :
          {"NEXT.BAT", "a.dat", "b.DAT", "noext", "readme.txt", "README.TXT",
-          ".hidden", ".BC.DAT", "a.b.c", "bad+name.dat", "\xe6\x97\xa5.dat",
+          ".hidden", ".BC.DAT", "a.b.c", "bad+name.dat", "\xe6\x97\xa5x.dat",
           "star*.dat", "ro.dat", "sub/inner.txt", "sub/deeper/x.txt"}) {
       WriteHostFile(name, "x");
     }
@@ -52,8 +52,14 @@ class DirSearchTest : public ProgramTest {
 };
 
 TEST_F(DirSearchTest, FindsOrdinaryVisibleFilesInByteOrder) {
-  const Names kAll = {"A.DAT", "B.DAT",      "LINK.DAT", "NEXT.BAT",
-                      "NOEXT", "README.TXT", "RO.DAT"};
+  // Names DOS cannot spell are listed under their short names
+  // (a.b.c, bad+name.dat, readme.txt beside README.TXT, star*.dat and one
+  // with a character outside code page 437); hidden ones are not listed.
+  const Names kAll = {"A.DAT",      "AB~1.C",       "B.DAT",  "BADNAM~1.DAT",
+                      "LINK.DAT",   "NEXT.BAT",     "NOEXT",  "README.TXT",
+                      "README~1.TXT", "RO.DAT",     "STAR~1.DAT", "X~1.DAT"};
+  const Names kDat = {"A.DAT",  "B.DAT",      "BADNAM~1.DAT", "LINK.DAT",
+                      "RO.DAT", "STAR~1.DAT", "X~1.DAT"};
   struct Case {
     std::string_view pattern;
     Names names;
@@ -65,8 +71,8 @@ TEST_F(DirSearchTest, FindsOrdinaryVisibleFilesInByteOrder) {
       {"C:\\", kAll},
       {"\\", kAll},
       {"/", kAll},
-      {"*.DAT", {"A.DAT", "B.DAT", "LINK.DAT", "RO.DAT"}},
-      {"*.dat", {"A.DAT", "B.DAT", "LINK.DAT", "RO.DAT"}},
+      {"*.DAT", kDat},
+      {"*.dat", kDat},
       {"NEXT.*", {"NEXT.BAT"}},
       {"next.bat", {"NEXT.BAT"}},
       {"C:\\ro.dat", {"RO.DAT"}},
@@ -77,10 +83,13 @@ TEST_F(DirSearchTest, FindsOrdinaryVisibleFilesInByteOrder) {
       {"NO?XT", {"NOEXT"}},
       {"NOEXT??", {"NOEXT"}},
       {"NO?", {}},
-      {"R*ME.TXT", {"README.TXT"}},
-      {"*.?", {"NOEXT"}},
+      {"R*ME.TXT", {"README.TXT", "README~1.TXT"}},
+      {"README~1.TXT", {"README~1.TXT"}},
+      {"BADNAM~1.*", {"BADNAM~1.DAT"}},
+      {"*.?", {"AB~1.C", "NOEXT"}},
       {"*.D?", {}},
-      {"*.?AT", {"A.DAT", "B.DAT", "LINK.DAT", "NEXT.BAT", "RO.DAT"}},
+      {"*.?AT", {"A.DAT", "B.DAT", "BADNAM~1.DAT", "LINK.DAT", "NEXT.BAT",
+                 "RO.DAT", "STAR~1.DAT", "X~1.DAT"}},
       // Directories, links to directories, dangling links and pipes are
       // never ordinary files.
       {"dir.dat", {}},

@@ -5,6 +5,7 @@
 
 #include "console/failure.h"
 #include "host/terminal/cp437.h"
+#include "host/disk/dos_directory.h"
 #include "host/disk/drive_map.h"
 #include "host/disk/file_system.h"
 
@@ -13,16 +14,6 @@ namespace {
 
 constexpr size_t kMaxPathLength = 129;
 constexpr std::string_view kRefusedCharacters = "\"+,:;<=>[]|";
-
-char UpperLetter(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = UpperLetter(c);
-  return out;
-}
 
 bool RefusedCharacter(char c) {
   return static_cast<unsigned char>(c) < 32 ||
@@ -34,26 +25,6 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 std::string JoinHost(const std::string& dir, const std::string& name) {
   if (!dir.empty() && dir.back() == '/') return dir + name;
   return dir + "/" + name;
-}
-
-// The host name in `dir` that the DOS part `part` stands for, if any.
-std::optional<std::string> MatchHostName(const std::string& dir,
-                                         const std::string& part) {
-  FileSystem& fs = CurrentFileSystem();
-  std::string exact = Cp437ToUtf8(part);
-  HostStat st;
-  if (fs.Stat(JoinHost(dir, exact), &st) == 0 && st.exists) return exact;
-  std::vector<std::string> names;
-  if (fs.ListDirectory(dir, &names) < 0) return std::nullopt;
-  std::sort(names.begin(), names.end());
-  // An exact name that stat cannot follow (a dangling link) still wins.
-  if (std::binary_search(names.begin(), names.end(), exact)) return exact;
-  for (const std::string& name : names) {
-    bool lossless = true;
-    std::string dos = Utf8ToCp437(name, &lossless);
-    if (lossless && UpperAscii(dos) == part) return name;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -77,7 +48,7 @@ DosPath FullDosPath(std::string_view name) {
   DosPath path;
   std::string_view rest = name;
   if (name.size() >= 2 && name[1] == ':') {
-    path.drive = UpperLetter(name[0]);
+    path.drive = FoldDosName(name.substr(0, 1))[0];
     rest = name.substr(2);
     if (!DriveRoot(path.drive)) RaiseFailure(kDeviceUnavailable);
   } else {
@@ -93,12 +64,12 @@ DosPath FullDosPath(std::string_view name) {
   }
   if (!rest.empty()) {
     std::string part;
-    for (char c : rest) {
+    for (char c : FoldDosName(rest)) {
       if (IsSeparator(c)) {
         parts.push_back(part);
         part.clear();
       } else {
-        part += UpperLetter(c);
+        part += c;
       }
     }
     parts.push_back(part);
@@ -144,7 +115,7 @@ std::string HostPathOf(const DosPath& path) {
     }
     std::optional<std::string> match;
     // Below a part that matched nothing, nothing can match either.
-    if (resolving) match = MatchHostName(host, part);
+    if (resolving) match = HostNameOfDosPart(CurrentFileSystem(), host, part);
     if (!match) resolving = false;
     host = JoinHost(host, match ? *match : Cp437ToUtf8(part));
   }
@@ -154,7 +125,7 @@ std::string HostPathOf(const DosPath& path) {
 std::string DosPathOfHost(const std::string& host_path) {
   if (host_path.empty() || host_path[0] != '/') return "";
   const DriveMapping* best = nullptr;
-  size_t best_length = 0;
+  std::string best_root;
   std::string best_rest;
   for (const DriveMapping& d : Drives()) {
     // The host's own paths (the current directory among them) are
@@ -177,9 +148,9 @@ std::string DosPathOfHost(const std::string& host_path) {
       } else {
         continue;
       }
-      if (best == nullptr || root.size() > best_length) {
+      if (best == nullptr || root.size() > best_root.size()) {
         best = &d;
-        best_length = root.size();
+        best_root = root;
         best_rest = rest;
       }
     }
@@ -187,6 +158,8 @@ std::string DosPathOfHost(const std::string& host_path) {
   if (best == nullptr) return "";
   DosPath path;
   path.drive = best->letter;
+  // The host directories above each part, to list for its DOS name.
+  std::vector<std::string> dirs = {best_root};
   size_t start = 0;
   while (start <= best_rest.size()) {
     size_t slash = best_rest.find('/', start);
@@ -195,13 +168,17 @@ std::string DosPathOfHost(const std::string& host_path) {
     start = slash + 1;
     if (name.empty() || name == ".") continue;
     if (name == "..") {
-      if (!path.parts.empty()) path.parts.pop_back();
+      if (!path.parts.empty()) {
+        path.parts.pop_back();
+        dirs.pop_back();
+      }
       continue;
     }
-    bool lossless = true;
-    std::string dos = Utf8ToCp437(name, &lossless);
-    if (!lossless) return "";
-    path.parts.push_back(UpperAscii(dos));
+    std::optional<std::string> dos =
+        DosNameOfHostName(CurrentFileSystem(), dirs.back(), name);
+    if (!dos) return "";
+    path.parts.push_back(*dos);
+    dirs.push_back(JoinHost(dirs.back(), name));
   }
   return path.Text();
 }

@@ -31,14 +31,16 @@ bool HasWildcards(const DosPath& path);
 bool IsDosNamePart(std::string_view part);
 
 // The host path of a DOS path: the drive's root, then each part matched to
-// an existing host name (exact first, then the first case-insensitive match
-// in byte order), or, when nothing matches, the part as given (so new files
-// are created in upper case). Parts are turned from CP437 into UTF-8.
+// the host name that the directory lists under that DOS name (its own name
+// folded, or its short name; host/disk/dos_directory.h), or under that
+// earlier spelling, or, when nothing matches, the part as given (so new
+// files are created in upper case). Parts are turned from CP437 into UTF-8.
 std::string HostPathOf(const DosPath& path);
 
 // The DOS path ("C:\HOME\ANN\SONG.MOD") of an absolute host path under a
-// mapped drive (the longest root wins), or "" when none holds it or a part
-// has no CP437 form.
+// mapped drive (the longest root wins), each part under its DOS name (a
+// short name where it has one), or "" when none holds it or a part that
+// does not exist has no DOS name.
 std::string DosPathOfHost(const std::string& host_path);
 
 }  // namespace routepik

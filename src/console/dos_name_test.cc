@@ -223,6 +223,36 @@ TEST_F(DosNameTest, DosPathOfHostPaths) {
   EXPECT_EQ(DosPathOfHost("/home/ann/song.mod"), "C:\\HOME\\ANN\\SONG.MOD");
 }
 
+// A host name DOS cannot spell or a command line cannot carry is reached
+// through its short name, and a host path is given under short names.
+TEST_F(DosNameTest, ShortNamesLeadBothWays) {
+  WriteHostFile("with space/my notes.txt", "");
+  WriteHostFile("twins/NOTES.TXT", "");
+  WriteHostFile("twins/notes.txt", "");
+  WriteHostFile("odd/readme\\..\\..\\private\\diary.txt", "");
+  WriteHostFile("odd/.hidden.txt", "");
+  struct Case {
+    std::string host;     // below the drive's root
+    std::string_view dos;
+  };
+  const Case kCases[] = {
+      {"with space", "C:\\WITHSP~1"},
+      {"with space/my notes.txt", "C:\\WITHSP~1\\MYNOTE~1.TXT"},
+      {"twins/NOTES.TXT", "C:\\TWINS\\NOTES.TXT"},
+      {"twins/notes.txt", "C:\\TWINS\\NOTES~1.TXT"},
+      {"odd/readme\\..\\..\\private\\diary.txt", "C:\\ODD\\README~1.TXT"},
+      {"odd/.hidden.txt", "C:\\ODD\\HIDDEN~1.TXT"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(DosPathOfHost(HostPath(c.host)), c.dos);
+    EXPECT_EQ(HostPathOf(FullDosPath(c.dos)), HostPath(c.host));
+  }
+  // The spelling a name had before still leads to it.
+  EXPECT_EQ(HostPathOf(FullDosPath("C:\\with space\\my notes.txt")),
+            HostPath("with space/my notes.txt"));
+}
+
 // A drive whose root is a symbolic link holds the paths the host gives
 // for the directory it stands for (the current directory is one).
 TEST_F(DosNameTest, DosPathOfHostBelowALinkedRoot) {

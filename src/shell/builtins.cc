@@ -9,12 +9,12 @@
 #include "console/dos_name.h"
 #include "console/failure.h"
 #include "console/text.h"
+#include "host/disk/dos_directory.h"
 #include "host/disk/drive_map.h"
 #include "host/disk/file_pattern.h"
 #include "host/disk/file_replacement.h"
 #include "host/disk/file_system.h"
 #include "host/process/program_search.h"
-#include "host/terminal/cp437.h"
 #include "shell/command_line.h"
 #include "shell/interpreter.h"
 #include "shell/messages.h"
@@ -53,24 +53,21 @@ struct DirectoryFile {
   std::string dos_name;
 };
 
-// The ordinary files of host_dir that match a DOS pattern, in byte order.
-// Hidden names and names DOS could not spell are left out.
+// The ordinary files of host_dir that match a DOS pattern, in byte order
+// of their host names, under their DOS names. Hidden names are left out.
 int MatchingFiles(FileSystem& fs, const std::string& host_dir,
                   std::string_view pattern, std::vector<DirectoryFile>* out) {
-  std::vector<std::string> names;
-  int rc = fs.ListDirectory(host_dir, &names);
+  std::vector<DosEntry> entries;
+  int rc = ListDosDirectory(fs, host_dir, &entries);
   if (rc < 0) return rc;
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    bool lossless = true;
-    std::string dos = UpperCase(Utf8ToCp437(name, &lossless));
-    if (!lossless || !IsDosNamePart(dos)) continue;
-    if (!MatchesFilePattern(dos, pattern)) continue;
+  for (const DosEntry& entry : entries) {
+    if (entry.hidden || !MatchesFilePattern(entry.dos_name, pattern)) continue;
     HostStat st;
-    if (fs.Stat(JoinHostPath(host_dir, name), &st) != 0 || !st.regular) {
+    if (fs.Stat(JoinHostPath(host_dir, entry.host_name), &st) != 0 ||
+        !st.regular) {
       continue;
     }
-    out->push_back({name, dos});
+    out->push_back({entry.host_name, entry.dos_name});
   }
   return 0;
 }
@@ -325,9 +322,10 @@ void Interpreter::Copy(const std::string& tail) {
     } else {
       std::string host = HostPathOf(source);
       if (fs_.Stat(host, &st) == 0 && st.regular) {
-        bool lossless = true;
-        sources.push_back({BaseName(host),
-                           UpperCase(Utf8ToCp437(BaseName(host), &lossless))});
+        sources.push_back(
+            {BaseName(host),
+             DosNameOfHostName(fs_, source_host_dir, BaseName(host))
+                 .value_or(source.parts.back())});
       }
     }
     if (sources.empty()) return fail(kFileNotFoundMessage);

@@ -1,5 +1,12 @@
 #include "shell/fm_open.h"
 
+#include <errno.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +17,13 @@
 #include "console/dos_name.h"
 #include "console/failure.h"
 #include "console/text.h"
+#include "host/disk/dos_directory.h"
 #include "host/disk/drive_map.h"
 #include "host/disk/file_system.h"
 #include "host/process/program_search.h"
+#include "host/terminal/console_text.h"
 #include "host/terminal/cp437.h"
+#include "shell/batch_file.h"
 #include "shell/interpreter.h"
 
 namespace routepik {
@@ -23,23 +33,68 @@ constexpr char kUsage[] =
     "Usage: fm-open FILE [FMDIR]\n"
     "  Opens FILE as the file manager's Open does: runs EXT.BAT (EXT being\n"
     "  FILE's extension) in the file-manager directory FMDIR, from there,\n"
-    "  with FILE's DOS path as %1. FMDIR defaults to $ROUTEPIK_FMDIR.\n";
+    "  with FILE's DOS path as %1. FMDIR defaults to $ROUTEPIK_FMDIR.\n"
+    "  A file that cannot be routed goes to $ROUTEPIK_FALLBACK, if set.\n";
 
-int Fail(const std::string& message) {
+constexpr size_t kMaxDosPathLength = 129;
+
+// The terminal's modes while the pause waits, put back by an ending signal.
+struct termios g_saved_modes;
+
+void RestoreModesAndDie(int sig) {
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// Inside a file manager the message would vanish with the command screen:
+// it stays until a key is pressed, as the file manager's own screen does.
+void PauseAtTerminal() {
+  const char* pause = std::getenv("ROUTEPIK_PAUSE");
+  if (pause != nullptr && std::string(pause) == "0") return;
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDERR_FILENO)) return;
+  // Started in the background (lf's "&" commands), a read or a change of
+  // modes would stop it for good.
+  if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) return;
+  if (::tcgetattr(STDIN_FILENO, &g_saved_modes) < 0) return;
+  std::fputs("Press any key to return", stderr);
+  std::fflush(stderr);
+  const int kEnding[] = {SIGHUP, SIGTERM, SIGQUIT, SIGINT};
+  struct sigaction restore = {}, old[4];
+  restore.sa_handler = RestoreModesAndDie;
+  for (int i = 0; i < 4; ++i) ::sigaction(kEnding[i], &restore, &old[i]);
+  struct termios raw = g_saved_modes;
+  // Ctrl+C is a key like any other here.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  char key;
+  while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+  }
+  // The rest of a key's sequence (an arrow sends three bytes) is not for
+  // the file manager.
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+  for (int i = 0; i < 4; ++i) ::sigaction(kEnding[i], &old[i], nullptr);
+  std::fputs("\n", stderr);
+}
+
+void Say(const std::string& message) {
   std::fprintf(stderr, "fm-open: %s\n", message.c_str());
-  return 1;
 }
 
-bool LooksLikeDosPath(const std::string& text) {
-  return (text.size() >= 2 && text[1] == ':') ||
-         text.find('\\') != std::string::npos;
+int Fail(const std::string& message, int code = 1) {
+  Say(message);
+  PauseAtTerminal();
+  return code;
 }
 
-constexpr char kNoDrive[] = " is on no drive of ROUTEPIK_DRIVES";
-constexpr char kNoDosName[] =
-    " cannot be opened: a name in its path is one DOS cannot spell (hidden, "
-    "with two dots, with one of \"*+,:;<=>?[]| or with a character outside "
-    "code page 437)";
+bool IsDosPathArgument(std::string_view text) {
+  return text.size() >= 2 && text[1] == ':' &&
+         ((text[0] >= 'A' && text[0] <= 'Z') ||
+          (text[0] >= 'a' && text[0] <= 'z'));
+}
 
 // Whether a drive holds the host path: the path itself or one of the
 // directories above it has a DOS path.
@@ -51,9 +106,16 @@ bool OnSomeDrive(std::string host_path) {
   return !DosPathOfHost(host_path).empty();
 }
 
+// The file-manager directory is a DOS path also without a drive
+// ("\XTGOLD"): a host directory's name rarely holds a backslash.
+bool IsDosDirectoryArgument(std::string_view text) {
+  return (text.size() >= 2 && text[1] == ':') ||
+         text.find('\\') != std::string_view::npos;
+}
+
 std::optional<std::string> HostDirectoryOf(const std::string& dir) {
   std::string host;
-  if (LooksLikeDosPath(dir)) {
+  if (IsDosDirectoryArgument(dir)) {
     try {
       host = HostPathOf(FullDosPath(Utf8ToCp437(dir)));
     } catch (const Failure&) {
@@ -67,6 +129,38 @@ std::optional<std::string> HostDirectoryOf(const std::string& dir) {
     return std::nullopt;
   }
   return host;
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool SameFile(const HostStat& a, const HostStat& b) {
+  return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+
+// Starts ROUTEPIK_FALLBACK on the file in place of fm-open. Returns only
+// when it is not set (false) or cannot be started (true, *why says why).
+bool RunFallback(const std::string& host_path, std::string* why) {
+  const char* text = std::getenv("ROUTEPIK_FALLBACK");
+  if (text == nullptr) return false;
+  std::vector<std::string> words = FallbackWords(text);
+  if (words.empty()) return false;
+  // A relative path that begins with "-" would be taken for an option.
+  words.push_back(host_path[0] == '-' ? "./" + host_path : host_path);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  // An opener that comes back to fm-open (rifle matching the same rule)
+  // ends there instead of going round.
+  ::unsetenv("ROUTEPIK_FALLBACK");
+  std::fflush(nullptr);
+  ::execvp(argv[0], argv.data());
+  const int err = errno;
+  *why = "cannot start the fallback opener " + QuotedName(words[0]) + ": " +
+         ::strerror(err);
+  return true;
 }
 
 }  // namespace
@@ -97,31 +191,175 @@ std::string AbsoluteHostPath(const std::string& path) {
   return out.empty() ? "/" : out;
 }
 
-std::optional<std::string> FileManagerDosPath(const std::string& file,
-                                         std::string* why) {
-  std::string dos;
-  if (LooksLikeDosPath(file)) {
-    dos = Utf8ToCp437(file);
+bool StartsRoutepik(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (words.size() < 2 && at < line.size()) {
+      at = line.find_first_not_of(" \t@", at);
+      if (at == std::string::npos) break;
+      const size_t end = line.find_first_of(" \t", at);
+      words.push_back(FoldDosName(line.substr(at, end - at)));
+      at = end == std::string::npos ? line.size() : end;
+    }
+    if (words.empty()) continue;
+    std::string command = words[0] == "CALL" && words.size() > 1 ? words[1]
+                                                                 : words[0];
+    command = command.substr(command.find_last_of("\\/:") + 1);
+    if (command == "ROUTEPIK" || command == "ROUTEPIK.EXE" ||
+        command == "ROUTEPIK.COM") {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> FallbackWords(std::string_view text) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) words.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+OpenPlan PlanFileManagerOpen(const std::string& file,
+                             const std::string& fm_dir) {
+  OpenPlan plan;
+  const std::string name = QuotedName(file);
+  FileSystem& fs = CurrentFileSystem();
+
+  // The file the user gave, as the host sees it.
+  std::string host_path;  // absolute, for the drive map
+  if (IsDosPathArgument(file)) {
+    bool lossless = true;
+    const std::string dos = Utf8ToCp437(file, &lossless);
+    try {
+      DosPath path = FullDosPath(dos);
+      if (!lossless || HasWildcards(path) || path.parts.empty()) {
+        plan.refusal = name + " is no DOS name of a file";
+        return plan;
+      }
+      host_path = HostPathOf(path);
+    } catch (const Failure& failure) {
+      plan.refusal = name + (failure.code() == kDeviceUnavailable
+                                 ? " is on no drive of ROUTEPIK_DRIVES"
+                                 : " is no DOS name of a file");
+      return plan;
+    }
+    plan.host_path = host_path;
   } else {
-    const std::string host = AbsoluteHostPath(file);
-    dos = DosPathOfHost(host);
-    if (dos.empty()) {
-      *why = OnSomeDrive(host) ? kNoDosName : kNoDrive;
-      return std::nullopt;
-    }
+    host_path = AbsoluteHostPath(file);
+    plan.host_path = file;
   }
+  HostStat given;
+  if (fs.Stat(plan.host_path, &given) != 0 || !given.exists) {
+    plan.refusal = name + ": no such file";
+    return plan;
+  }
+  plan.may_fall_back = true;
+  if (!given.regular) {
+    plan.refusal = name + " is not a file";
+    return plan;
+  }
+
+  // Its DOS path, and what routepik will make of it.
+  const std::string dos = DosPathOfHost(host_path);
+  if (dos.empty()) {
+    plan.refusal = name + (OnSomeDrive(host_path)
+                               ? " cannot be routed: a name in its path has "
+                                 "no DOS name"
+                               : " is on no drive of ROUTEPIK_DRIVES");
+    return plan;
+  }
+  if (dos.size() > kMaxDosPathLength) {
+    plan.refusal = name + " cannot be routed: its DOS path " +
+                   ConsoleText(dos) + " is longer than the 129 characters " +
+                   "DOS allows";
+    return plan;
+  }
+  if (BaseName(host_path).find('.') == 0) {
+    plan.refusal = name +
+                   " cannot be routed: it is hidden (its name begins with a "
+                   "dot), and routepik does not see hidden files";
+    return plan;
+  }
+  // The path goes through the very resolution routepik and the launch
+  // script use: it must lead back to this file, not to a twin or to what a
+  // link now points at.
+  HostStat reached;
+  std::string other;
   try {
-    DosPath path = FullDosPath(dos);
-    if (HasWildcards(path) || path.parts.empty()) {
-      *why = kNoDosName;
-      return std::nullopt;
-    }
-    return path.Text();
-  } catch (const Failure& failure) {
-    *why =
-        failure.code() == kDeviceUnavailable ? kNoDrive : kNoDosName;
-    return std::nullopt;
+    other = HostPathOf(FullDosPath(dos));
+  } catch (const Failure&) {
+    other.clear();
   }
+  if (other.empty() || fs.Stat(other, &reached) != 0 ||
+      !SameFile(given, reached)) {
+    plan.refusal = name + " would open " +
+                   (other.empty() ? ConsoleText(dos) : QuotedName(other)) +
+                   "; not opening it";
+    return plan;
+  }
+  // Short names leave neither; the hook script's command line is split at
+  // blanks, and the launch script reads "%" as a batch parameter.
+  if (dos.find_first_of(" %") != std::string::npos) {
+    plan.refusal = name + " cannot be routed: its DOS path " +
+                   ConsoleText(dos) + " holds a blank or a %";
+    return plan;
+  }
+  plan.dos_path = dos;
+
+  // The batch file the file manager would run.
+  std::optional<std::string> host_dir = HostDirectoryOf(fm_dir);
+  if (!host_dir) {
+    plan.refusal = QuotedName(fm_dir) + " is not a directory";
+    return plan;
+  }
+  plan.host_dir = *host_dir;
+  const std::string dos_name = dos.substr(dos.rfind('\\') + 1);
+  const size_t dot = dos_name.rfind('.');
+  const std::string extension =
+      dot == std::string::npos ? std::string() : dos_name.substr(dot + 1);
+  if (extension.empty()) {
+    plan.refusal =
+        name + ": no program is set to open files without an extension";
+    return plan;
+  }
+  plan.batch_name = extension + ".BAT";
+  std::optional<std::string> batch =
+      FindFileInDirectory(*host_dir, plan.batch_name);
+  if (!batch) {
+    plan.refusal = name + ": no program is set to open ." +
+                   ConsoleText(extension) + " files (no " +
+                   ConsoleText(plan.batch_name) + " in " + QuotedName(fm_dir) +
+                   ")";
+    return plan;
+  }
+  plan.batch_path = JoinHostPath(*host_dir, *batch);
+  std::vector<std::string> lines;
+  BatchLineReader reader(fs);
+  if (!reader.Open(plan.batch_path)) {
+    plan.refusal = "cannot read " + QuotedName(plan.batch_path);
+    return plan;
+  }
+  for (std::string line; reader.NextLine(&line);) lines.push_back(line);
+  // routepik finds the association file by the path's last three
+  // characters: ".MD" would be the kind, and no file can be named so.
+  if (extension.size() < 3 && StartsRoutepik(lines)) {
+    std::string lower = extension;
+    for (char& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    plan.refusal = name +
+                   ": routepik names its association files after the last "
+                   "three characters of the path: ." +
+                   ConsoleText(lower) + " files cannot be routed";
+    return plan;
+  }
+  return plan;
 }
 
 int FileManagerOpen(const std::vector<std::string>& args) {
@@ -131,6 +369,7 @@ int FileManagerOpen(const std::vector<std::string>& args) {
   }
   if (args.empty() || args.size() > 2 || args[0].empty()) {
     std::fputs(kUsage, stderr);
+    PauseAtTerminal();
     return 2;
   }
   std::string fm_dir;
@@ -140,59 +379,28 @@ int FileManagerOpen(const std::vector<std::string>& args) {
     fm_dir = env;
   }
   if (fm_dir.empty()) {
-    std::fputs(
-        "fm-open: no file-manager directory: give FMDIR or set "
-        "ROUTEPIK_FMDIR\n",
-        stderr);
+    Say("no file-manager directory: give FMDIR or set ROUTEPIK_FMDIR");
     std::fputs(kUsage, stderr);
+    PauseAtTerminal();
     return 2;
   }
 
   LoadDriveMap();
-  std::string why;
-  std::optional<std::string> dos_path = FileManagerDosPath(args[0], &why);
-  if (!dos_path) return Fail(args[0] + why);
-  // The hook script hands the path on as the first of three words split at
-  // blanks: a blank inside it would shift the file-manager and install
-  // directories, and the launch script of an earlier open would run.
-  if (dos_path->find(' ') != std::string::npos) {
-    return Fail(args[0] +
-                " cannot be opened: its DOS path holds a blank, which the "
-                "hook script's command line cannot carry");
+  const OpenPlan plan = PlanFileManagerOpen(args[0], fm_dir);
+  if (!plan.refusal.empty()) {
+    std::string why;
+    if (plan.may_fall_back && RunFallback(plan.host_path, &why)) {
+      Say(plan.refusal);
+      return Fail(why, 127);
+    }
+    return Fail(plan.refusal);
   }
-  // The launch script names the file in a batch line of its own, where a
-  // "%" starts a batch parameter or a variable: "50%OFF.TXT" would open
-  // 50OFF.TXT.
-  if (dos_path->find('%') != std::string::npos) {
-    return Fail(args[0] +
-                " cannot be opened: its DOS path holds a %, which the "
-                "launch script would read as a batch parameter");
-  }
-  std::optional<std::string> host_dir = HostDirectoryOf(fm_dir);
-  if (!host_dir) return Fail(fm_dir + " is not a directory");
-
-  const std::string name = dos_path->substr(dos_path->rfind('\\') + 1);
-  const size_t dot = name.rfind('.');
-  const std::string extension =
-      dot == std::string::npos ? std::string() : name.substr(dot + 1);
-  if (extension.empty()) {
-    return Fail("no program is set to open files without an extension");
-  }
-  const std::string batch_name = extension + ".BAT";
-  std::optional<std::string> batch = FindFileInDirectory(*host_dir, batch_name);
-  if (!batch) {
-    return Fail("no program is set to open ." + Cp437ToUtf8(extension) +
-                " files (no " + Cp437ToUtf8(batch_name) + " in " + fm_dir +
-                ")");
-  }
-
-  if (CurrentFileSystem().ChangeDirectory(*host_dir) < 0) {
-    return Fail("cannot change to " + fm_dir);
+  if (CurrentFileSystem().ChangeDirectory(plan.host_dir) < 0) {
+    return Fail("cannot change to " + QuotedName(plan.host_dir));
   }
   StdoutConsole console;
   Interpreter interpreter(console);
-  interpreter.RunBatchFile(JoinHostPath(*host_dir, *batch),
-                           {batch_name, *dos_path});
+  interpreter.RunBatchFile(plan.batch_path, {plan.batch_name, plan.dos_path});
   return interpreter.last_exit_code();
 }
 

@@ -4,31 +4,60 @@
 // project's interpreter, and ends with the exit code of the batch file's
 // last program. A file manager such as mc, ranger or lf calls it as its
 // opener.
+//
+// FILE is a DOS path only when it begins with a drive letter and a colon;
+// anything else is a host path, relative to the current directory, in
+// which a backslash is part of a name. FMDIR is a DOS path also when it
+// holds a backslash ("\XTGOLD"). Before it runs anything, fm-open
+// knows what the hook would do, and says why when a file cannot be routed;
+// ROUTEPIK_FALLBACK then names the host opener that gets such a file.
 #ifndef ROUTEPIK_SHELL_FM_OPEN_H_
 #define ROUTEPIK_SHELL_FM_OPEN_H_
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace routepik {
 
 // Runs fm-open with its arguments (without the program name); gives its
-// exit code: the batch file's last program's, 1 when the file cannot be
-// opened (the reason on standard error), 2 on a usage error.
+// exit code: the batch file's last program's; the fallback opener's when
+// the file is not routed and ROUTEPIK_FALLBACK is set (127 when it cannot
+// be started); 1 when the file cannot be opened (the reason on standard
+// error); 2 on a usage error. A failure of fm-open itself waits for a key
+// when standard input and standard error are a terminal, unless
+// ROUTEPIK_PAUSE is "0".
 int FileManagerOpen(const std::vector<std::string>& args);
+
+// What fm-open does with a file, decided before anything runs.
+struct OpenPlan {
+  // Empty when the file is routed; otherwise why not, a line for the
+  // terminal (names quoted through QuotedName or ConsoleText).
+  std::string refusal;
+  // Whether the fallback opener may take the file instead (it exists).
+  bool may_fall_back = false;
+  std::string host_path;   // the file as a host opener is given it
+  std::string dos_path;    // CP437, with short names: %1 of the batch file
+  std::string host_dir;    // the file-manager directory
+  std::string batch_path;  // host path of the extension's batch file
+  std::string batch_name;  // "TXT.BAT"
+};
+
+OpenPlan PlanFileManagerOpen(const std::string& file,
+                             const std::string& fm_dir);
 
 // An absolute host path with "." and ".." taken out and slashes single;
 // symbolic links stay, so the path is the one the user sees.
 std::string AbsoluteHostPath(const std::string& path);
 
-// The full DOS path that FILE (a DOS path, or a host path relative to the
-// current directory) is handed to the hook under, or nullopt with the
-// reason, to follow the file's name in a message, in *why: no drive holds
-// it, or the DOS name rules refuse it (a name with ">" or "|" must never
-// reach a batch line).
-std::optional<std::string> FileManagerDosPath(const std::string& file,
-                                              std::string* why);
+// Whether a batch file's lines start routepik: a line whose command word
+// (after "@" and "CALL") names ROUTEPIK, ROUTEPIK.EXE or ROUTEPIK.COM in
+// any directory.
+bool StartsRoutepik(const std::vector<std::string>& lines);
+
+// The words of ROUTEPIK_FALLBACK's text, split at blanks (no quoting).
+std::vector<std::string> FallbackWords(std::string_view text);
 
 }  // namespace routepik
 

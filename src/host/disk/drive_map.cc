@@ -9,6 +9,7 @@
 
 #include "console/dos_name.h"
 #include "host/terminal/cp437.h"
+#include "host/disk/dos_directory.h"
 #include "host/disk/file_system.h"
 
 namespace routepik {
@@ -76,13 +77,6 @@ std::vector<std::string> SplitParts(const std::string& rest) {
   return parts;
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 }  // namespace
 
 void LoadDriveMap() {
@@ -140,7 +134,8 @@ std::optional<std::string> DriveRoot(char letter) {
 
 // Finds the drive holding the host's current directory and the rest of
 // that directory below its root.
-static char CurrentDriveAndRest(std::string* rest) {
+static char CurrentDriveAndRest(std::string* rest,
+                                std::string* root_used = nullptr) {
   std::string cwd;
   if (CurrentFileSystem().CurrentDirectory(&cwd) < 0) return 0;
   char best = 0;
@@ -153,6 +148,7 @@ static char CurrentDriveAndRest(std::string* rest) {
         best = d.letter;
         best_length = root.size();
         if (rest != nullptr) *rest = *below;
+        if (root_used != nullptr) *root_used = root;
       }
     }
   }
@@ -164,11 +160,16 @@ char CurrentDrive() { return CurrentDriveAndRest(nullptr); }
 std::vector<std::string> CurrentDirectoryParts(char drive) {
   if (drive >= 'a' && drive <= 'z') drive = drive - 'a' + 'A';
   std::string rest;
-  char current = CurrentDriveAndRest(&rest);
+  std::string dir;
+  char current = CurrentDriveAndRest(&rest, &dir);
   if (current != 0 && current == drive) {
+    // Each directory under its DOS name, as the directory above it lists it.
     std::vector<std::string> parts;
     for (const std::string& part : SplitParts(rest)) {
-      parts.push_back(UpperAscii(Utf8ToCp437(part)));
+      std::optional<std::string> dos =
+          DosNameOfHostName(CurrentFileSystem(), dir, part);
+      parts.push_back(dos ? *dos : FoldDosName(Utf8ToCp437(part)));
+      dir = dir == "/" ? dir + part : dir + "/" + part;
     }
     return parts;
   }

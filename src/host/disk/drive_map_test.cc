@@ -68,7 +68,8 @@ TEST_F(DriveMapTest, CurrentDriveHoldsTheHostDirectoryLongestRootWins) {
       {drive_root(), 'C', {}},
       {HostPath("outside"), 'C', {"OUTSIDE"}},
       {HostPath("sub"), 'D', {}},
-      {HostPath("sub/Mixed Case"), 'D', {"MIXED CASE"}},
+      // A blank is no part of a DOS name: the short name.
+      {HostPath("sub/Mixed Case"), 'D', {"MIXEDC~1"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.dir);

@@ -56,6 +56,8 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
   st->read_only = (s.st_mode & S_IWUSR) == 0;
   st->executable = ::access(path.c_str(), X_OK) == 0 && !st->directory;
   st->mode = s.st_mode;
+  st->device = s.st_dev;
+  st->inode = s.st_ino;
   return 0;
 }
 

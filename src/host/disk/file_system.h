@@ -1,6 +1,7 @@
 // src/host/disk/ holds what stands in for DOS's disks: the drive map, the
 // host file system and the one installed instance every disk operation
-// uses, the host errors' failure kinds and file patterns. Of console/ it uses only the failure kinds and
+// uses, the host errors' failure kinds, file patterns and the DOS view of a
+// directory (short names). Of console/ it uses only the failure kinds and
 // the DOS character rules.
 //
 // The host file system, narrowed to what the disk layer and the command
@@ -28,6 +29,8 @@ struct HostStat {
   bool read_only = false;
   bool executable = false;
   mode_t mode = 0;
+  dev_t device = 0;  // with the inode, which file this is
+  ino_t inode = 0;
 };
 
 class FileSystem {

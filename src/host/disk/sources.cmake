@@ -1,5 +1,7 @@
-# Drives, the host file system and its errors, file patterns.
+# Drives, the host file system and its errors, file patterns, the DOS view
+# of a directory with its short names.
 list(APPEND ROUTEPIK_SOURCES
+  src/host/disk/dos_directory.cc
   src/host/disk/drive_map.cc
   src/host/disk/file_pattern.cc
   src/host/disk/file_replacement.cc
@@ -7,6 +9,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/host/disk/host_error.cc
 )
 list(APPEND ROUTEPIK_TESTS
+  src/host/disk/dos_directory_test.cc
   src/host/disk/drive_map_test.cc
   src/host/disk/file_pattern_test.cc
   src/host/disk/file_replacement_test.cc

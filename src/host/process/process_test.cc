@@ -49,9 +49,10 @@ TEST(ProcessStarterTest, ChildGetsTheDispositionsTheProcessStartedWith) {
       { std::ofstream(kept) << "parent's"; }
       RegisterTemporaryFile(kept);
       ProcessRequest request;
-      request.program = "/bin/sh";
-      request.arguments = {"-c",
-                           "kill -" + std::to_string(c.sig) + " $$; exit 0"};
+      // perl keeps the dispositions it is given, and sends the signal to
+      // itself.
+      request.program = "/usr/bin/perl";
+      request.arguments = {"-e", "kill " + std::to_string(c.sig) + ", $$"};
       const ProcessResult result = PosixProcessStarter().Run(request);
       const bool file_kept = std::filesystem::exists(kept);
       std::filesystem::remove(kept);

@@ -8,6 +8,7 @@
 #include "console/text.h"
 #include "shell/command_line.h"
 #include "host/terminal/cp437.h"
+#include "host/disk/dos_directory.h"
 #include "host/disk/file_system.h"
 
 namespace routepik {
@@ -136,25 +137,14 @@ std::optional<std::string> FindFileInDirectory(const std::string& host_dir,
     return std::nullopt;
   }
   FileSystem& fs = CurrentFileSystem();
+  std::optional<std::string> host_name =
+      HostNameOfDosPart(fs, host_dir, FoldDosName(name));
   HostStat st;
-  std::string exact = Cp437ToUtf8(name);
-  if (fs.Stat(JoinHostPath(host_dir, exact), &st) == 0 && st.exists) {
-    return st.regular ? std::optional<std::string>(exact) : std::nullopt;
+  if (!host_name || (*host_name)[0] == '.' ||
+      fs.Stat(JoinHostPath(host_dir, *host_name), &st) != 0 || !st.regular) {
+    return std::nullopt;
   }
-  std::vector<std::string> names;
-  if (fs.ListDirectory(host_dir, &names) < 0) return std::nullopt;
-  std::sort(names.begin(), names.end());
-  const std::string wanted = UpperCase(name);
-  for (const std::string& host_name : names) {
-    if (host_name.empty() || host_name[0] == '.') continue;
-    bool lossless = true;
-    std::string dos = Utf8ToCp437(host_name, &lossless);
-    if (!lossless || UpperCase(dos) != wanted) continue;
-    if (fs.Stat(JoinHostPath(host_dir, host_name), &st) == 0 && st.regular) {
-      return host_name;
-    }
-  }
-  return std::nullopt;
+  return host_name;
 }
 
 std::optional<FoundProgram> FindProgram(std::string_view word) {

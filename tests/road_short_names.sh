@@ -1,0 +1,67 @@
+#!/bin/bash
+# fm-open in a real terminal (tmux): a file under names DOS cannot spell
+# goes the whole road under its short names, and the chosen host program
+# gets its real host path; a file that cannot be routed is said so, and the
+# message waits for a key; a hostile name in a message cannot steer the
+# terminal.
+source "$(dirname "$0")/road_lib.sh" "$1"
+
+install_opener
+hook_extension TXT
+hook_extension MD
+make_recorder
+mkdir -p "$DRIVE/DOCS/with space" "$DRIVE/EMPTY"
+printf 'Dear diary,\n' > "$DRIVE/DOCS/with space/my notes.txt"
+printf '# Notes\n' > "$DRIVE/DOCS/README.md"
+printf 'C:\\BIN\\RECORD\020-x\r\nless\022\r\n' > "$DRIVE/OPENER/TXT.DAT"
+
+# The pane's text with wrapped lines joined.
+joined_text() { tmx capture-pane -p -J -t "$PANE:"; }
+
+# The whole road: fm-open -> TXT.BAT -> routepik -> NEXT.BAT -> the program.
+start_in_pane "$DRIVE/DOCS/with space" "$BUILD/fm-open" "my notes.txt"
+wait_for_text 'Please, choose the program [A to B]' || exit 1
+send_keys a
+wait_for_end || exit 1
+expect_recorded "$DRIVE/DOCS/with space/my notes.txt" -x
+grep -qa '^C:\\BIN\\RECORD C:\\DOCS\\WITHSP~1\\MYNOTE~1.TXT -x' \
+  "$DRIVE/XTGOLD/NEXT.BAT" || fail "NEXT.BAT: $(cat "$DRIVE/XTGOLD/NEXT.BAT")"
+
+# A file that cannot be routed: the reason, then a wait for a key; the
+# terminal's modes come back as they were.
+start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" README.md
+wait_for_text 'Press any key to return' || exit 1
+[ "$(joined_text | head -2)" = "fm-open: README.md: routepik names its association files after the last three characters of the path: .md files cannot be routed
+Press any key to return" ] || fail "the refusal reads: $(joined_text)"
+has_ended "$PANE" && fail "fm-open ended before a key"
+send_keys x
+ends_with "$PANE" 1 && modes_kept "$PANE"
+expect_not_recorded
+# An ending signal at the wait gives the terminal back too.
+start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" README.md
+wait_for_text 'Press any key to return' || exit 1
+kill -TERM "$(pid_of "$PANE")"
+ends_with "$PANE" 143 && modes_kept "$PANE"
+# ROUTEPIK_PAUSE=0: no wait.
+start_in_pane "$DRIVE/DOCS" env ROUTEPIK_PAUSE=0 "$BUILD/fm-open" README.md
+ends_with "$PANE" 1
+screen_text | grep -q 'Press any key' && fail "ROUTEPIK_PAUSE=0 still waits"
+
+# A name that would set the title, clear the screen and draw a prompt if it
+# reached the terminal raw.
+evil=$'x\e]2;PWNED\a\e[2J\e[5;5HFAKE PROMPT.txt'
+printf 'x\n' > "$DRIVE/DOCS/$evil"
+title_before=$(tmx display-message -p -t "$PANE:" '#{pane_title}')
+start_in_pane "$DRIVE/DOCS" env ROUTEPIK_PAUSE=0 bash -c \
+  'echo STILL HERE; exec "$@"' fm-open "$BUILD/fm-open" "$evil" "$DRIVE/EMPTY"
+ends_with "$PANE" 1
+expect_row 1 'STILL HERE'
+joined_text | grep -qF 'FAKE PROMPT.txt: no program is set to open .TXT files' ||
+  fail "no message: $(joined_text)"
+joined_text | grep -qF '←]2;PWNED•←[2J←[5;5HFAKE PROMPT.txt' ||
+  fail "the name is not shown as glyphs: $(joined_text)"
+[ "$(screen_row 5)" = '    FAKE PROMPT.txt' ] && fail "the name drew on the screen"
+title_after=$(tmx display-message -p -t "$PANE:" '#{pane_title}')
+[ "$title_after" = "$title_before" ] || fail "the title became '$title_after'"
+case $title_after in *PWNED*) fail "the title was set" ;; esac
+report
