@@ -14,7 +14,7 @@
 #include "console/text_file.h"
 #include "host/disk/file_system.h"
 #include "host/disk/host_error.h"
-#include "host/process/program_search.h"
+#include "shell/program_search.h"
 #include "openwith/association_file.h"
 #include "openwith/chooser.h"
 #include "openwith/count_files.h"

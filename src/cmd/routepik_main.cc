@@ -4,19 +4,13 @@
 // be addressed ends with a one-line reason and exit code 1 before anything
 // is drawn (an open request has removed the earlier launch script by then).
 // A final screen that cannot be written to standard output ends with exit
-// code 255 (with a one-line reason, unless the reader has gone).
-#include <errno.h>
-
+// code 255.
 #include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
-#include "console/screen.h"
 #include "host/terminal/display_choice.h"
 #include "host/terminal/signals.h"
 #include "shell/command_runner.h"
@@ -29,37 +23,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   routepik::InterpreterRunner interpreter;
   routepik::InstallCommandRunner(&interpreter);
-  std::unique_ptr<routepik::Display> display;
-  auto open_display = [&display] {
-    std::string error;
-    display = routepik::OpenHostDisplay(&error);
-    if (display == nullptr) {
-      std::fprintf(stderr, "routepik: %s\n", error.c_str());
-      return false;
-    }
-    routepik::InstallDisplay(display.get());
-    return true;
-  };
-  int exit_code = 255;
+  routepik::HostDisplaySession display;
   try {
-    exit_code = routepik::RunProgram(arguments, open_display);
+    const int exit_code = routepik::RunProgram(
+        arguments, [&display] { return display.Open(); });
+    return display.Finish(exit_code);
   } catch (const std::exception& e) {
-    // Nothing of the program's own ends here; the display is given back
-    // before the reason is shown.
-    routepik::InstallDisplay(nullptr);
-    display.reset();
-    std::fprintf(stderr, "routepik: %s\n", e.what());
-    return 255;
+    // Nothing of the program's own ends here.
+    return display.Abandon(e.what());
   }
-  routepik::InstallDisplay(nullptr);
-  if (display != nullptr) {
-    if (const int err = display->OutputError()) {
-      if (err != EPIPE) {
-        std::fprintf(stderr, "routepik: cannot write the screen: %s\n",
-                     std::strerror(err));
-      }
-      return 255;
-    }
-  }
-  return exit_code;
 }

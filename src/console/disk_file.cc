@@ -1,6 +1,8 @@
 #include "console/disk_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <string>
 
@@ -62,6 +64,39 @@ void RemoveFileQuietly(std::string_view name) noexcept {
   } catch (...) {
     // A name the rules refuse holds no file to remove.
   }
+}
+
+std::string LockFilePath(std::string_view name) {
+  const DosPath path = FullDosPath(name);
+  if (HasWildcards(path) || path.parts.empty()) RaiseFailure(kBadFileName);
+  // The host name decides: a file kept as "txt.dat" is locked as
+  // ".txt.dat.lock", whatever spelling the caller used.
+  const std::string host = HostPathOf(path);
+  const size_t slash = host.rfind('/');
+  return host.substr(0, slash + 1) + "." + host.substr(slash + 1) + ".lock";
+}
+
+FileLock::FileLock(std::string_view name) {
+  const std::string lock_path = LockFilePath(name);
+  FileSystem& fs = CurrentFileSystem();
+  // O_NOFOLLOW: a link planted under the lock's name must not make us
+  // create or lock a file somewhere else.
+  const int fd = fs.Open(lock_path,
+                         O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                         0666);
+  if (fd < 0) RaiseHostError(fd, MissingName::kDirectory);
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int err = errno;
+    fs.Close(fd);
+    RaiseHostError(err, MissingName::kDirectory);
+  }
+  fd_ = fd;
+}
+
+FileLock::~FileLock() {
+  // Closing the descriptor releases the lock.
+  if (fd_ >= 0) CurrentFileSystem().Close(fd_);
 }
 
 }  // namespace routepik

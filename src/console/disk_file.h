@@ -1,8 +1,10 @@
 // Whole files, besides the text files under numbers: the program file the
-// installer copies, and removals whose result nobody looks at.
+// installer copies, removals whose result nobody looks at, and the locks
+// that serialise changes of one file among processes.
 #ifndef ROUTEPIK_CONSOLE_DISK_FILE_H_
 #define ROUTEPIK_CONSOLE_DISK_FILE_H_
 
+#include <string>
 #include <string_view>
 
 namespace routepik {
@@ -18,6 +20,27 @@ void CopyProgramFile(std::string_view name);
 // read-only; a name the rules refuse, a pattern, a directory and every
 // host error are ignored.
 void RemoveFileQuietly(std::string_view name) noexcept;
+
+// An exclusive flock(2), held while the object lives, on a hidden lock file
+// beside the file a DOS name leads to: "." + the file's host name +
+// ".lock", created (0666 before umask) when missing, never through a link,
+// and never removed, so that every process locks the same inode. Waits for
+// the lock. Raises the name rules' failures and the failure of the host
+// error when the lock file cannot be made.
+class FileLock {
+ public:
+  explicit FileLock(std::string_view name);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// The host path of the lock file of the file a DOS name leads to. Raises
+// the name rules' failures.
+std::string LockFilePath(std::string_view name);
 
 }  // namespace routepik
 

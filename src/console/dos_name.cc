@@ -13,13 +13,6 @@ namespace routepik {
 namespace {
 
 constexpr size_t kMaxPathLength = 129;
-constexpr std::string_view kRefusedCharacters = "\"+,:;<=>[]|";
-
-bool RefusedCharacter(char c) {
-  return static_cast<unsigned char>(c) < 32 ||
-         kRefusedCharacters.find(c) != std::string_view::npos;
-}
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
@@ -36,12 +29,6 @@ std::string DosPath::Text() const {
     text += parts[i];
   }
   return text;
-}
-
-bool IsDosNamePart(std::string_view part) {
-  if (part.empty() || part[0] == '.') return false;
-  if (std::count(part.begin(), part.end(), '.') > 1) return false;
-  return std::none_of(part.begin(), part.end(), RefusedCharacter);
 }
 
 DosPath FullDosPath(std::string_view name) {
@@ -101,6 +88,12 @@ bool HasWildcards(const DosPath& path) {
                      [](const std::string& part) {
                        return part.find_first_of("*?") != std::string::npos;
                      });
+}
+
+bool ChangeCurrentDirectory(const DosPath& path) {
+  SetDriveDirectory(path.drive, path.parts);
+  if (path.drive != CurrentDrive()) return true;
+  return CurrentFileSystem().ChangeDirectory(HostPathOf(path)) == 0;
 }
 
 std::string HostPathOf(const DosPath& path) {

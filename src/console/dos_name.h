@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/dos_chars.h"
+
 namespace routepik {
 
 struct DosPath {
@@ -25,10 +27,9 @@ struct DosPath {
 // which matches the names without an extension).
 DosPath FullDosPath(std::string_view name);
 bool HasWildcards(const DosPath& path);
-// Whether one part (a name between backslashes) passes the name rules: not
-// empty, no refused character, no leading dot, at most one dot. Wildcards
-// pass.
-bool IsDosNamePart(std::string_view part);
+// Makes a directory its drive's current directory; on the current drive
+// the host's current directory moves there too (false when it cannot).
+bool ChangeCurrentDirectory(const DosPath& path);
 
 // The host path of a DOS path: the drive's root, then each part matched to
 // the host name that the directory lists under that DOS name (its own name

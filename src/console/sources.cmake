@@ -21,6 +21,7 @@ list(APPEND ROUTEPIK_TESTS
 )
 # DOS names, the directory search and text files.
 list(APPEND ROUTEPIK_SOURCES
+  src/console/dos_chars.cc
   src/console/dos_name.cc
   src/console/dir_search.cc
   src/console/disk_file.cc

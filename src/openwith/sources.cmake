@@ -1,7 +1,6 @@
 # Sources of src/openwith: list them here, tests in ROUTEPIK_TESTS.
 list(APPEND ROUTEPIK_SOURCES
   src/openwith/association_file.cc
-  src/openwith/association_lock.cc
   src/openwith/chooser.cc
   src/openwith/count_files.cc
   src/openwith/launch_script.cc

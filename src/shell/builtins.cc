@@ -14,7 +14,7 @@
 #include "host/disk/file_pattern.h"
 #include "host/disk/file_replacement.h"
 #include "host/disk/file_system.h"
-#include "host/process/program_search.h"
+#include "shell/program_search.h"
 #include "shell/command_line.h"
 #include "shell/interpreter.h"
 #include "shell/messages.h"
@@ -139,7 +139,7 @@ void Interpreter::ChangeDirectory(const std::string& tail) {
       WriteLine(kInvalidDirectoryMessage);
       return;
     }
-    SetDriveDirectory(path.drive, path.parts);
+    if (!ChangeCurrentDirectory(path)) WriteLine(kInvalidDirectoryMessage);
   } catch (const Failure& failure) {
     WriteLine(failure.code() == kDeviceUnavailable ? kInvalidDriveMessage
                                                    : kInvalidDirectoryMessage);

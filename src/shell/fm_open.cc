@@ -20,7 +20,7 @@
 #include "host/disk/dos_directory.h"
 #include "host/disk/drive_map.h"
 #include "host/disk/file_system.h"
-#include "host/process/program_search.h"
+#include "shell/program_search.h"
 #include "host/terminal/console_text.h"
 #include "host/terminal/cp437.h"
 #include "shell/batch_file.h"

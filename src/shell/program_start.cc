@@ -11,7 +11,7 @@
 #include "host/disk/file_replacement.h"
 #include "host/disk/file_system.h"
 #include "host/process/process.h"
-#include "host/process/program_search.h"
+#include "shell/program_search.h"
 #include "host/terminal/cp437.h"
 #include "shell/batch_file.h"
 #include "shell/command_line.h"

@@ -7,6 +7,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/shell/dosshell.cc
   src/shell/fm_open.cc
   src/shell/interpreter.cc
+  src/shell/program_search.cc
   src/shell/program_start.cc
 )
 list(APPEND ROUTEPIK_TESTS

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <set>
 
-#include "console/dos_name.h"
 #include "host/terminal/cp437.h"
 
 namespace routepik {
@@ -84,14 +83,6 @@ std::string ShortName(const std::string& host_name,
 }
 
 }  // namespace
-
-std::string FoldDosName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 bool IsSpellable(unsigned char c) {
   if (c < 32 || c == '.' || kUncarried.find(static_cast<char>(c)) !=

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/dos_chars.h"
 #include "host/disk/file_system.h"
 
 namespace routepik {
@@ -42,9 +43,6 @@ struct DosEntry {
   bool hidden = false;  // the host name begins with a dot
 };
 
-// Letters a to z as A to Z, every other byte as it is: the folding of DOS
-// names.
-std::string FoldDosName(std::string_view name);
 
 // Whether a character (CP437) may stand in a short name: a character the
 // name rules accept in a name, other than ".", a blank, "%", "*", "?" and

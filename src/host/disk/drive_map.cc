@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdlib>
 
-#include "console/dos_name.h"
 #include "host/terminal/cp437.h"
 #include "host/disk/dos_directory.h"
 #include "host/disk/file_system.h"
@@ -182,13 +181,6 @@ void SetDriveDirectory(char drive, const std::vector<std::string>& parts) {
   if (drive < 'A' || drive > 'Z') return;
   EnsureLoaded();
   State().directories[drive - 'A'] = parts;
-  // The current drive's directory is the host's own: move the host there.
-  if (drive == CurrentDrive()) {
-    DosPath path;
-    path.drive = drive;
-    path.parts = parts;
-    CurrentFileSystem().ChangeDirectory(HostPathOf(path));
-  }
 }
 
 }  // namespace routepik

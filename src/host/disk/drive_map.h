@@ -31,6 +31,9 @@ char CurrentDrive();
 // directory; other drives keep the directory last made current with CD
 // (their root at first).
 std::vector<std::string> CurrentDirectoryParts(char drive);
+// Notes the directory a drive keeps while it is not the current drive.
+// The current drive's directory is the host's own: ChangeCurrentDirectory
+// (console/dos_name.h) moves the host there.
 void SetDriveDirectory(char drive, const std::vector<std::string>& parts);
 
 }  // namespace routepik

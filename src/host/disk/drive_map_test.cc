@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "console/dos_name.h"
 #include "testing/program_test.h"
 
 namespace routepik {
@@ -102,7 +103,9 @@ TEST_F(DriveMapTest, DirectoriesMadeCurrent) {
             (std::vector<std::string>{"GAMES", "OLD"}));
   // The current drive's directory is the host's: the host moves there,
   // to the directory whatever its case.
-  SetDriveDirectory('C', {"WORK"});
+  DosPath work;
+  work.parts = {"WORK"};
+  EXPECT_TRUE(ChangeCurrentDirectory(work));
   EXPECT_EQ(std::filesystem::current_path(), HostPath("Work"));
   EXPECT_EQ(CurrentDirectoryParts('C'), std::vector<std::string>{"WORK"});
   // Loading a map again starts every drive at its root.

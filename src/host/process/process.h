@@ -1,5 +1,6 @@
-// src/host/process/ finds programs (program_search.h) and starts them
-// (this file), with plain words and never through a shell.
+// src/host/process/ starts programs, with plain words and never through a
+// shell; finding them by their DOS names is the interpreter's
+// (shell/program_search.h).
 //
 // Starting host programs: one narrow interface in front of fork and execve,
 // so that the command interpreter can be tested with a recording fake. A

@@ -1,4 +1,4 @@
-#include "host/process/program_search.h"
+#include "shell/program_search.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -10,8 +10,8 @@
 // (an exact match first). The name found decides the kind: .BAT is a batch
 // file, .EXE and .COM a DOS program, anything else a host program, which
 // must be executable.
-#ifndef ROUTEPIK_HOST_PROCESS_PROGRAM_SEARCH_H_
-#define ROUTEPIK_HOST_PROCESS_PROGRAM_SEARCH_H_
+#ifndef ROUTEPIK_SHELL_PROGRAM_SEARCH_H_
+#define ROUTEPIK_SHELL_PROGRAM_SEARCH_H_
 
 #include <optional>
 #include <string>
@@ -49,4 +49,4 @@ std::vector<std::string> HostArguments(std::string_view tail);
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_PROCESS_PROGRAM_SEARCH_H_
+#endif  // ROUTEPIK_SHELL_PROGRAM_SEARCH_H_
