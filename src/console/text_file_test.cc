@@ -405,7 +405,9 @@ TEST_F(TextFileTest, EndingSignalWhileWritingLeavesNoTemporary) {
       {SIGALRM, false}, {SIGXCPU, false}, {SIGVTALRM, false},
       {SIGPROF, false}, {SIGSYS, false},  {SIGTERM, true},
       {SIGSEGV, true},  {SIGABRT, true},  {SIGSEGV, false},
-      {SIGRTMIN, false}, {SIGRTMAX, false},
+      // The last real-time signal but one: memcheck keeps the last one for
+      // itself.
+      {SIGRTMIN, false}, {SIGRTMAX - 1, false},
   };
   GTEST_FLAG_SET(death_test_style, "fast");
   for (const Case& c : kCases) {
