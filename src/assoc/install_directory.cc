@@ -8,6 +8,7 @@
 #include "console/failure.h"
 #include "console/text.h"
 #include "console/text_file.h"
+#include "host/disk/dos_directory.h"
 #include "host/disk/file_system.h"
 #include "host/terminal/console_text.h"
 #include "host/terminal/cp437.h"
@@ -26,29 +27,12 @@ bool BeginsAsDosPath(const std::string& text) {
          (!text.empty() && text[0] == '\\');
 }
 
-// fm-open's rule for the file-manager directory: a drive and a colon, or a
-// backslash anywhere.
-bool FileManagerDirIsDos(const std::string& text) {
-  return (text.size() >= 2 && text[1] == ':') ||
-         text.find('\\') != std::string::npos;
-}
-
-std::string NameOf(const std::string& word) {
-  const size_t cut = word.find_last_of("\\/:");
-  return UpperCase(cut == std::string::npos ? word : word.substr(cut + 1));
-}
-
-bool StartsRoutepik(const std::string& word) {
-  const std::string name = NameOf(word);
-  return name == "ROUTEPIK" || name == "ROUTEPIK.EXE" || name == "ROUTEPIK.COM";
-}
-
 // The install directory of a hook line that starts routepik: its command
 // tail as routepik receives it (leading blanks dropped, a to z folded),
 // after the blank that ends the second word.
 std::optional<std::string> InstallDirectoryOfHookLine(const std::string& line) {
   const CommandLine command = ParseCommandLine(line);
-  if (!StartsRoutepik(command.word)) return std::nullopt;
+  if (!IsRoutepikWord(command.word)) return std::nullopt;
   std::string tail = command.tail;
   tail.erase(0, tail.find_first_not_of(' '));
   tail = UpperCase(tail);
@@ -93,34 +77,20 @@ std::string FirstLinesOf(const std::string& dos_file, int count) {
 
 std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
                                                 std::string* why) {
-  std::string fm_host;
-  std::string fm_dos;
-  try {
-    if (FileManagerDirIsDos(fm_dir)) {
-      const DosPath path = FullDosPath(Utf8ToCp437(fm_dir));
-      fm_host = HostPathOf(path);
-      fm_dos = path.Text();
-    } else {
-      fm_host = AbsoluteHostPath(fm_dir);
-      fm_dos = DosPathOfHost(fm_host);
-    }
-  } catch (const Failure&) {
-  }
-  HostStat st;
-  if (fm_dos.empty() || CurrentFileSystem().Stat(fm_host, &st) < 0 ||
-      !st.directory) {
+  // The file-manager directory as fm-open finds it.
+  const std::string fm_host = FileManagerHostDirectory(fm_dir).value_or("");
+  const std::string fm_dos = fm_host.empty() ? "" : DosPathOfHost(fm_host);
+  if (fm_dos.empty()) {
     *why = "ROUTEPIK_FMDIR (" + QuotedName(fm_dir) +
            ") is no directory on the drives of ROUTEPIK_DRIVES";
     return std::nullopt;
   }
-  std::vector<std::string> names;
-  CurrentFileSystem().ListDirectory(fm_host, &names);
-  std::sort(names.begin(), names.end());
+  std::vector<DosEntry> entries;
+  ListDosDirectory(CurrentFileSystem(), fm_host, &entries);
   std::optional<InstallDirectory> found;
-  for (const std::string& name : names) {
-    bool lossless = true;
-    const std::string dos_name = UpperCase(Utf8ToCp437(name, &lossless));
-    if (!lossless || !IsDosNamePart(dos_name) || dos_name.size() < 5 ||
+  for (const DosEntry& entry : entries) {
+    const std::string& dos_name = entry.dos_name;
+    if (entry.hidden || dos_name.size() < 5 ||
         dos_name.substr(dos_name.size() - 4) != ".BAT") {
       continue;
     }
@@ -174,15 +144,7 @@ std::optional<InstallDirectory> FindInstallDirectory(
   const char* fm_env = std::getenv("ROUTEPIK_FMDIR");
   std::string fm_host;
   if (fm_env != nullptr && *fm_env != '\0') {
-    const std::string fm_dir = fm_env;
-    if (FileManagerDirIsDos(fm_dir)) {
-      try {
-        fm_host = HostPathOf(FullDosPath(Utf8ToCp437(fm_dir)));
-      } catch (const Failure&) {
-      }
-    } else {
-      fm_host = AbsoluteHostPath(fm_dir);
-    }
+    fm_host = FileManagerHostDirectory(fm_env).value_or("");
   }
   std::optional<std::string> named = dir_option;
   std::string from = "--dir";

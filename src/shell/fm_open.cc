@@ -113,24 +113,6 @@ bool IsDosDirectoryArgument(std::string_view text) {
          text.find('\\') != std::string_view::npos;
 }
 
-std::optional<std::string> HostDirectoryOf(const std::string& dir) {
-  std::string host;
-  if (IsDosDirectoryArgument(dir)) {
-    try {
-      host = HostPathOf(FullDosPath(Utf8ToCp437(dir)));
-    } catch (const Failure&) {
-      return std::nullopt;
-    }
-  } else {
-    host = AbsoluteHostPath(dir);
-  }
-  HostStat st;
-  if (CurrentFileSystem().Stat(host, &st) != 0 || !st.directory) {
-    return std::nullopt;
-  }
-  return host;
-}
-
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -191,6 +173,30 @@ std::string AbsoluteHostPath(const std::string& path) {
   return out.empty() ? "/" : out;
 }
 
+std::optional<std::string> FileManagerHostDirectory(const std::string& dir) {
+  std::string host;
+  if (IsDosDirectoryArgument(dir)) {
+    try {
+      host = HostPathOf(FullDosPath(Utf8ToCp437(dir)));
+    } catch (const Failure&) {
+      return std::nullopt;
+    }
+  } else {
+    host = AbsoluteHostPath(dir);
+  }
+  HostStat st;
+  if (CurrentFileSystem().Stat(host, &st) != 0 || !st.directory) {
+    return std::nullopt;
+  }
+  return host;
+}
+
+bool IsRoutepikWord(std::string_view word) {
+  const std::string name =
+      FoldDosName(word.substr(word.find_last_of("\\/:") + 1));
+  return name == "ROUTEPIK" || name == "ROUTEPIK.EXE" || name == "ROUTEPIK.COM";
+}
+
 bool StartsRoutepik(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     std::vector<std::string> words;
@@ -203,13 +209,9 @@ bool StartsRoutepik(const std::vector<std::string>& lines) {
       at = end == std::string::npos ? line.size() : end;
     }
     if (words.empty()) continue;
-    std::string command = words[0] == "CALL" && words.size() > 1 ? words[1]
-                                                                 : words[0];
-    command = command.substr(command.find_last_of("\\/:") + 1);
-    if (command == "ROUTEPIK" || command == "ROUTEPIK.EXE" ||
-        command == "ROUTEPIK.COM") {
-      return true;
-    }
+    const std::string& command =
+        words[0] == "CALL" && words.size() > 1 ? words[1] : words[0];
+    if (IsRoutepikWord(command)) return true;
   }
   return false;
 }
@@ -313,7 +315,7 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
   plan.dos_path = dos;
 
   // The batch file the file manager would run.
-  std::optional<std::string> host_dir = HostDirectoryOf(fm_dir);
+  std::optional<std::string> host_dir = FileManagerHostDirectory(fm_dir);
   if (!host_dir) {
     plan.refusal = QuotedName(fm_dir) + " is not a directory";
     return plan;

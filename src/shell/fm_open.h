@@ -51,10 +51,18 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
 // symbolic links stay, so the path is the one the user sees.
 std::string AbsoluteHostPath(const std::string& path);
 
+// Whether a command word names routepik: ROUTEPIK, ROUTEPIK.EXE or
+// ROUTEPIK.COM in any directory, in any case.
+bool IsRoutepikWord(std::string_view word);
+
 // Whether a batch file's lines start routepik: a line whose command word
-// (after "@" and "CALL") names ROUTEPIK, ROUTEPIK.EXE or ROUTEPIK.COM in
-// any directory.
+// (after "@" and "CALL") is a routepik word.
 bool StartsRoutepik(const std::vector<std::string>& lines);
+
+// The host directory that a file-manager directory argument names (a DOS
+// path when it begins with a drive and a colon or holds a backslash, else
+// a host path), or nullopt when it is no directory.
+std::optional<std::string> FileManagerHostDirectory(const std::string& dir);
 
 // The words of ROUTEPIK_FALLBACK's text, split at blanks (no quoting).
 std::vector<std::string> FallbackWords(std::string_view text);
