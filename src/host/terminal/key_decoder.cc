@@ -13,9 +13,9 @@ struct ByteScan {
   int scan;
 };
 
-// Final bytes of "ESC [ ..." that name a key by themselves. The lower-case
-// arrows are rxvt's shifted ones.
-constexpr std::array<ByteScan, 15> kCsiFinals = {{
+// Final bytes that name a cursor or function key, after "ESC [" and after
+// "ESC O" alike.
+constexpr std::array<ByteScan, 10> kKeyFinals = {{
     {'A', 72},
     {'B', 80},
     {'C', 77},
@@ -26,12 +26,16 @@ constexpr std::array<ByteScan, 15> kCsiFinals = {{
     {'Q', 60},
     {'R', 61},
     {'S', 62},
-    {'Z', 15},
+}};
+// rxvt's arrows with a modifier: Shift after "ESC [", Ctrl after "ESC O".
+constexpr std::array<ByteScan, 4> kRxvtModifiedArrows = {{
     {'a', 72},
     {'b', 80},
     {'c', 77},
     {'d', 75},
 }};
+// "ESC [ Z": Shift+Tab.
+constexpr ByteScan kBackTab = {'Z', 15};
 
 // "ESC [ n ~" (and rxvt's $ ^ @ finals): vt220 editing keys and function
 // keys; 7 and 8 are rxvt's Home and End. 25 to 34 are what the Linux
@@ -50,27 +54,6 @@ constexpr std::array<NumberScan, 28> kCsiNumbers = {{
     {20, 67, false}, {21, 68, false},  {23, 133, false}, {24, 134, false},
     {25, 61, true},  {26, 62, true},   {28, 63, true},   {29, 64, true},
     {31, 65, true},  {32, 66, true},   {33, 67, true},   {34, 68, true},
-}};
-
-// "ESC O x": cursor and function keys; the lower-case arrows are rxvt's
-// Ctrl+arrows.
-constexpr std::array<ByteScan, 10> kSs3Keys = {{
-    {'A', 72},
-    {'B', 80},
-    {'C', 77},
-    {'D', 75},
-    {'H', 71},
-    {'F', 79},
-    {'P', 59},
-    {'Q', 60},
-    {'R', 61},
-    {'S', 62},
-}};
-constexpr std::array<ByteScan, 4> kSs3CtrlArrows = {{
-    {'a', 72},
-    {'b', 80},
-    {'c', 77},
-    {'d', 75},
 }};
 
 // "ESC O x" of the keypad in application mode: the character it stands for.
@@ -428,12 +411,14 @@ void KeyDecoder::EndCsi(unsigned char final_byte) {
   // "ESC [ 1 ; 5 A" and friends: the first number is 1 (or absent), the
   // second the modifier.
   if (numbers[0] > 1 || numbers[2] >= 0) return;
-  int scan = ScanOf(kCsiFinals, final_byte);
-  if (scan < 0) return;
   Modifier modifier = ModifierOfParameter(numbers[1]);
-  if (final_byte >= 'a' && final_byte <= 'd') {
+  int scan = ScanOf(kKeyFinals, final_byte);
+  if (final_byte == kBackTab.byte) scan = kBackTab.scan;
+  if (scan < 0) {
+    scan = ScanOf(kRxvtModifiedArrows, final_byte);
     modifier = Stronger(modifier, Modifier::kShift);
   }
+  if (scan < 0) return;
   PushModified(scan, modifier);
 }
 
@@ -442,11 +427,11 @@ void KeyDecoder::EndSs3(unsigned char final_byte) {
   // Older xterms put the modifier alone before the final: "ESC O 5 P".
   const std::array<int, 3> numbers = Numbers(params_);
   const int parameter = numbers[1] >= 0 ? numbers[1] : numbers[0];
-  if (int scan = ScanOf(kSs3Keys, final_byte); scan >= 0) {
+  if (int scan = ScanOf(kKeyFinals, final_byte); scan >= 0) {
     PushModified(scan, ModifierOfParameter(parameter));
     return;
   }
-  if (int scan = ScanOf(kSs3CtrlArrows, final_byte); scan >= 0) {
+  if (int scan = ScanOf(kRxvtModifiedArrows, final_byte); scan >= 0) {
     PushModified(scan, Modifier::kCtrl);
     return;
   }
