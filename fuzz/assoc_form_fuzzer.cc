@@ -11,7 +11,7 @@
 
 #include "assoc/entry_form.h"
 #include "assoc/kind_file.h"
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text_file.h"
 #include "fuzz/fuzz_drive.h"
 #include "openwith/association_file.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "host/disk/drive_map.h"
+#include "host/drive_map.h"
 #include "testing/test_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/dos_name.h"
-#include "host/disk/dos_directory.h"
+#include "host/dos_directory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> names;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/dos_name.h"
-#include "console/failure.h"
-#include "host/disk/drive_map.h"
+#include "base/failure.h"
+#include "host/drive_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool mapped = [] {

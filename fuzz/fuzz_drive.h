@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "host/disk/drive_map.h"
+#include "host/drive_map.h"
 
 namespace routepik {
 

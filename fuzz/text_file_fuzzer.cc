@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text_file.h"
 #include "fuzz/fuzz_drive.h"
 

@@ -24,7 +24,7 @@
 #include "app/program.h"
 #include "console/screen.h"
 #include "testing/faulty_file_system.h"
-#include "host/disk/file_system.h"
+#include "host/file_system.h"
 #include "host/terminal/frame.h"
 #include "host/terminal/terminal_display.h"
 #include "testing/test_display.h"
@@ -147,7 +147,7 @@ class FaultTest : public ProgramTest {
     return RunOn(disk, {"/CONFIG"}, kInstallIntoOpener);
   }
 
-  const ScreenModel& Final() { return hooked_.final_screen(); }
+  const CellBuffer& Final() { return hooked_.final_screen(); }
 
   // The error exit's screen: rows 1 to 5, the messages in 7 on 0, the
   // cursor at row 6, column 1.
@@ -193,7 +193,7 @@ class FaultTest : public ProgramTest {
   }
 
   HookedDisplay hooked_;
-  PosixFileSystem real_;
+  FileSystem& real_ = RealFileSystem();
 
  private:
 };

@@ -6,8 +6,8 @@
 
 #include "app/usage_screen.h"
 #include "console/command_text.h"
-#include "console/display.h"
-#include "console/failure.h"
+#include "host/display.h"
+#include "base/failure.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -104,24 +104,6 @@ int RunProgram(const std::vector<std::string>& arguments,
   }
   CurrentDisplay().Finish(Screen());
   return exit_code;
-}
-
-void ErrorExit() {
-  HoldEventsForFailureHandler();
-  ClearScreen();
-  SetColor(7, 0);
-  PrintLine("");
-  PrintLine("Error in the command line");
-  PrintLine("Please, check the spelling.");
-  PrintLine("Type ROUTEPIK /H to get help.");
-  PrintLine("");
-  // The error lines are the whole report of this end: dropping the
-  // half-written files may not turn it into another one.
-  try {
-    DiscardAllFiles();
-  } catch (const Failure&) {
-  }
-  EndProgram();
 }
 
 }  // namespace routepik

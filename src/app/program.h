@@ -31,13 +31,6 @@ namespace routepik {
 int RunProgram(const std::vector<std::string>& arguments,
                const std::function<bool()>& open_display = {});
 
-// The error exit of the open-with workflow: holds the timer event, clears
-// the screen in the current pair, prints in 7 on 0 an empty line, "Error in
-// the command line", "Please, check the spelling.", "Type ROUTEPIK /H to
-// get help." and an empty line, drops every file still open for writing
-// (none is left partly written) and ends the program with exit code 0.
-[[noreturn]] void ErrorExit();
-
 }  // namespace routepik
 
 #endif  // ROUTEPIK_APP_PROGRAM_H_

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text_file.h"
-#include "host/disk/drive_map.h"
+#include "host/drive_map.h"
 #include "testing/test_display.h"
 #include "screens/expected_screen.h"
 #include "testing/program_test.h"

@@ -5,15 +5,15 @@
 
 #include "assoc/terminal_text.h"
 #include "console/dos_name.h"
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text.h"
 #include "console/text_file.h"
-#include "host/disk/dos_directory.h"
-#include "host/disk/file_system.h"
-#include "host/terminal/console_text.h"
-#include "host/terminal/cp437.h"
+#include "host/dos_directory.h"
+#include "host/file_system.h"
+#include "base/console_text.h"
+#include "base/cp437.h"
 #include "shell/command_line.h"
-#include "shell/fm_open.h"
+#include "fmopen/fm_open.h"
 
 namespace routepik {
 namespace {

@@ -3,8 +3,8 @@
 #include "assoc/terminal_text.h"
 #include "console/dos_name.h"
 #include "console/text.h"
-#include "host/terminal/console_text.h"
-#include "host/terminal/cp437.h"
+#include "base/console_text.h"
+#include "base/cp437.h"
 
 namespace routepik {
 namespace {

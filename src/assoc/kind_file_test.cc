@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text_file.h"
 #include "openwith/association_file.h"
 #include "openwith/openwith_test.h"

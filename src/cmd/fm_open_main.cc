@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/signals.h"
-#include "shell/fm_open.h"
+#include "host/host.h"
+#include "fmopen/fm_open.h"
 
 int main(int argc, char** argv) {
-  routepik::InstallSignalTable();
+  routepik::InstallHost(&routepik::PlatformHost());
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return routepik::FileManagerOpen(args);
 }

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "assoc/assoc_command.h"
-#include "host/terminal/signals.h"
+#include "host/host.h"
 
 int main(int argc, char** argv) {
-  routepik::InstallSignalTable();
+  routepik::InstallHost(&routepik::PlatformHost());
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return routepik::RoutepikAssoc(args);
 }

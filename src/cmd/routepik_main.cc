@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/program.h"
-#include "host/terminal/display_choice.h"
-#include "host/terminal/signals.h"
+#include "console/display_session.h"
+#include "host/host.h"
 #include "shell/command_runner.h"
 
 int main(int argc, char** argv) {
-  routepik::InstallSignalTable();
+  routepik::InstallHost(&routepik::PlatformHost());
   // Only the character set follows the user's locale: numbers and dates
   // keep the program's own forms.
   std::setlocale(LC_CTYPE, "");

@@ -74,22 +74,5 @@ TEST_F(FakeClockTest, AdvancingPastMidnightChangesTheDate) {
   }
 }
 
-TEST(Clock, SystemClockGivesAPlausibleTime) {
-  InstallClock(nullptr);
-  EXPECT_EQ(&CurrentClock(), &SystemClock());
-  const int64_t first = SystemClock().MonotonicMicros();
-  const LocalTime t = SystemClock().Now();
-  EXPECT_GE(SystemClock().MonotonicMicros(), first);
-  EXPECT_GE(t.year, 2000);
-  EXPECT_TRUE(t.month >= 1 && t.month <= 12);
-  EXPECT_TRUE(t.day >= 1 && t.day <= 31);
-  EXPECT_TRUE(t.hour >= 0 && t.hour <= 23);
-  EXPECT_TRUE(t.minute >= 0 && t.minute <= 59);
-  EXPECT_TRUE(t.second >= 0 && t.second <= 59);
-  EXPECT_TRUE(t.hundredths >= 0 && t.hundredths <= 99);
-  EXPECT_EQ(TimeText().size(), 8u);
-  EXPECT_EQ(DateText().size(), 10u);
-}
-
 }  // namespace
 }  // namespace routepik

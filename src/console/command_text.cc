@@ -1,6 +1,6 @@
 #include "console/command_text.h"
 
-#include "host/terminal/cp437.h"
+#include "base/cp437.h"
 
 namespace routepik {
 namespace {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "console/dos_name.h"
-#include "console/failure.h"
-#include "host/disk/dos_directory.h"
-#include "host/disk/file_pattern.h"
-#include "host/disk/file_system.h"
+#include "base/failure.h"
+#include "host/dos_directory.h"
+#include "console/file_pattern.h"
+#include "host/file_system.h"
 
 namespace routepik {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "console/failure.h"
-#include "host/disk/drive_map.h"
+#include "base/failure.h"
+#include "host/drive_map.h"
 #include "testing/program_test.h"
 
 namespace routepik {

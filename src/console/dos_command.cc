@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "console/display.h"
+#include "host/display.h"
 #include "console/dos_name.h"
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
-#include "host/terminal/cp437.h"
-#include "host/process/process.h"
+#include "base/cp437.h"
+#include "host/process.h"
 
 extern char** environ;
 

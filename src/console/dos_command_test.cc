@@ -8,10 +8,10 @@
 #include <fstream>
 #include <optional>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/timer_event.h"
-#include "host/disk/drive_map.h"
-#include "host/process/process.h"
+#include "host/drive_map.h"
+#include "host/process.h"
 #include "testing/recording_process_starter.h"
 #include "testing/program_test.h"
 

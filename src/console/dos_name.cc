@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "console/failure.h"
-#include "host/terminal/cp437.h"
-#include "host/disk/dos_directory.h"
-#include "host/disk/drive_map.h"
-#include "host/disk/file_system.h"
+#include "base/failure.h"
+#include "base/cp437.h"
+#include "host/dos_directory.h"
+#include "host/drive_map.h"
+#include "host/file_system.h"
 
 namespace routepik {
 namespace {

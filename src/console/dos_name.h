@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/dos_chars.h"
+#include "base/dos_chars.h"
 
 namespace routepik {
 

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "console/dir_search.h"
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text_file.h"
-#include "host/disk/drive_map.h"
+#include "host/drive_map.h"
 #include "testing/program_test.h"
 
 namespace routepik {

@@ -1,7 +1,7 @@
 #include "console/key_wait.h"
 
-#include "console/display.h"
-#include "console/failure.h"
+#include "host/display.h"
+#include "base/failure.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
 

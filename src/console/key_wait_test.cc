@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
 #include "testing/program_test.h"

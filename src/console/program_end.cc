@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/clock.h"
-#include "console/display.h"
-#include "console/failure.h"
+#include "host/display.h"
+#include "base/failure.h"
 #include "console/key_wait.h"
 #include "console/screen.h"
 #include "console/text_file.h"
@@ -92,6 +92,24 @@ void ReportFailureAndEnd(const Failure& failure) {
   }
   DisableTimerEvent();
   throw ProgramEnd{255};
+}
+
+void ErrorExit() {
+  HoldEventsForFailureHandler();
+  ClearScreen();
+  SetColor(7, 0);
+  PrintLine("");
+  PrintLine("Error in the command line");
+  PrintLine("Please, check the spelling.");
+  PrintLine("Type ROUTEPIK /H to get help.");
+  PrintLine("");
+  // The error lines are the whole report of this end: dropping the
+  // half-written files may not turn it into another one.
+  try {
+    DiscardAllFiles();
+  } catch (const Failure&) {
+  }
+  EndProgram();
 }
 
 }  // namespace routepik

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text_file.h"
 #include "console/timer_event.h"
 #include "testing/program_test.h"

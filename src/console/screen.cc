@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/display.h"
-#include "console/failure.h"
+#include "host/display.h"
+#include "base/failure.h"
 
 namespace routepik {
 namespace {
@@ -14,11 +14,11 @@ constexpr int kTabWidth = 8;
 // What a display-less program sees: nothing shown, no key ever.
 class NullDisplay : public Display {
  public:
-  void Present(const ScreenModel&) override {}
+  void Present(const CellBuffer&) override {}
   std::string PollKey() override { return ""; }
   void WaitForInput(int) override {}
   bool InputEnded() override { return true; }
-  void Finish(const ScreenModel&) override {}
+  void Finish(const CellBuffer&) override {}
 };
 
 NullDisplay& TheNullDisplay() {
@@ -33,21 +33,7 @@ uint64_t version_floor = 0;
 
 }  // namespace
 
-uint8_t AttributeOf(int fg, int bg) {
-  uint8_t attr = static_cast<uint8_t>((fg & 0x0F) | ((bg & 0x07) << 4));
-  if (fg >= 16) attr |= 0x80;
-  return attr;
-}
-
-ScreenModel::ScreenModel() : version_(version_floor + 1) {}
-
-std::string ScreenModel::RowText(int row) const {
-  std::string text(kCols, ' ');
-  for (int col = 1; col <= kCols; ++col) {
-    text[col - 1] = static_cast<char>(At(row, col).ch);
-  }
-  return text;
-}
+ScreenModel::ScreenModel() : CellBuffer(version_floor + 1) {}
 
 void ScreenModel::SetColor(int fg, int bg) {
   if (fg < 0 || fg > 31 || bg < 0 || bg > 15) {

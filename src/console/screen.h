@@ -17,47 +17,19 @@
 #ifndef ROUTEPIK_CONSOLE_SCREEN_H_
 #define ROUTEPIK_CONSOLE_SCREEN_H_
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "base/cell_buffer.h"
 
 namespace routepik {
 
 class Display;
 
-struct Cell {
-  uint8_t ch = 32;
-  uint8_t attr = 7;
-  bool operator==(const Cell&) const = default;
-};
-
-// Attribute byte of a colour pair: fg mod 16 in bits 0-3, bg mod 8 in bits
-// 4-6, bit 7 (blink) when fg >= 16.
-uint8_t AttributeOf(int fg, int bg);
-
-class ScreenModel {
+class ScreenModel : public CellBuffer {
  public:
-  static constexpr int kRows = 25;
-  static constexpr int kCols = 80;
-  static constexpr int kPendingColumn = 81;
-
   ScreenModel();
-
-  // Cells are addressed 1-based, row first.
-  const Cell& At(int row, int col) const { return cells_[row - 1][col - 1]; }
-  // The characters of one row as a text of 80 bytes.
-  std::string RowText(int row) const;
-
-  int cursor_row() const { return row_; }
-  int cursor_col() const { return col_; }  // 1 to 81
-  int fg() const { return fg_; }
-  int bg() const { return bg_; }
-  uint8_t attribute() const { return AttributeOf(fg_, bg_); }
-  // How many times the bell was sounded, through SoundBell or character 7.
-  int bell_count() const { return bell_count_; }
-  // Grows on every change of a cell or the cursor; displays compare it.
-  uint64_t version() const { return version_; }
 
   // Operations with range checks raise Failure(kIllegalFunctionCall) and
   // leave the model unchanged.
@@ -80,14 +52,6 @@ class ScreenModel {
   void ScrollWindow();  // rows 1 to 24 up by one
   void PutPrintable(uint8_t ch);
   void Touch() { ++version_; }
-
-  std::array<std::array<Cell, kCols>, kRows> cells_;
-  int row_ = 1;
-  int col_ = 1;
-  int fg_ = 7;
-  int bg_ = 0;
-  int bell_count_ = 0;
-  uint64_t version_ = 0;
 };
 
 // The program-wide console.

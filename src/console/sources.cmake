@@ -2,7 +2,7 @@
 list(APPEND ROUTEPIK_SOURCES
   src/console/clock.cc
   src/console/command_text.cc
-  src/console/failure.cc
+  src/console/display_session.cc
   src/console/key_wait.cc
   src/console/program_end.cc
   src/console/screen.cc
@@ -12,7 +12,6 @@ list(APPEND ROUTEPIK_SOURCES
 list(APPEND ROUTEPIK_TESTS
   src/console/clock_test.cc
   src/console/command_text_test.cc
-  src/console/failure_test.cc
   src/console/key_wait_test.cc
   src/console/program_end_test.cc
   src/console/screen_test.cc
@@ -21,14 +20,15 @@ list(APPEND ROUTEPIK_TESTS
 )
 # DOS names, the directory search and text files.
 list(APPEND ROUTEPIK_SOURCES
-  src/console/dos_chars.cc
   src/console/dos_name.cc
+  src/console/file_pattern.cc
   src/console/dir_search.cc
   src/console/disk_file.cc
   src/console/text_file.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/console/dos_name_test.cc
+  src/console/file_pattern_test.cc
   src/console/dir_search_test.cc
   src/console/text_file_test.cc
 )

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/failure.h"
+#include "base/failure.h"
 
 namespace routepik {
 namespace {

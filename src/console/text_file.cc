@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "console/dos_name.h"
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "host/disk/file_replacement.h"
-#include "host/disk/file_system.h"
-#include "host/disk/host_error.h"
+#include "host/file_replacement.h"
+#include "host/file_system.h"
+#include "host/host_error.h"
 
 namespace routepik {
 namespace {

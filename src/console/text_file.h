@@ -15,7 +15,7 @@
 
 // InstallFileSystem and CurrentFileSystem, the disk's seam, are declared
 // with the file system itself.
-#include "host/disk/file_system.h"
+#include "host/file_system.h"
 
 namespace routepik {
 

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "console/failure.h"
-#include "host/disk/drive_map.h"
+#include "base/failure.h"
+#include "host/drive_map.h"
 #include "testing/faulty_file_system.h"
-#include "host/disk/file_system.h"
-#include "host/terminal/signals.h"
+#include "host/file_system.h"
+#include "host/endings.h"
 #include "testing/program_test.h"
 
 namespace routepik {
@@ -50,7 +50,7 @@ class TextFileTest : public ProgramTest {
     return st.st_mode & 07777;
   }
 
-  PosixFileSystem real_;
+  FileSystem& real_ = RealFileSystem();
   FaultyFileSystem faulty_{real_};
 };
 
@@ -418,7 +418,7 @@ TEST_F(TextFileTest, EndingSignalWhileWritingLeavesNoTemporary) {
     auto killed_while_writing = [&c] {
       const rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
-      if (c.terminal) InstallSignalTable();
+      if (c.terminal) InstallEndingTable();
       OpenForWriting("DONE.DAT", 1);
       WriteLine(1, "new");
       CloseFile(1);
@@ -442,7 +442,7 @@ TEST_F(TextFileTest, FileSizeLimitIsDiskFull) {
   auto past_the_limit = [this] {
     const rlimit one_kib{1024, 1024};
     setrlimit(RLIMIT_FSIZE, &one_kib);
-    InstallSignalTable();
+    InstallEndingTable();
     OpenForWriting("NEXT.BAT", 1);
     const int code = CodeOf([] {
       WriteText(1, std::string(2000, 'x'));

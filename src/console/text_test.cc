@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "console/failure.h"
+#include "base/failure.h"
 
 namespace routepik {
 namespace {

@@ -1,7 +1,7 @@
 #include "console/timer_event.h"
 
 #include "console/clock.h"
-#include "console/failure.h"
+#include "base/failure.h"
 
 namespace routepik {
 namespace {

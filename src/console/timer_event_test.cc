@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "testing/program_test.h"
 
 namespace routepik {

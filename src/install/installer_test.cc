@@ -16,13 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
-#include "host/disk/drive_map.h"
+#include "host/drive_map.h"
 #include "testing/faulty_file_system.h"
-#include "host/disk/file_system.h"
+#include "host/file_system.h"
 #include "testing/program_test.h"
 #include "testing/temporary_names.h"
 
@@ -37,7 +36,7 @@ std::string Retyped(const std::string& text) {
 }
 
 // True when n cells from (row, col) all carry the attribute of fg on bg.
-bool InColors(const ScreenModel& s, int row, int col, int n, int fg, int bg) {
+bool InColors(const CellBuffer& s, int row, int col, int n, int fg, int bg) {
   for (int c = col; c < col + n; ++c) {
     if (s.At(row, c).attr != AttributeOf(fg, bg)) return false;
   }
@@ -72,7 +71,7 @@ class InstallerTest : public ProgramTest {
   // Runs "routepik /CONFIG" on the keys; returns the exit code.
   int RunConfig(std::string_view keys) {
     display().PushKeys(keys);
-    return RunProgram({"/CONFIG"});
+    return RunRoutepik({"/CONFIG"});
   }
 
   // Runs the installer until its keys run out, leaving the screen it waits
@@ -87,12 +86,12 @@ class InstallerTest : public ProgramTest {
     }
   }
 
-  const ScreenModel& final_screen() { return display().final_screen(); }
+  const CellBuffer& final_screen() { return display().final_screen(); }
   // Bells rung since the test started.
   int Bells() { return screen().bell_count() - bells_at_start_; }
 
   fs::path drive_;
-  PosixFileSystem real_fs_;
+  FileSystem& real_fs_ = RealFileSystem();
   int bells_at_start_ = 0;
 };
 
@@ -260,7 +259,7 @@ TEST_F(InstallerTest, InstallationEndsInTheInstallDirectoryWithClosingText) {
       "have some",
       "troubles to install RoutePICK, read the file READ.ME or contact me.",
   };
-  const ScreenModel& end = final_screen();
+  const CellBuffer& end = final_screen();
   for (int row = 1; row <= 25; ++row) {
     SCOPED_TRACE(row);
     std::string expected = row <= 11 ? closing[row - 1] : "";
@@ -327,7 +326,7 @@ TEST_F(InstallerTest, CopyNeverWritesThroughANamePlantedBesideIt) {
 // Finds the failure report's line, "<message> in line No line number in
 // module ROUTEPIK at address XXXX:XXXX", from column 1 (a line longer than
 // a row goes on in the next).
-bool ShowsFailureReport(const ScreenModel& s, const std::string& message) {
+bool ShowsFailureReport(const CellBuffer& s, const std::string& message) {
   std::string rows;
   for (int row = 1; row <= 25; ++row) rows += s.RowText(row);
   const std::regex report(message +

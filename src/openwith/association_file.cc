@@ -1,6 +1,6 @@
 #include "openwith/association_file.h"
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text.h"
 #include "console/text_file.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text_file.h"
 #include "openwith/openwith_test.h"
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "openwith/openwith_test.h"
 
 namespace routepik {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "openwith/openwith_test.h"
 
 namespace routepik {

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text_file.h"
-#include "host/disk/file_system.h"
+#include "testing/faulty_file_system.h"
 #include "openwith/association_file.h"
 #include "openwith/open_request.h"
 #include "openwith/openwith_test.h"
@@ -95,9 +95,11 @@ TEST_F(LaunchScriptTest, MissingDirectoryFailsAndWritesNothing) {
 }
 
 // A disk that is full for every write.
-class FullDisk : public PosixFileSystem {
+class FullDisk : public FaultyFileSystem {
  public:
-  ssize_t Write(int, const void*, size_t) override { return -ENOSPC; }
+  FullDisk() : FaultyFileSystem(RealFileSystem()) {
+    Fail(Op::kWrite, ENOSPC);
+  }
 };
 
 TEST_F(LaunchScriptTest, FailedWriteKeepsTheOldScriptWhole) {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "console/program_end.h"
-#include "host/disk/drive_map.h"
+#include "host/drive_map.h"
 #include "openwith/launch_script.h"
 #include "openwith/open_request.h"
 #include "testing/program_test.h"

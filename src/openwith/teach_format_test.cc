@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "openwith/openwith_test.h"
 
 namespace routepik {
@@ -102,7 +102,7 @@ TEST_F(TeachFormatTest, EnterTwiceWritesOneEmptyEntry) {
 // screen is shown before the association file is opened for writing.
 TEST_F(TeachFormatTest, ThanksBoxIsShownWhileTheFileIsWritten) {
   EXPECT_TRUE(Teach("y\r\r"));
-  const ScreenModel* shown = display().last_presented();
+  const CellBuffer* shown = display().last_presented();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->RowText(11).substr(14, 47),
             "Thank you! Now, I know how to handle this file!");

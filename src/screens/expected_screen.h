@@ -31,7 +31,7 @@ class ExpectedScreen {
   // Every cell a blank in fg on bg.
   explicit ExpectedScreen(int fg = 7, int bg = 0) { Fill(fg, bg); }
   // The cells of a live screen, as a starting point.
-  static ExpectedScreen CopyOf(const ScreenModel& screen) {
+  static ExpectedScreen CopyOf(const CellBuffer& screen) {
     ExpectedScreen e;
     for (int r = 1; r <= kRows; ++r) {
       for (int c = 1; c <= kCols; ++c) e.cells_[r - 1][c - 1] = screen.At(r, c);

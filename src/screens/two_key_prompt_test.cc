@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/screen.h"
 #include "screens/expected_screen.h"
 #include "testing/program_test.h"

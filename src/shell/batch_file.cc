@@ -3,7 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 
-#include "host/disk/file_system.h"
+#include "host/file_system.h"
 #include "shell/messages.h"
 
 namespace routepik {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/disk/file_system.h"
+#include "host/file_system.h"
 #include "shell/interpreter.h"
 
 namespace routepik {

@@ -1,5 +1,7 @@
 #include "shell/batch_file.h"
 
+#include "testing/faulty_file_system.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -60,7 +62,7 @@ TEST(BatchFile, ReadsLinesOneAtATimeUpToTheLongestLine) {
   char dir_template[] = "/tmp/routepik-batch-XXXXXX";
   ASSERT_NE(::mkdtemp(dir_template), nullptr);
   const std::string path = std::string(dir_template) + "/RUN.BAT";
-  PosixFileSystem fs;
+  FileSystem& fs = RealFileSystem();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     std::ofstream(path, std::ios::binary) << c.bytes;

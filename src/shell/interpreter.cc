@@ -11,10 +11,10 @@
 
 #include "console/dos_name.h"
 #include "console/text.h"
-#include "host/disk/drive_map.h"
-#include "host/disk/file_system.h"
-#include "host/terminal/console_text.h"
-#include "host/terminal/cp437.h"
+#include "host/drive_map.h"
+#include "host/file_system.h"
+#include "base/console_text.h"
+#include "base/cp437.h"
 #include "shell/batch_file.h"
 #include "shell/command_line.h"
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <sstream>
 
-#include "host/disk/drive_map.h"
-#include "host/process/process.h"
+#include "host/drive_map.h"
+#include "host/process.h"
 #include "testing/recording_process_starter.h"
 #include "testing/test_host.h"
 #include "testing/temporary_names.h"

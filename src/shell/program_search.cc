@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "console/dos_name.h"
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text.h"
 #include "shell/command_line.h"
-#include "host/terminal/cp437.h"
-#include "host/disk/dos_directory.h"
-#include "host/disk/file_system.h"
+#include "base/cp437.h"
+#include "host/dos_directory.h"
+#include "host/file_system.h"
 
 namespace routepik {
 namespace {

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "console/dos_name.h"
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text.h"
-#include "host/disk/file_replacement.h"
-#include "host/disk/file_system.h"
-#include "host/process/process.h"
+#include "host/file_replacement.h"
+#include "host/file_system.h"
+#include "host/process.h"
 #include "shell/program_search.h"
-#include "host/terminal/cp437.h"
+#include "base/cp437.h"
 #include "shell/batch_file.h"
 #include "shell/command_line.h"
 #include "shell/interpreter.h"

@@ -1,11 +1,10 @@
-# The command interpreter and the file manager's Open.
+# The command interpreter.
 list(APPEND ROUTEPIK_SOURCES
   src/shell/batch_file.cc
   src/shell/builtins.cc
   src/shell/command_runner.cc
   src/shell/command_line.cc
   src/shell/dosshell.cc
-  src/shell/fm_open.cc
   src/shell/interpreter.cc
   src/shell/program_search.cc
   src/shell/program_start.cc
@@ -13,6 +12,5 @@ list(APPEND ROUTEPIK_SOURCES
 list(APPEND ROUTEPIK_TESTS
   src/shell/batch_file_test.cc
   src/shell/command_line_test.cc
-  src/shell/fm_open_test.cc
   src/shell/interpreter_test.cc
 )

@@ -10,9 +10,13 @@
 #include <array>
 #include <cstddef>
 
-#include "host/disk/file_system.h"
+#include "host/file_system.h"
+#include "host/host.h"
 
 namespace routepik {
+
+// The platform's own file system, which the doubles pass calls on to.
+inline FileSystem& RealFileSystem() { return PlatformHost().file_system(); }
 
 class FaultyFileSystem : public FileSystem {
  public:

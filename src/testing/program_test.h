@@ -18,12 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program.h"
 #include "console/clock.h"
 #include "console/command_text.h"
 #include "console/screen.h"
 #include "console/text_file.h"
 #include "console/timer_event.h"
-#include "host/disk/drive_map.h"
+#include "host/drive_map.h"
 #include "testing/fake_clock.h"
 #include "testing/test_display.h"
 #include "testing/test_host.h"
@@ -44,6 +45,12 @@ class ProgramTest : public ::testing::Test {
   virtual void SetUpDrive() {}
 
   TestHost& host() { return *host_; }
+
+  // Runs routepik with these arguments on the test host, as its main
+  // would; gives the exit code.
+  int RunRoutepik(const std::vector<std::string>& arguments) {
+    return RunProgram(arguments);
+  }
 
   // The host directory of drive C.
   const std::string& drive_root() const { return host_->drive_root(); }

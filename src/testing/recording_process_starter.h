@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/process/process.h"
+#include "host/process.h"
 
 namespace routepik {
 

@@ -9,13 +9,14 @@
 #include <filesystem>
 #include <string>
 
-#include "host/disk/file_replacement.h"
-#include "host/disk/file_system.h"
+#include "host/file_replacement.h"
+#include "host/file_system.h"
+#include "testing/faulty_file_system.h"
 
 namespace routepik {
 
 inline std::string NextTemporaryPath(const std::string& dir) {
-  PosixFileSystem fs;
+  FileSystem& fs = RealFileSystem();
   FileReplacement probe(fs);
   if (probe.Begin(dir + "/.probe") != 0) return "";
   const std::string prefix = ".routepik-" + std::to_string(::getpid()) + "-";

@@ -22,7 +22,7 @@ void TestDisplay::PushPause(int64_t ms) {
 
 TestDisplay::TestDisplay() : last_bell_count_(Screen().bell_count()) {}
 
-void TestDisplay::CountBells(const ScreenModel& screen) {
+void TestDisplay::CountBells(const CellBuffer& screen) {
   // The count grows with every ring and starts again from 0 when a display
   // is installed.
   if (screen.bell_count() < last_bell_count_) last_bell_count_ = 0;
@@ -30,7 +30,7 @@ void TestDisplay::CountBells(const ScreenModel& screen) {
   last_bell_count_ = screen.bell_count();
 }
 
-void TestDisplay::Present(const ScreenModel& screen) {
+void TestDisplay::Present(const CellBuffer& screen) {
   ++presents_;
   CountBells(screen);
   last_presented_ = screen;
@@ -55,7 +55,7 @@ void TestDisplay::WaitForInput(int timeout_ms) {
   if (pause.pause_ms <= 0) steps_.pop_front();
 }
 
-void TestDisplay::Finish(const ScreenModel& screen) {
+void TestDisplay::Finish(const CellBuffer& screen) {
   CountBells(screen);
   final_screen_ = screen;
 }

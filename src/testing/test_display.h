@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/display.h"
+#include "host/display.h"
 #include "console/screen.h"
 
 namespace routepik {
@@ -39,7 +39,7 @@ class TestDisplay : public Display {
   // What Redirected() answers (true by default, as for a scripted run).
   void set_redirected(bool redirected) { redirected_ = redirected; }
 
-  void Present(const ScreenModel& screen) override;
+  void Present(const CellBuffer& screen) override;
   std::string PollKey() override;
   // Takes up to timeout_ms of a pending pause off the queue, advancing the
   // attached clock by as much; returns at once when a key is next or
@@ -57,7 +57,7 @@ class TestDisplay : public Display {
     cursor_answer_ = answer;
   }
   bool Redirected() const override { return redirected_; }
-  void Finish(const ScreenModel& screen) override;
+  void Finish(const CellBuffer& screen) override;
 
   // Bells rung and delivered through Present or Finish.
   int bells() const { return bells_; }
@@ -67,10 +67,10 @@ class TestDisplay : public Display {
   int resumes() const { return resumes_; }
   bool finished() const { return final_screen_.has_value(); }
   // The screen as Finish saw it.
-  const ScreenModel& final_screen() const { return *final_screen_; }
+  const CellBuffer& final_screen() const { return *final_screen_; }
   // The screen as the last Present showed it (what the user saw last
   // before the end); nullptr before the first Present.
-  const ScreenModel* last_presented() const {
+  const CellBuffer* last_presented() const {
     return last_presented_ ? &*last_presented_ : nullptr;
   }
 
@@ -79,7 +79,7 @@ class TestDisplay : public Display {
     std::string key;   // empty for a pause
     int64_t pause_ms;  // what is left of a pause
   };
-  void CountBells(const ScreenModel& screen);
+  void CountBells(const CellBuffer& screen);
 
   std::deque<Step> steps_;
   FakeClock* clock_ = nullptr;
@@ -90,8 +90,8 @@ class TestDisplay : public Display {
   int waits_ = 0;
   int suspends_ = 0;
   int resumes_ = 0;
-  std::optional<ScreenModel> final_screen_;
-  std::optional<ScreenModel> last_presented_;
+  std::optional<CellBuffer> final_screen_;
+  std::optional<CellBuffer> last_presented_;
   std::optional<CursorPosition> cursor_answer_;
 };
 

@@ -13,9 +13,11 @@
 #include "console/screen.h"
 #include "console/text_file.h"
 #include "console/timer_event.h"
-#include "host/disk/drive_map.h"
-#include "host/disk/file_system.h"
-#include "host/process/process.h"
+#include "host/drive_map.h"
+#include "host/display.h"
+#include "host/file_system.h"
+#include "host/host.h"
+#include "host/process.h"
 
 namespace routepik {
 
@@ -24,11 +26,10 @@ namespace fs = std::filesystem;
 TestHost::TestHost(LocalTime start) : clock_(start) {
   MakeDrive();  // first: when it fails, nothing is installed yet
   display_.AttachClock(&clock_);
-  InstallClock(&clock_);
+  machine_.fake_clock = &clock_;
+  InstallHost(&machine_);
   InstallDisplay(&display_);
   InstallCommandRunner(&interpreter_);
-  InstallFileSystem(nullptr);
-  InstallProcessStarter(nullptr);
   ResetTimerEvent();
   SetCommandLine({});
   SetEnv("COMSPEC", std::nullopt);
@@ -37,21 +38,37 @@ TestHost::TestHost(LocalTime start) : clock_(start) {
 TestHost::~TestHost() {
   // The pieces a test swapped in may be gone already: nothing below may
   // reach them.
-  InstallFileSystem(nullptr);
-  InstallProcessStarter(nullptr);
+  machine_.swapped_file_system = nullptr;
+  machine_.swapped_process_starter = nullptr;
   DiscardAllFiles();
   ResetTimerEvent();
   SetCommandLine({});
   InstallCommandRunner(nullptr);
   InstallDisplay(nullptr);
-  InstallClock(nullptr);
+  InstallHost(nullptr);
   RemoveDrive();
 }
 
-void TestHost::UseFileSystem(FileSystem* fs) { InstallFileSystem(fs); }
+FileSystem& TestHost::Machine::file_system() {
+  return swapped_file_system != nullptr ? *swapped_file_system
+                                       : PlatformHost().file_system();
+}
+
+ProcessStarter& TestHost::Machine::process_starter() {
+  return swapped_process_starter != nullptr ? *swapped_process_starter
+                                            : PlatformHost().process_starter();
+}
+
+Clock& TestHost::Machine::clock() { return *fake_clock; }
+
+std::unique_ptr<Display> TestHost::Machine::OpenDisplay(std::string* error) {
+  return PlatformHost().OpenDisplay(error);
+}
+
+void TestHost::UseFileSystem(FileSystem* fs) { machine_.swapped_file_system = fs; }
 
 void TestHost::UseProcessStarter(ProcessStarter* starter) {
-  InstallProcessStarter(starter);
+  machine_.swapped_process_starter = starter;
 }
 
 void TestHost::UseDisplay(Display* display) {

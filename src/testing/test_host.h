@@ -4,7 +4,7 @@
 //
 // The host of one in-process test, installed for as long as the object
 // lives, as leveldb's Env is the one thing its tests replace. Tests reach
-// the machine only through it: the Install* functions underneath are its
+// the machine only through it: the host object it installs is its
 // mechanism, and whatever a test swaps in through it is put back at its end,
 // however the test ends.
 //
@@ -23,6 +23,7 @@
 #ifndef ROUTEPIK_TESTING_TEST_HOST_H_
 #define ROUTEPIK_TESTING_TEST_HOST_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "console/clock.h"
+#include "host/host.h"
 #include "shell/command_runner.h"
 #include "testing/fake_clock.h"
 #include "testing/test_display.h"
@@ -70,12 +72,25 @@ class TestHost {
   void SetEnv(const std::string& name, std::optional<std::string> value);
 
  private:
+  // The host the test runs on: the platform's pieces but the clock, and
+  // whatever the test swaps in.
+  struct Machine : Host {
+    FileSystem& file_system() override;
+    ProcessStarter& process_starter() override;
+    Clock& clock() override;
+    std::unique_ptr<Display> OpenDisplay(std::string* error) override;
+    FileSystem* swapped_file_system = nullptr;
+    ProcessStarter* swapped_process_starter = nullptr;
+    Clock* fake_clock = nullptr;
+  };
+
   void MakeDrive();
   void RemoveDrive();
 
   FakeClock clock_;
   TestDisplay display_;
   InterpreterRunner interpreter_;
+  Machine machine_;
   std::string drive_root_;
   std::string saved_cwd_;
   // Each variable as it was before the host first changed it.

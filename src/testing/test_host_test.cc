@@ -12,9 +12,10 @@
 #include "console/clock.h"
 #include "console/dos_command.h"
 #include "console/screen.h"
-#include "host/disk/drive_map.h"
-#include "host/disk/file_system.h"
-#include "host/process/process.h"
+#include "host/host.h"
+#include "host/drive_map.h"
+#include "host/file_system.h"
+#include "host/process.h"
 #include "testing/faulty_file_system.h"
 #include "testing/recording_process_starter.h"
 
@@ -42,7 +43,7 @@ TEST(TestHost, PutsEverythingBackAtItsEnd) {
   ProcessStarter* const real_starter = &CurrentProcessStarter();
   std::string root;
   {
-    PosixFileSystem posix;
+    FileSystem& posix = RealFileSystem();
     FaultyFileSystem faulty(posix);
     RecordingProcessStarter starter;
     TestDisplay other;
@@ -84,7 +85,8 @@ TEST(TestHost, PutsEverythingBackAtItsEnd) {
   }
   EXPECT_EQ(&CurrentFileSystem(), real_fs);
   EXPECT_EQ(&CurrentProcessStarter(), real_starter);
-  EXPECT_EQ(&CurrentClock(), &SystemClock());
+  EXPECT_EQ(&CurrentHost(), &PlatformHost());
+  EXPECT_EQ(&CurrentClock(), &PlatformHost().clock());
   EXPECT_EQ(InstalledCommandRunner(), nullptr);
   ::unsetenv("ROUTEPIK_TEST_HOST_KEPT");
 }

@@ -1,11 +1,11 @@
-#include "host/disk/dos_directory.h"
+#include "host/dos_directory.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <set>
 
-#include "host/terminal/cp437.h"
+#include "base/cp437.h"
 
 namespace routepik {
 namespace {

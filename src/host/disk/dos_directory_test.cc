@@ -1,4 +1,4 @@
-#include "host/disk/dos_directory.h"
+#include "host/dos_directory.h"
 
 #include <gtest/gtest.h>
 

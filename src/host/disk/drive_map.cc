@@ -1,4 +1,4 @@
-#include "host/disk/drive_map.h"
+#include "host/drive_map.h"
 
 #include <limits.h>
 #include <stdlib.h>
@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdlib>
 
-#include "host/terminal/cp437.h"
-#include "host/disk/dos_directory.h"
-#include "host/disk/file_system.h"
+#include "base/cp437.h"
+#include "host/dos_directory.h"
+#include "host/file_system.h"
 
 namespace routepik {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/disk/drive_map.h"
+#include "host/drive_map.h"
 
 #include <unistd.h>
 

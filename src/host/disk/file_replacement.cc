@@ -1,4 +1,4 @@
-#include "host/disk/file_replacement.h"
+#include "host/file_replacement.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -8,8 +8,8 @@
 
 #include <charconv>
 
-#include "host/disk/drive_map.h"
-#include "host/terminal/signals.h"
+#include "host/drive_map.h"
+#include "host/endings.h"
 
 namespace routepik {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/disk/file_replacement.h"
+#include "host/file_replacement.h"
 
 #include <errno.h>
 #include <signal.h>
@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "host/disk/drive_map.h"
+#include "host/drive_map.h"
+#include "testing/faulty_file_system.h"
 #include "testing/program_test.h"
 #include "testing/temporary_names.h"
 
@@ -45,7 +46,7 @@ class FileReplacementTest : public ProgramTest {
     fs::create_symlink(HostPath(target), HostPath(link));
   }
 
-  PosixFileSystem real_;
+  FileSystem& real_ = RealFileSystem();
 };
 
 // Each way a name may lead out of the drive map, or into a file DOS calls

@@ -1,8 +1,8 @@
-#include "host/disk/host_error.h"
+#include "host/host_error.h"
 
 #include <errno.h>
 
-#include "console/failure.h"
+#include "base/failure.h"
 
 namespace routepik {
 namespace {

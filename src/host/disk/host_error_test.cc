@@ -1,9 +1,9 @@
-#include "host/disk/host_error.h"
+#include "host/host_error.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>
 
-#include "console/failure.h"
+#include "base/failure.h"
 
 namespace routepik {
 namespace {

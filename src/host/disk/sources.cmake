@@ -3,15 +3,14 @@
 list(APPEND ROUTEPIK_SOURCES
   src/host/disk/dos_directory.cc
   src/host/disk/drive_map.cc
-  src/host/disk/file_pattern.cc
   src/host/disk/file_replacement.cc
-  src/host/disk/file_system.cc
+  src/host/disk/posix_file_system.cc
   src/host/disk/host_error.cc
+  src/host/disk/temporary_files.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/host/disk/dos_directory_test.cc
   src/host/disk/drive_map_test.cc
-  src/host/disk/file_pattern_test.cc
   src/host/disk/file_replacement_test.cc
   src/host/disk/host_error_test.cc
 )

@@ -1,4 +1,4 @@
-#include "host/process/process.h"
+#include "host/process/posix_process.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/terminal/signals.h"
+#include "host/endings.h"
 
 namespace routepik {
 namespace {
@@ -45,7 +45,7 @@ TEST(ProcessStarterTest, ChildGetsTheDispositionsTheProcessStartedWith) {
                                  .string();
     auto run = [&c, &kept] {
       if (c.ignored_at_start) signal(c.sig, SIG_IGN);
-      InstallSignalTable();
+      InstallEndingTable();
       { std::ofstream(kept) << "parent's"; }
       RegisterTemporaryFile(kept);
       ProcessRequest request;

@@ -1,6 +1,7 @@
 # Starting programs.
 list(APPEND ROUTEPIK_SOURCES
-  src/host/process/process.cc
+  src/host/process/posix_process.cc
+  src/host/process/signals.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/host/process/process_test.cc

@@ -6,19 +6,19 @@
 
 #include <array>
 
-#include "console/screen.h"
+#include "base/cell_buffer.h"
 
 namespace routepik {
 
 struct Frame {
-  static constexpr int kRows = ScreenModel::kRows;
-  static constexpr int kCols = ScreenModel::kCols;
+  static constexpr int kRows = CellBuffer::kRows;
+  static constexpr int kCols = CellBuffer::kCols;
 
   std::array<Cell, kRows * kCols> cells{};
   int cursor_row = 1;
   int cursor_col = 1;  // 1 to 81; 81 is shown in column 80
 
-  static Frame Of(const ScreenModel& screen) {
+  static Frame Of(const CellBuffer& screen) {
     Frame frame;
     for (int row = 1; row <= kRows; ++row) {
       for (int col = 1; col <= kCols; ++col) {

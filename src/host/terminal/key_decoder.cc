@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "host/terminal/cp437.h"
+#include "base/cp437.h"
 
 namespace routepik {
 namespace {

@@ -9,8 +9,9 @@
 #include <cerrno>
 #include <string_view>
 
-#include "host/terminal/cp437.h"
-#include "host/terminal/signals.h"
+#include "base/cp437.h"
+#include "host/endings.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace routepik {
 namespace {
@@ -67,7 +68,7 @@ StreamDisplay::StreamDisplay(int input_fd, int output_fd)
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     // Armed first: a signal in between finds the restore ready.
-    InstallSignalTable();
+    InstallEndingTable();
     SetTerminalRestore(input_fd_, saved_modes_, "");
     if (tcsetattr(input_fd_, TCSANOW, &raw) == 0) {
       modes_saved_ = true;
@@ -141,7 +142,7 @@ bool StreamDisplay::InputEnded() {
   return at_end_ && !decoder_.HasKey();
 }
 
-void StreamDisplay::Finish(const ScreenModel& screen) {
+void StreamDisplay::Finish(const CellBuffer& screen) {
   if (finished_) return;
   finished_ = true;
   RestoreInputModes();

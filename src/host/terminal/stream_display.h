@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/display.h"
+#include "host/display.h"
 #include "host/terminal/frame.h"
 #include "host/terminal/key_decoder.h"
 
@@ -32,13 +32,13 @@ class StreamDisplay : public Display {
   explicit StreamDisplay(int input_fd = 0, int output_fd = 1);
   ~StreamDisplay() override;
 
-  void Present(const ScreenModel&) override {}
+  void Present(const CellBuffer&) override {}
   std::string PollKey() override;
   void WaitForInput(int timeout_ms) override;
   // True once the input is at its end and no decoded key is left.
   bool InputEnded() override;
   bool Redirected() const override { return true; }
-  void Finish(const ScreenModel& screen) override;
+  void Finish(const CellBuffer& screen) override;
   int OutputError() const override { return output_error_; }
 
  private:

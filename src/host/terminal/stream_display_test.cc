@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/test_cells.h"
+
 namespace routepik {
 namespace {
 
@@ -101,10 +103,8 @@ TEST_F(StreamDisplayTest, ClosedInputHasEnded) {
 
 TEST_F(StreamDisplayTest, FinishWritesTheScreenOnce) {
   StreamDisplay display(in_[0], out_[1]);
-  ScreenModel screen;
-  screen.PrintLine("RoutePICK   ");
-  screen.SetColor(11, 1);
-  screen.Print("\x10 end");
+  TestCells screen;
+  screen.Put(1, 1, "RoutePICK   ").Put(2, 1, "\x10 end", AttributeOf(11, 1));
   display.Finish(screen);
   display.Finish(screen);
   close(out_[1]);
@@ -185,7 +185,7 @@ TEST(StreamDisplayKeyboardTest, TerminalModesByOutput) {
     termios raw = before;
     raw.c_lflag &= ~(ICANON | ECHO);
     ASSERT_EQ(tcsetattr(keyboard, TCSANOW, &raw), 0);
-    display.Finish(ScreenModel());
+    display.Finish(TestCells());
     EXPECT_TRUE(same(modes(), raw));
   }
   EXPECT_FALSE(modes().c_lflag & (ICANON | ECHO));

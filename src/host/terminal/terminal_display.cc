@@ -14,8 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/terminal/cp437.h"
-#include "host/terminal/signals.h"
+#include "base/cp437.h"
+#include "host/endings.h"
+#include "host/terminal/terminal_restore.h"
 
 namespace routepik {
 namespace {
@@ -417,7 +418,7 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string* error) {
   GlyphSet glyphs = LocaleIsUtf8() ? GlyphSet::kUtf8 : GlyphSet::kLineDrawing;
   std::unique_ptr<TerminalDisplay> display(
       new TerminalDisplay(std::move(*caps), glyphs, saved));
-  InstallSignalTable();
+  InstallEndingTable();
   TakeTerminalChanged();
   // The restore is armed before the modes change, so that no signal finds
   // the terminal raw with nothing to give it back.
@@ -493,7 +494,7 @@ void TerminalDisplay::ServiceSignals() {
   Draw();
 }
 
-void TerminalDisplay::Present(const ScreenModel& screen) {
+void TerminalDisplay::Present(const CellBuffer& screen) {
   if (suspended_ || finished_) return;
   ServiceSignals();
   last_ = Frame::Of(screen);
@@ -571,7 +572,7 @@ void TerminalDisplay::WaitForInput(int timeout_ms) {
     int left_ms = static_cast<int>(std::max<int64_t>(0, (left + 999) / 1000));
     timeout_ms = timeout_ms < 0 ? left_ms : std::min(timeout_ms, left_ms);
   }
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminalChangeWakeHandle(), POLLIN, 0}};
   int count = fds[1].fd >= 0 ? 2 : 1;
   if (poll(fds, count, timeout_ms) <= 0) return;
   if (count == 2 && fds[1].revents) ServiceSignals();
@@ -635,7 +636,7 @@ std::optional<Display::CursorPosition> TerminalDisplay::AskCursor() {
   return CursorPosition{report->row, report->col};
 }
 
-void TerminalDisplay::Finish(const ScreenModel& screen) {
+void TerminalDisplay::Finish(const CellBuffer& screen) {
   if (finished_) return;
   if (suspended_) Resume();
   Present(screen);

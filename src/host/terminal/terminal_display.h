@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "console/display.h"
+#include "host/display.h"
 #include "host/terminal/frame.h"
 #include "host/terminal/key_decoder.h"
 
@@ -133,7 +133,7 @@ class TerminalDisplay : public Display {
   static std::unique_ptr<TerminalDisplay> Open(std::string* error);
   ~TerminalDisplay() override;
 
-  void Present(const ScreenModel& screen) override;
+  void Present(const CellBuffer& screen) override;
   std::string PollKey() override;
   void WaitForInput(int timeout_ms) override;
   bool InputEnded() override { return input_ended_ && !decoder_.HasKey(); }
@@ -143,7 +143,7 @@ class TerminalDisplay : public Display {
   // kCursorReportWaitMs for the answer.
   std::optional<CursorPosition> ResumeAskingCursor() override;
   bool Redirected() const override { return false; }
-  void Finish(const ScreenModel& screen) override;
+  void Finish(const CellBuffer& screen) override;
 
  private:
   TerminalDisplay(TermCaps caps, GlyphSet glyphs, const termios& saved);

@@ -9,8 +9,7 @@
 
 #include <string>
 
-#include "console/screen.h"
-#include "host/terminal/cp437.h"
+#include "base/cp437.h"
 
 namespace routepik {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/fm_open.h"
+#include "fmopen/fm_open.h"
 
 #include <errno.h>
 #include <signal.h>
@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "console/dos_name.h"
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/text.h"
-#include "host/disk/dos_directory.h"
-#include "host/disk/drive_map.h"
-#include "host/disk/file_system.h"
+#include "host/dos_directory.h"
+#include "host/drive_map.h"
+#include "host/file_system.h"
 #include "shell/program_search.h"
-#include "host/terminal/console_text.h"
-#include "host/terminal/cp437.h"
+#include "base/console_text.h"
+#include "base/cp437.h"
 #include "shell/batch_file.h"
 #include "shell/interpreter.h"
 

@@ -90,28 +90,9 @@ class ScopedFd {
   int fd_;
 };
 
-class PosixFileSystem : public FileSystem {
- public:
-  int ListDirectory(const std::string& dir,
-                    std::vector<std::string>* names) override;
-  int Stat(const std::string& path, HostStat* st) override;
-  int Open(const std::string& path, int flags, mode_t mode) override;
-  ssize_t Read(int fd, void* buf, size_t n) override;
-  ssize_t Write(int fd, const void* buf, size_t n) override;
-  int Fsync(int fd) override;
-  int Close(int fd) override;
-  int Rename(const std::string& from, const std::string& to) override;
-  int Unlink(const std::string& path) override;
-  int MakeDirectory(const std::string& path) override;
-  int ChangeDirectory(const std::string& path) override;
-  int CurrentDirectory(std::string* path) override;
-  int Chmod(const std::string& path, mode_t mode) override;
-  int ResolveLinks(const std::string& path, std::string* resolved) override;
-};
 
-// The host file system every disk operation uses: the one installed, or the
-// real one when none is (nullptr puts the real one back).
-void InstallFileSystem(FileSystem* fs);
+// The file system of the installed host (host.h), which every disk
+// operation uses.
 FileSystem& CurrentFileSystem();
 
 }  // namespace routepik

@@ -8,7 +8,7 @@
 
 namespace routepik {
 
-class ScreenModel;
+class CellBuffer;
 
 class Display {
  public:
@@ -16,7 +16,7 @@ class Display {
 
   // Brings what the user sees up to date with the model; sounds the bell for
   // every ring since the last call. Sends only what changed.
-  virtual void Present(const ScreenModel& screen) = 0;
+  virtual void Present(const CellBuffer& screen) = 0;
   // The next key text, "" when none is waiting. Never blocks.
   virtual std::string PollKey() = 0;
   // Sleeps until a key may be waiting or timeout_ms have passed (negative:
@@ -43,7 +43,7 @@ class Display {
   virtual bool Redirected() const { return true; }
   // The program ends: leave the final screen visible and give the terminal
   // back as it was found.
-  virtual void Finish(const ScreenModel& screen) = 0;
+  virtual void Finish(const CellBuffer& screen) = 0;
   // After Finish: the errno of a final screen that could not be written
   // whole (the stream display's standard output), or 0.
   virtual int OutputError() const { return 0; }

@@ -1,4 +1,4 @@
-#include "host/process/process.h"
+#include "host/process/posix_process.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -6,14 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "host/terminal/signals.h"
+#include "host/host.h"
+#include "host/process/signals.h"
 
 extern char** environ;
 
 namespace routepik {
 namespace {
 
-ProcessStarter* installed_starter = nullptr;
 
 // Writes the whole errno to the parent; nothing but async-signal-safe calls
 // may run between fork and execve.
@@ -115,13 +115,8 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   return result;
 }
 
-void InstallProcessStarter(ProcessStarter* starter) {
-  installed_starter = starter;
-}
-
 ProcessStarter& CurrentProcessStarter() {
-  static PosixProcessStarter posix;
-  return installed_starter != nullptr ? *installed_starter : posix;
+  return CurrentHost().process_starter();
 }
 
 }  // namespace routepik

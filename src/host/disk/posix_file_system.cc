@@ -1,4 +1,4 @@
-#include "host/disk/file_system.h"
+#include "host/disk/posix_file_system.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -8,21 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/host.h"
+
 namespace routepik {
 namespace {
 
 int Result(int rc) { return rc < 0 ? -errno : rc; }
 
-FileSystem* installed_file_system = nullptr;
-
 }  // namespace
 
-void InstallFileSystem(FileSystem* fs) { installed_file_system = fs; }
-
-FileSystem& CurrentFileSystem() {
-  static PosixFileSystem real;
-  return installed_file_system != nullptr ? *installed_file_system : real;
-}
+FileSystem& CurrentFileSystem() { return CurrentHost().file_system(); }
 
 int PosixFileSystem::ListDirectory(const std::string& dir,
                                    std::vector<std::string>* names) {

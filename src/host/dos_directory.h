@@ -28,8 +28,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/dos_chars.h"
-#include "host/disk/file_system.h"
+#include "base/dos_chars.h"
+#include "host/file_system.h"
 
 namespace routepik {
 

@@ -1,4 +1,4 @@
-#include "console/dos_chars.h"
+#include "base/dos_chars.h"
 
 #include <algorithm>
 

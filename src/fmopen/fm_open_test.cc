@@ -1,4 +1,4 @@
-#include "shell/fm_open.h"
+#include "fmopen/fm_open.h"
 
 #include <filesystem>
 

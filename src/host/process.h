@@ -36,18 +36,9 @@ class ProcessStarter {
   virtual ProcessResult Run(const ProcessRequest& request) = 0;
 };
 
-// fork + execve with the caller's environment and working directory. While
-// the child runs, SIGINT and SIGQUIT are ignored by the caller (as a DOS
-// program's Ctrl+C does not end its parent) and the child gets the caller's
-// own dispositions back.
-class PosixProcessStarter : public ProcessStarter {
- public:
-  ProcessResult Run(const ProcessRequest& request) override;
-};
 
-// The starter the interpreter and RunCommand use; nullptr puts back the
-// POSIX one.
-void InstallProcessStarter(ProcessStarter* starter);
+// The starter of the installed host (host.h), which the interpreter and
+// RunCommand use.
 ProcessStarter& CurrentProcessStarter();
 
 }  // namespace routepik

@@ -1,4 +1,4 @@
-#include "host/disk/file_pattern.h"
+#include "console/file_pattern.h"
 
 #include <gtest/gtest.h>
 

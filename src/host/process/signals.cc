@@ -1,4 +1,4 @@
-#include "host/terminal/signals.h"
+#include "host/process/signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+
+#include "host/endings.h"
 
 namespace routepik {
 namespace {
@@ -45,30 +47,18 @@ constexpr SignalRule kSignalTable[] = {
     {SIGTSTP, Rule::kStop},
 };
 
-// The handlers read these; the program's flow writes them only with the
-// valid flag down, so a handler never uses a half-made copy.
-struct RestoreInfo {
-  int fd = -1;
-  termios modes{};
-  char bytes[512];
-  size_t length = 0;
-};
-RestoreInfo restore_copies[2];
-std::atomic<int> valid_copy{-1};
+// The steps of an ending, set by the rooms that own what they undo.
+std::atomic<EndingHook> ending_hooks[2] = {nullptr, nullptr};
+static_assert(std::atomic<EndingHook>::is_always_lock_free);
+
+void RunEndingHook(EndingStep step) {
+  const EndingHook hook = ending_hooks[static_cast<int>(step)].load();
+  if (hook != nullptr) hook();
+}
 
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t terminal_changed = 0;
 bool installed = false;
-
-// Files to remove on an ending signal. A slot is claimed (kFilling) before
-// its path is copied and armed after, so a handler only reads whole paths.
-enum SlotState : int { kFree, kFilling, kArmed };
-struct TemporarySlot {
-  std::atomic<int> state{kFree};
-  char path[kTemporaryPathMax];
-};
-TemporarySlot temporary_slots[kTemporaryFileSlots];
-static_assert(std::atomic<int>::is_always_lock_free);
 
 // What each signal was set to when the program started, read before the
 // first handler replaces what the program inherited: ignored, or watched
@@ -84,36 +74,12 @@ void Catch(int sig, const struct sigaction& action) {
   }
 }
 
-void RemoveTemporaryFiles() {
-  for (TemporarySlot& slot : temporary_slots) {
-    if (slot.state.load() == kArmed) unlink(slot.path);
-  }
-}
-
-void RestoreFromHandler() {
-  int which = valid_copy.load();
-  if (which < 0) return;
-  const RestoreInfo& info = restore_copies[which];
-  size_t done = 0;
-  while (done < info.length) {
-    ssize_t n = write(info.fd, info.bytes + done, info.length - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
-  }
-  tcsetattr(info.fd, TCSANOW, &info.modes);
-}
-
 void OnEndingSignal(int sig) {
   int saved_errno = errno;
   // The files first: giving the terminal back can block on a stuck tty.
-  RemoveTemporaryFiles();
-  RestoreFromHandler();
-  valid_copy.store(-1);
+  RunEndingHook(EndingStep::kRemoveFiles);
+  RunEndingHook(EndingStep::kGiveTerminalBack);
+  ending_hooks[static_cast<int>(EndingStep::kGiveTerminalBack)].store(nullptr);
   // The handler was reset on entry (SA_RESETHAND), and the signal is not
   // blocked in here (SA_NODEFER): raising it again takes the default
   // course at once.
@@ -137,7 +103,7 @@ void OnNotedSignal(int) {
 
 void OnStop(int) {
   int saved_errno = errno;
-  RestoreFromHandler();
+  RunEndingHook(EndingStep::kGiveTerminalBack);
   signal(SIGTSTP, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -186,7 +152,7 @@ void ResetSignalsForExec() {
   }
 }
 
-void InstallSignalTable() {
+void InstallEndingTable() {
   if (installed) return;
   installed = true;
   NoteStartSignalDispositions();
@@ -223,43 +189,11 @@ void InstallSignalTable() {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, ending);
 }
 
-int RegisterTemporaryFile(std::string_view path) {
-  InstallSignalTable();
-  if (path.size() >= kTemporaryPathMax ||
-      path.find('\0') != std::string_view::npos) {
-    return -1;
-  }
-  for (int i = 0; i < kTemporaryFileSlots; ++i) {
-    TemporarySlot& slot = temporary_slots[i];
-    int expected = kFree;
-    if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
-    std::memcpy(slot.path, path.data(), path.size());
-    slot.path[path.size()] = '\0';
-    slot.state.store(kArmed);
-    return i;
-  }
-  return -1;
+void SetEndingHook(EndingStep step, EndingHook hook) {
+  ending_hooks[static_cast<int>(step)].store(hook);
 }
 
-void ForgetTemporaryFile(int slot) {
-  if (slot < 0 || slot >= kTemporaryFileSlots) return;
-  temporary_slots[slot].state.store(kFree);
-}
-
-void SetTerminalRestore(int fd, const termios& modes, std::string_view bytes) {
-  int next = valid_copy.load() == 0 ? 1 : 0;
-  RestoreInfo& info = restore_copies[next];
-  info.fd = fd;
-  info.modes = modes;
-  info.length =
-      bytes.size() < sizeof info.bytes ? bytes.size() : sizeof info.bytes;
-  std::memcpy(info.bytes, bytes.data(), info.length);
-  valid_copy.store(next);
-}
-
-void ClearTerminalRestore() { valid_copy.store(-1); }
-
-int SignalWakeFd() { return wake_pipe[0]; }
+int TerminalChangeWakeHandle() { return wake_pipe[0]; }
 
 bool TakeTerminalChanged() {
   if (wake_pipe[0] >= 0) {

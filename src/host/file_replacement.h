@@ -22,7 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "host/disk/file_system.h"
+#include "host/file_system.h"
 
 namespace routepik {
 

@@ -1,0 +1,14 @@
+# Sources of src/base: code page 437, the DOS character rules, failures and
+# the cell buffer.
+list(APPEND ROUTEPIK_SOURCES
+  src/base/cell_buffer.cc
+  src/base/console_text.cc
+  src/base/cp437.cc
+  src/base/dos_chars.cc
+  src/base/failure.cc
+)
+list(APPEND ROUTEPIK_TESTS
+  src/base/console_text_test.cc
+  src/base/cp437_test.cc
+  src/base/failure_test.cc
+)

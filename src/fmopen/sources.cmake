@@ -1,0 +1,7 @@
+# fm-open: what a file manager's Open runs.
+list(APPEND ROUTEPIK_SOURCES
+  src/fmopen/fm_open.cc
+)
+list(APPEND ROUTEPIK_TESTS
+  src/fmopen/fm_open_test.cc
+)

@@ -1,0 +1,33 @@
+// The file system of POSIX hosts: the system calls, errors as -errno.
+#ifndef ROUTEPIK_HOST_DISK_POSIX_FILE_SYSTEM_H_
+#define ROUTEPIK_HOST_DISK_POSIX_FILE_SYSTEM_H_
+
+#include <string>
+#include <vector>
+
+#include "host/file_system.h"
+
+namespace routepik {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  int ListDirectory(const std::string& dir,
+                    std::vector<std::string>* names) override;
+  int Stat(const std::string& path, HostStat* st) override;
+  int Open(const std::string& path, int flags, mode_t mode) override;
+  ssize_t Read(int fd, void* buf, size_t n) override;
+  ssize_t Write(int fd, const void* buf, size_t n) override;
+  int Fsync(int fd) override;
+  int Close(int fd) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Unlink(const std::string& path) override;
+  int MakeDirectory(const std::string& path) override;
+  int ChangeDirectory(const std::string& path) override;
+  int CurrentDirectory(std::string* path) override;
+  int Chmod(const std::string& path, mode_t mode) override;
+  int ResolveLinks(const std::string& path, std::string* resolved) override;
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_DISK_POSIX_FILE_SYSTEM_H_

@@ -1,0 +1,20 @@
+// Starting programs on POSIX hosts.
+#ifndef ROUTEPIK_HOST_PROCESS_POSIX_PROCESS_H_
+#define ROUTEPIK_HOST_PROCESS_POSIX_PROCESS_H_
+
+#include "host/process.h"
+
+namespace routepik {
+
+// fork + execve with the caller's environment and working directory. While
+// the child runs, SIGINT and SIGQUIT are ignored by the caller (as a DOS
+// program's Ctrl+C does not end its parent) and the child gets the caller's
+// own dispositions back.
+class PosixProcessStarter : public ProcessStarter {
+ public:
+  ProcessResult Run(const ProcessRequest& request) override;
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_PROCESS_POSIX_PROCESS_H_

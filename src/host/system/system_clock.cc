@@ -1,0 +1,44 @@
+#include "host/system/system_clock.h"
+
+#include <time.h>
+
+namespace routepik {
+namespace {
+
+constexpr int64_t kMicrosPerSecond = 1'000'000;
+
+class HostClock : public Clock {
+ public:
+  int64_t MonotonicMicros() override {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t{ts.tv_sec} * kMicrosPerSecond + ts.tv_nsec / 1000;
+  }
+
+  LocalTime Now() override {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    LocalTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    // A leap second shows as the last second of its minute.
+    t.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+    t.hundredths = static_cast<int>(ts.tv_nsec / 10'000'000);
+    return t;
+  }
+};
+
+}  // namespace
+
+Clock& SystemClock() {
+  static HostClock clock;
+  return clock;
+}
+
+
+}  // namespace routepik

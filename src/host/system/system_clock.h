@@ -1,0 +1,13 @@
+// The machine's own clocks (CLOCK_MONOTONIC and the local time).
+#ifndef ROUTEPIK_HOST_SYSTEM_SYSTEM_CLOCK_H_
+#define ROUTEPIK_HOST_SYSTEM_SYSTEM_CLOCK_H_
+
+#include "host/clock.h"
+
+namespace routepik {
+
+Clock& SystemClock();
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_SYSTEM_SYSTEM_CLOCK_H_
