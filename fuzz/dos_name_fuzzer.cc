@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/dos_name.h"
 #include "base/failure.h"
+#include "console/dos_name.h"
 #include "host/drive_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -11,7 +11,8 @@ table does not name, when an edge goes to a room that the includer's line
 does not allow, and when the edges of files other than unit tests make a
 cycle between rooms. A unit test (`*_test.cc`), and a header that only unit
 tests include, may also use `src/testing/`, and its edges count toward no
-cycle; any other file including such a header is an error.
+cycle; any other file including such a header (one named `*_test.h`, or
+one that includes GoogleTest) is an error.
 
 Exit status 0 when the tree keeps to the table, 1 otherwise (every fault is
 printed), 2 when the table cannot be read.
@@ -22,6 +23,7 @@ import sys
 
 ROOM_NAME = re.compile(r"`src/([a-z_/]*?)/?`")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+GTEST = re.compile(r'^\s*#\s*include\s+[<"]g(test|mock)/', re.M)
 
 
 def read_table(readme_text):
@@ -63,8 +65,9 @@ def is_test(rel_path):
 
 
 def read_includes(src_dir):
-    """{file under src/: [our own files it includes]}."""
+    """{file under src/: [our own files it includes]}, {file: its text}."""
     files = {}
+    texts = {}
     for dirpath, _, names in os.walk(src_dir):
         for name in names:
             if not name.endswith((".h", ".cc")):
@@ -73,28 +76,16 @@ def read_includes(src_dir):
             rel = os.path.relpath(path, src_dir).replace(os.sep, "/")
             with open(path, encoding="utf-8", errors="replace") as f:
                 text = f.read()
+            texts[rel] = text
             files[rel] = [inc for inc in INCLUDE.findall(text)
                           if os.path.exists(os.path.join(src_dir, inc))]
-    return files
+    return files, texts
 
 
-def test_only_headers(files):
-    """Headers that only unit tests, or other such headers, include."""
-    includers = {}
-    for f, incs in files.items():
-        for inc in incs:
-            includers.setdefault(inc, set()).add(f)
-    test_only = set()
-    changed = True
-    while changed:
-        changed = False
-        for header, by in includers.items():
-            if header in test_only or not header.endswith(".h"):
-                continue
-            if all(is_test(f) or f in test_only for f in by):
-                test_only.add(header)
-                changed = True
-    return test_only
+def test_headers(files, texts):
+    """Headers of unit tests: named *_test.h, or including GoogleTest."""
+    return {f for f in files if f.endswith(".h") and
+            (f.endswith("_test.h") or GTEST.search(texts[f]))}
 
 
 def find_cycle(edges):
@@ -127,8 +118,8 @@ def find_cycle(edges):
 def check(readme_text, src_dir):
     """The faults of the tree, as lines of text."""
     table = read_table(readme_text)
-    files = read_includes(src_dir)
-    tests = test_only_headers(files)
+    files, texts = read_includes(src_dir)
+    tests = test_headers(files, texts)
     faults = []
     edges = {}
     for f in sorted(files):

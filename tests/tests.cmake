@@ -51,3 +51,10 @@ set_tests_properties(assoc_road PROPERTIES TIMEOUT 120)
 add_test(NAME assoc_edit
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_edit.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(assoc_edit PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+# Which room of src/ may use which: the README's table held to the includes,
+# and the check itself on small trees.
+add_test(NAME rooms
+         COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/rooms.py
+                 ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/src)
+add_test(NAME rooms_check
+         COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/rooms_test.py)

@@ -23,14 +23,12 @@
 
 #include "app/program.h"
 #include "console/screen.h"
-#include "testing/faulty_file_system.h"
-#include "host/file_system.h"
-#include "host/terminal/frame.h"
-#include "host/terminal/terminal_display.h"
-#include "testing/test_display.h"
 #include "openwith/launch_script.h"
 #include "openwith/openwith_test.h"
+#include "testing/faulty_file_system.h"
 #include "testing/program_test.h"
+#include "testing/terminal_rendering.h"
+#include "testing/test_display.h"
 
 namespace routepik {
 namespace {
@@ -382,28 +380,7 @@ TEST_F(FaultTest, AssociationFileChangedBetweenLookupAndRead) {
 
 // --- Terminal safety -----------------------------------------------------
 
-// The capabilities of an ANSI terminal. The clear is ESC [ H ESC [ J, so
-// that an ESC [ 2 J coming from a file cannot pass for the renderer's own.
-TermCaps AnsiCaps() {
-  TermCaps caps;
-  caps.cup = "\x1b[%i%p1%d;%p2%dH";
-  caps.sgr0 = "\x1b[m";
-  caps.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m";
-  caps.setab = "\x1b[4%p1%dm";
-  caps.bold = "\x1b[1m";
-  caps.blink = "\x1b[5m";
-  caps.civis = "\x1b[?25l";
-  caps.cnorm = "\x1b[?25h";
-  caps.clear = "\x1b[H\x1b[J";
-  caps.bel = "\a";
-  caps.colors = 256;
-  caps.am = true;
-  caps.xenl = true;
-  caps.bce = true;
-  return caps;
-}
-
-// Every sequence those capabilities produce.
+// Every sequence the ANSI terminal of RenderOnAnsiTerminal is sent.
 const std::regex& RendererSequence() {
   static const std::regex sequence(
       "\x1b\\[(\\d+;\\d+H|m|[349]\\dm|[15]m|\\?25[hl]|H|J)");
@@ -472,19 +449,12 @@ std::string Utf8(const std::u32string& text) {
   return out;
 }
 
-std::string RenderAll(const Frame& frame, GlyphSet glyphs) {
-  TerminalRenderer renderer(AnsiCaps(), glyphs);
-  std::string out;
-  renderer.Render(frame, &out);
-  return out;
-}
-
 TEST_F(FaultTest, ControlBytesFromTheAssociationFileShowAsGlyphs) {
   WriteHostFile("UTIL/MOD.DAT", kHostileProgram + "\x10" + kHostileOptions +
                                     "\r\nVIEW\x11\r\n");
-  std::optional<Frame> listed;
+  std::optional<CellBuffer> listed;
   hooked_.on_poll = [&](int delivered) {
-    if (delivered == 0 && !listed) listed = Frame::Of(Screen());
+    if (delivered == 0 && !listed) listed = Screen();
   };
   ASSERT_EQ(Open(nullptr, "a"), 0);
   ASSERT_TRUE(listed.has_value());
@@ -507,12 +477,12 @@ TEST_F(FaultTest, ControlBytesFromTheAssociationFileShowAsGlyphs) {
                             kHostileOptions));
 
   // Drawn on a terminal, the line is its glyphs and nothing else.
-  const std::string utf8 = RenderAll(*listed, GlyphSet::kUtf8);
+  const std::string utf8 = RenderOnAnsiTerminal(*listed, Glyphs::kUtf8);
   ExpectOnlyGlyphsAndOwnSequences(utf8);
   EXPECT_NE(utf8.find(Utf8(U"A) " + kHostileProgramGlyphs + U" [File] " +
                            kHostileOptionsGlyphs)),
             std::string::npos);
-  ExpectOnlyGlyphsAndOwnSequences(RenderAll(*listed, GlyphSet::kAscii));
+  ExpectOnlyGlyphsAndOwnSequences(RenderOnAnsiTerminal(*listed, Glyphs::kAscii));
 }
 
 TEST_F(FaultTest, ControlKeysTypedIntoAFieldShowAsGlyphs) {
@@ -520,10 +490,10 @@ TEST_F(FaultTest, ControlKeysTypedIntoAFieldShowAsGlyphs) {
   // Ctrl+A, Ctrl+N, Ctrl+O, Ctrl+G (the bell), and the CP437 codes of
   // CSI and OSC as the keyboard gives them (the glyphs ¢ and ¥).
   const std::string typed = "\x01\x0e\x0f\x07\x9b\x9d[2J";
-  std::optional<Frame> field;
+  std::optional<CellBuffer> field;
   hooked_.on_poll = [&](int delivered) {
     if (delivered == static_cast<int>(typed.size()) && !field) {
-      field = Frame::Of(Screen());
+      field = Screen();
     }
   };
   ASSERT_EQ(Open(nullptr, typed + "\r"), 0);
@@ -535,7 +505,7 @@ TEST_F(FaultTest, ControlKeysTypedIntoAFieldShowAsGlyphs) {
               static_cast<uint8_t>(cells[i]))
         << "column " << 30 + i;
   }
-  const std::string utf8 = RenderAll(*field, GlyphSet::kUtf8);
+  const std::string utf8 = RenderOnAnsiTerminal(*field, Glyphs::kUtf8);
   ExpectOnlyGlyphsAndOwnSequences(utf8);
   EXPECT_NE(utf8.find(Utf8(U"\u263a\u266b\u263c\u00a2\u00a5[2J")),
             std::string::npos);

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "app/usage_screen.h"
-#include "console/command_text.h"
-#include "host/display.h"
 #include "base/failure.h"
+#include "console/command_text.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -102,7 +101,7 @@ int RunProgram(const std::vector<std::string>& arguments,
     // ended): the program still ends as the report would have ended it.
     exit_code = 255;
   }
-  CurrentDisplay().Finish(Screen());
+  FinishScreen();
   return exit_code;
 }
 

@@ -15,10 +15,9 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text_file.h"
-#include "host/drive_map.h"
-#include "testing/test_display.h"
 #include "screens/expected_screen.h"
 #include "testing/program_test.h"
+#include "testing/test_display.h"
 
 namespace routepik {
 namespace {

@@ -1,9 +1,9 @@
 #include "assoc/entry_form.h"
 
 #include "assoc/terminal_text.h"
-#include "console/text.h"
 #include "base/console_text.h"
 #include "base/cp437.h"
+#include "console/text.h"
 
 namespace routepik {
 namespace {

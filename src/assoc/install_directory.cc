@@ -4,16 +4,16 @@
 #include <cstdlib>
 
 #include "assoc/terminal_text.h"
-#include "console/dos_name.h"
-#include "base/failure.h"
-#include "console/text.h"
-#include "console/text_file.h"
-#include "host/dos_directory.h"
-#include "host/file_system.h"
 #include "base/console_text.h"
 #include "base/cp437.h"
-#include "shell/command_line.h"
+#include "base/failure.h"
+#include "console/dos_name.h"
+#include "console/text.h"
+#include "console/text_file.h"
 #include "fmopen/fm_open.h"
+#include "host/dos_directory.h"
+#include "host/file_system.h"
+#include "shell/command_line.h"
 
 namespace routepik {
 namespace {

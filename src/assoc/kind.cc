@@ -1,10 +1,10 @@
 #include "assoc/kind.h"
 
 #include "assoc/terminal_text.h"
-#include "console/dos_name.h"
-#include "console/text.h"
 #include "base/console_text.h"
 #include "base/cp437.h"
+#include "console/dos_name.h"
+#include "console/text.h"
 
 namespace routepik {
 namespace {

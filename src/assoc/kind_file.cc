@@ -7,18 +7,18 @@
 
 #include "assoc/kind.h"
 #include "assoc/terminal_text.h"
+#include "base/failure.h"
 #include "console/dir_search.h"
 #include "console/dos_name.h"
-#include "base/failure.h"
 #include "console/text.h"
 #include "console/text_file.h"
 #include "host/file_system.h"
 #include "host/host_error.h"
-#include "shell/program_search.h"
 #include "openwith/association_file.h"
 #include "openwith/chooser.h"
 #include "openwith/count_files.h"
 #include "shell/command_line.h"
+#include "shell/program_search.h"
 
 namespace routepik {
 namespace {

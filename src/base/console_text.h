@@ -4,8 +4,8 @@
 // and carriage return (13) act; every other control character (0 to 31,
 // 127) shows its CP437 glyph. Nothing else reaches the terminal, so no
 // name or file can steer it.
-#ifndef ROUTEPIK_HOST_TERMINAL_CONSOLE_TEXT_H_
-#define ROUTEPIK_HOST_TERMINAL_CONSOLE_TEXT_H_
+#ifndef ROUTEPIK_BASE_CONSOLE_TEXT_H_
+#define ROUTEPIK_BASE_CONSOLE_TEXT_H_
 
 #include <string>
 #include <string_view>
@@ -23,4 +23,4 @@ std::string QuotedName(std::string_view utf8);
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_TERMINAL_CONSOLE_TEXT_H_
+#endif  // ROUTEPIK_BASE_CONSOLE_TEXT_H_

@@ -1,7 +1,7 @@
 // Code page 437: the glyph of every code 0 to 255 and the conversions
 // between CP437 texts and UTF-8.
-#ifndef ROUTEPIK_HOST_TERMINAL_CP437_H_
-#define ROUTEPIK_HOST_TERMINAL_CP437_H_
+#ifndef ROUTEPIK_BASE_CP437_H_
+#define ROUTEPIK_BASE_CP437_H_
 
 #include <string>
 #include <string_view>
@@ -31,4 +31,4 @@ void AppendUtf8(char32_t ch, std::string* out);
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_TERMINAL_CP437_H_
+#endif  // ROUTEPIK_BASE_CP437_H_

@@ -1,8 +1,8 @@
 // The DOS character rules, the vocabulary the console and the host layer
 // both speak: how a name is folded, and which characters one name part
 // may hold. Texts are CP437.
-#ifndef ROUTEPIK_CONSOLE_DOS_CHARS_H_
-#define ROUTEPIK_CONSOLE_DOS_CHARS_H_
+#ifndef ROUTEPIK_BASE_DOS_CHARS_H_
+#define ROUTEPIK_BASE_DOS_CHARS_H_
 
 #include <string>
 #include <string_view>
@@ -20,4 +20,4 @@ bool IsDosNamePart(std::string_view part);
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_CONSOLE_DOS_CHARS_H_
+#endif  // ROUTEPIK_BASE_DOS_CHARS_H_

@@ -2,8 +2,8 @@
 // or raises one Failure carrying a code and its fixed message. Failures are
 // never returned. A routine "arms a handler" by catching Failure around its
 // body (try/catch); with no handler, the failure report ends the program.
-#ifndef ROUTEPIK_CONSOLE_FAILURE_H_
-#define ROUTEPIK_CONSOLE_FAILURE_H_
+#ifndef ROUTEPIK_BASE_FAILURE_H_
+#define ROUTEPIK_BASE_FAILURE_H_
 
 #include <exception>
 #include <string>
@@ -57,4 +57,4 @@ class Failure : public std::exception {
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_CONSOLE_FAILURE_H_
+#endif  // ROUTEPIK_BASE_FAILURE_H_

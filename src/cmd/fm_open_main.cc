@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
 #include "fmopen/fm_open.h"
+#include "host/host.h"
 
 int main(int argc, char** argv) {
   routepik::InstallHost(&routepik::PlatformHost());

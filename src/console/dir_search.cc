@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/dos_name.h"
 #include "base/failure.h"
-#include "host/dos_directory.h"
+#include "console/dos_name.h"
 #include "console/file_pattern.h"
+#include "host/dos_directory.h"
 #include "host/file_system.h"
 
 namespace routepik {

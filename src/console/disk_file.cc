@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "console/dos_name.h"
 #include "base/failure.h"
+#include "console/dos_name.h"
 #include "console/text_file.h"
 #include "host/file_replacement.h"
 #include "host/file_system.h"

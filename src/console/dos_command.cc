@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "host/display.h"
-#include "console/dos_name.h"
+#include "base/cp437.h"
 #include "base/failure.h"
+#include "console/dos_name.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
-#include "base/cp437.h"
+#include "host/display.h"
 #include "host/process.h"
 
 extern char** environ;

@@ -12,8 +12,8 @@
 #include "console/timer_event.h"
 #include "host/drive_map.h"
 #include "host/process.h"
-#include "testing/recording_process_starter.h"
 #include "testing/program_test.h"
+#include "testing/recording_process_starter.h"
 
 namespace routepik {
 namespace {

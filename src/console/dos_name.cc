@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "base/failure.h"
 #include "base/cp437.h"
+#include "base/failure.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
 #include "host/file_system.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "console/dir_search.h"
 #include "base/failure.h"
+#include "console/dir_search.h"
 #include "console/text_file.h"
 #include "host/drive_map.h"
 #include "testing/program_test.h"
@@ -123,6 +123,17 @@ TEST_F(DosNameTest, FullPathIsAtMost129Characters) {
   ASSERT_EQ(::chdir(HostPath(std::string(60, 'W')).c_str()), 0);
   EXPECT_EQ(FailureOf(std::string(65, 'A')), 0);
   EXPECT_EQ(FailureOf(std::string(66, 'A')), kBadFileName);
+}
+
+// The current drive's directory is the host's: the host moves there, to
+// the directory whatever its case.
+TEST_F(DosNameTest, ChangeCurrentDirectoryMovesTheHost) {
+  MakeHostDirectory("Work");
+  DosPath work;
+  work.parts = {"WORK"};
+  EXPECT_TRUE(ChangeCurrentDirectory(work));
+  EXPECT_EQ(std::filesystem::current_path(), HostPath("Work"));
+  EXPECT_EQ(CurrentDirectoryParts('C'), std::vector<std::string>{"WORK"});
 }
 
 TEST_F(DosNameTest, RelativeNamesStartAtTheCurrentDirectory) {

@@ -3,8 +3,8 @@
 // the rest of its side; "?" takes one character or none at the end of its
 // side; a pattern without a dot matches only names without an extension
 // ("*" finds "README", not "README.TXT"; "*.*" finds both).
-#ifndef ROUTEPIK_HOST_DISK_FILE_PATTERN_H_
-#define ROUTEPIK_HOST_DISK_FILE_PATTERN_H_
+#ifndef ROUTEPIK_CONSOLE_FILE_PATTERN_H_
+#define ROUTEPIK_CONSOLE_FILE_PATTERN_H_
 
 #include <string>
 #include <string_view>
@@ -21,4 +21,4 @@ std::string NameFromPattern(std::string_view source, std::string_view pattern);
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_DISK_FILE_PATTERN_H_
+#endif  // ROUTEPIK_CONSOLE_FILE_PATTERN_H_

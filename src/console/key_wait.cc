@@ -1,9 +1,9 @@
 #include "console/key_wait.h"
 
-#include "host/display.h"
 #include "base/failure.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
+#include "host/display.h"
 
 namespace routepik {
 

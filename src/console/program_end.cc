@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "console/clock.h"
-#include "host/display.h"
 #include "base/failure.h"
+#include "console/clock.h"
 #include "console/key_wait.h"
 #include "console/screen.h"
 #include "console/text_file.h"
 #include "console/timer_event.h"
+#include "host/display.h"
 
 namespace routepik {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/display.h"
 #include "base/failure.h"
+#include "host/display.h"
 
 namespace routepik {
 namespace {
@@ -217,6 +217,8 @@ void SelectTextMode() {
   // The model is a colour text screen from the start; the terminal backend
   // prepares the terminal when it is installed.
 }
+
+void FinishScreen() { CurrentDisplay().Finish(Screen()); }
 
 void SetScreenSize(int columns, int rows) {
   // The screen is 80 by 25 and cannot become anything else.

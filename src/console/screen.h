@@ -64,6 +64,9 @@ void InstallDisplay(Display* display);
 Display& CurrentDisplay();
 // Shows the model on the display now (only what changed is sent).
 void PresentScreen();
+// The program ends: the display leaves the model's screen visible and
+// gives the terminal back as it was found.
+void FinishScreen();
 
 void SelectTextMode();
 void SetScreenSize(int columns, int rows);

@@ -7,8 +7,8 @@
 #include <array>
 #include <memory>
 
-#include "console/dos_name.h"
 #include "base/failure.h"
+#include "console/dos_name.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "host/file_replacement.h"

@@ -11,9 +11,9 @@
 
 #include "base/failure.h"
 #include "host/drive_map.h"
-#include "testing/faulty_file_system.h"
-#include "host/file_system.h"
 #include "host/endings.h"
+#include "host/file_system.h"
+#include "testing/faulty_file_system.h"
 #include "testing/program_test.h"
 
 namespace routepik {

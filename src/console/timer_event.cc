@@ -1,7 +1,7 @@
 #include "console/timer_event.h"
 
-#include "console/clock.h"
 #include "base/failure.h"
+#include "console/clock.h"
 
 namespace routepik {
 namespace {

@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "console/dos_name.h"
+#include "base/console_text.h"
+#include "base/cp437.h"
 #include "base/failure.h"
+#include "console/dos_name.h"
 #include "console/text.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
 #include "host/file_system.h"
-#include "shell/program_search.h"
-#include "base/console_text.h"
-#include "base/cp437.h"
 #include "shell/batch_file.h"
 #include "shell/interpreter.h"
+#include "shell/program_search.h"
 
 namespace routepik {
 namespace {

@@ -11,8 +11,8 @@
 // holds a backslash ("\XTGOLD"). Before it runs anything, fm-open
 // knows what the hook would do, and says why when a file cannot be routed;
 // ROUTEPIK_FALLBACK then names the host opener that gets such a file.
-#ifndef ROUTEPIK_SHELL_FM_OPEN_H_
-#define ROUTEPIK_SHELL_FM_OPEN_H_
+#ifndef ROUTEPIK_FMOPEN_FM_OPEN_H_
+#define ROUTEPIK_FMOPEN_FM_OPEN_H_
 
 #include <optional>
 #include <string>
@@ -69,4 +69,4 @@ std::vector<std::string> FallbackWords(std::string_view text);
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_SHELL_FM_OPEN_H_
+#endif  // ROUTEPIK_FMOPEN_FM_OPEN_H_

@@ -1,7 +1,7 @@
 // A display presents the screen model and delivers keys. Backends: the
 // terminal (ncursesw), the stream (pipes and files) and the test display.
-#ifndef ROUTEPIK_CONSOLE_DISPLAY_H_
-#define ROUTEPIK_CONSOLE_DISPLAY_H_
+#ifndef ROUTEPIK_HOST_DISPLAY_H_
+#define ROUTEPIK_HOST_DISPLAY_H_
 
 #include <optional>
 #include <string>
@@ -51,4 +51,4 @@ class Display {
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_CONSOLE_DISPLAY_H_
+#endif  // ROUTEPIK_HOST_DISPLAY_H_

@@ -20,8 +20,8 @@
 // (MYNOT~10.TXT). The number is the lowest that makes the whole name unique
 // in the directory, given out in byte order of the host names, so a name
 // keeps its short name while its directory keeps its names.
-#ifndef ROUTEPIK_HOST_DISK_DOS_DIRECTORY_H_
-#define ROUTEPIK_HOST_DISK_DOS_DIRECTORY_H_
+#ifndef ROUTEPIK_HOST_DOS_DIRECTORY_H_
+#define ROUTEPIK_HOST_DOS_DIRECTORY_H_
 
 #include <optional>
 #include <string>
@@ -77,4 +77,4 @@ std::optional<std::string> DosNameOfHostName(FileSystem& fs,
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_DISK_DOS_DIRECTORY_H_
+#endif  // ROUTEPIK_HOST_DOS_DIRECTORY_H_

@@ -2,8 +2,8 @@
 // "C=/;D=/mnt/data" (unset or empty: "C=/"). The current drive is the one
 // whose root holds the host's current directory (the longest root wins);
 // its current directory is the rest of that path.
-#ifndef ROUTEPIK_HOST_DISK_DRIVE_MAP_H_
-#define ROUTEPIK_HOST_DISK_DRIVE_MAP_H_
+#ifndef ROUTEPIK_HOST_DRIVE_MAP_H_
+#define ROUTEPIK_HOST_DRIVE_MAP_H_
 
 #include <optional>
 #include <string>
@@ -38,4 +38,4 @@ void SetDriveDirectory(char drive, const std::vector<std::string>& parts);
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_DISK_DRIVE_MAP_H_
+#endif  // ROUTEPIK_HOST_DRIVE_MAP_H_

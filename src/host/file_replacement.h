@@ -14,8 +14,8 @@
 // forgotten once renamed or removed; what no handler can catch (SIGKILL,
 // power loss) is swept up by a later replacement in the same directory:
 // it removes the temporaries whose process no longer exists.
-#ifndef ROUTEPIK_HOST_DISK_FILE_REPLACEMENT_H_
-#define ROUTEPIK_HOST_DISK_FILE_REPLACEMENT_H_
+#ifndef ROUTEPIK_HOST_FILE_REPLACEMENT_H_
+#define ROUTEPIK_HOST_FILE_REPLACEMENT_H_
 
 #include <sys/types.h>
 
@@ -86,4 +86,4 @@ class FileReplacement {
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_DISK_FILE_REPLACEMENT_H_
+#endif  // ROUTEPIK_HOST_FILE_REPLACEMENT_H_

@@ -9,8 +9,8 @@
 // -errno on failure; host errors become failure kinds through
 // FailureOfErrno (host_error.h). PosixFileSystem is the real one; tests
 // wrap it to inject faults (testing/faulty_file_system.h).
-#ifndef ROUTEPIK_HOST_DISK_FILE_SYSTEM_H_
-#define ROUTEPIK_HOST_DISK_FILE_SYSTEM_H_
+#ifndef ROUTEPIK_HOST_FILE_SYSTEM_H_
+#define ROUTEPIK_HOST_FILE_SYSTEM_H_
 
 #include <sys/types.h>
 
@@ -97,4 +97,4 @@ FileSystem& CurrentFileSystem();
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_DISK_FILE_SYSTEM_H_
+#endif  // ROUTEPIK_HOST_FILE_SYSTEM_H_

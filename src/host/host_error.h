@@ -1,7 +1,7 @@
 // Host errors as failure kinds: the one table that turns an errno from the
 // host file system into the failure the disk operations raise.
-#ifndef ROUTEPIK_HOST_DISK_HOST_ERROR_H_
-#define ROUTEPIK_HOST_DISK_HOST_ERROR_H_
+#ifndef ROUTEPIK_HOST_HOST_ERROR_H_
+#define ROUTEPIK_HOST_HOST_ERROR_H_
 
 namespace routepik {
 
@@ -20,4 +20,4 @@ int FailureOfErrno(int err, MissingName missing = MissingName::kFile);
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_DISK_HOST_ERROR_H_
+#endif  // ROUTEPIK_HOST_HOST_ERROR_H_

@@ -6,8 +6,8 @@
 // so that the command interpreter can be tested with a recording fake. A
 // program is always started from its host path with plain words; no shell
 // ever sees them.
-#ifndef ROUTEPIK_HOST_PROCESS_PROCESS_H_
-#define ROUTEPIK_HOST_PROCESS_PROCESS_H_
+#ifndef ROUTEPIK_HOST_PROCESS_H_
+#define ROUTEPIK_HOST_PROCESS_H_
 
 #include <string>
 #include <vector>
@@ -43,4 +43,4 @@ ProcessStarter& CurrentProcessStarter();
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_PROCESS_PROCESS_H_
+#endif  // ROUTEPIK_HOST_PROCESS_H_

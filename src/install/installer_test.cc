@@ -19,9 +19,7 @@
 #include "base/failure.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
-#include "host/drive_map.h"
 #include "testing/faulty_file_system.h"
-#include "host/file_system.h"
 #include "testing/program_test.h"
 #include "testing/temporary_names.h"
 
@@ -235,7 +233,7 @@ TEST_F(InstallerTest, HookScriptHoldsTheDirectoriesAsTyped) {
 TEST_F(InstallerTest, InstallationEndsInTheInstallDirectoryWithClosingText) {
   ASSERT_EQ(RunConfig(kPlainInstallation), 0);
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "EXT.BAT"), kExampleHookScript);
-  EXPECT_EQ(CurrentDirectoryParts('C'), std::vector<std::string>{"OPENER"});
+  EXPECT_EQ(fs::current_path(), drive_ / "OPENER");
 
   const char* const closing[] = {
       "A batch file called EXT.BAT has been created in the new RoutePICK "

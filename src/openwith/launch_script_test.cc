@@ -6,10 +6,10 @@
 
 #include "base/failure.h"
 #include "console/text_file.h"
-#include "testing/faulty_file_system.h"
 #include "openwith/association_file.h"
 #include "openwith/open_request.h"
 #include "openwith/openwith_test.h"
+#include "testing/faulty_file_system.h"
 
 namespace routepik {
 namespace {

@@ -1,7 +1,7 @@
 #include "openwith/open_request.h"
 
-#include "console/command_text.h"
 #include "base/failure.h"
+#include "console/command_text.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "openwith/association_file.h"

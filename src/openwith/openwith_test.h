@@ -15,7 +15,6 @@
 #include <string>
 
 #include "console/program_end.h"
-#include "host/drive_map.h"
 #include "openwith/launch_script.h"
 #include "openwith/open_request.h"
 #include "testing/program_test.h"
@@ -39,9 +38,7 @@ class OpenWithTest : public ProgramTest {
 
   void SetUp() override {
     ProgramTest::SetUp();
-    const auto root = DriveRoot('C');
-    ASSERT_TRUE(root.has_value()) << "the fixture maps no drive C";
-    root_ = *root;
+    root_ = drive_root();
     OpenPaths = {"C:\\MUSIC\\SONG.MOD", "C:\\XTG", "C:\\UTIL"};
     MakeDir("MUSIC");
     MakeDir("XTG");

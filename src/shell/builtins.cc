@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "console/dos_name.h"
 #include "base/failure.h"
+#include "console/dos_name.h"
+#include "console/file_pattern.h"
 #include "console/text.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
-#include "console/file_pattern.h"
 #include "host/file_replacement.h"
 #include "host/file_system.h"
-#include "shell/program_search.h"
 #include "shell/command_line.h"
 #include "shell/interpreter.h"
 #include "shell/messages.h"
+#include "shell/program_search.h"
 
 namespace routepik {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/drive_map.h"
 #include "base/cp437.h"
+#include "host/drive_map.h"
 #include "shell/interpreter.h"
 
 namespace routepik {

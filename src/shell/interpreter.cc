@@ -9,12 +9,12 @@
 #include <string>
 #include <utility>
 
+#include "base/console_text.h"
+#include "base/cp437.h"
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "host/drive_map.h"
 #include "host/file_system.h"
-#include "base/console_text.h"
-#include "base/cp437.h"
 #include "shell/batch_file.h"
 #include "shell/command_line.h"
 

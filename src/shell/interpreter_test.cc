@@ -13,8 +13,8 @@
 #include "host/drive_map.h"
 #include "host/process.h"
 #include "testing/recording_process_starter.h"
-#include "testing/test_host.h"
 #include "testing/temporary_names.h"
+#include "testing/test_host.h"
 
 namespace routepik {
 namespace {

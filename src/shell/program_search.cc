@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/dos_name.h"
-#include "base/failure.h"
-#include "console/text.h"
-#include "shell/command_line.h"
 #include "base/cp437.h"
+#include "base/failure.h"
+#include "console/dos_name.h"
+#include "console/text.h"
 #include "host/dos_directory.h"
 #include "host/file_system.h"
+#include "shell/command_line.h"
 
 namespace routepik {
 namespace {

@@ -5,18 +5,18 @@
 #include <string>
 #include <utility>
 
-#include "console/dos_name.h"
+#include "base/cp437.h"
 #include "base/failure.h"
+#include "console/dos_name.h"
 #include "console/text.h"
 #include "host/file_replacement.h"
 #include "host/file_system.h"
 #include "host/process.h"
-#include "shell/program_search.h"
-#include "base/cp437.h"
 #include "shell/batch_file.h"
 #include "shell/command_line.h"
 #include "shell/interpreter.h"
 #include "shell/messages.h"
+#include "shell/program_search.h"
 
 namespace routepik {
 namespace {

@@ -4,6 +4,7 @@ list(APPEND ROUTEPIK_TESTING_SOURCES
   src/testing/fake_clock.cc
   src/testing/recording_process_starter.cc
   src/testing/test_display.cc
+  src/testing/terminal_rendering.cc
   src/testing/test_host.cc
 )
 list(APPEND ROUTEPIK_TESTS

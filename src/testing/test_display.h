@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/display.h"
 #include "console/screen.h"
+#include "host/display.h"
 
 namespace routepik {
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "console/dos_name.h"
 #include "testing/program_test.h"
 
 namespace routepik {
@@ -101,12 +100,8 @@ TEST_F(DriveMapTest, DirectoriesMadeCurrent) {
   SetDriveDirectory('D', {"GAMES", "OLD"});
   EXPECT_EQ(CurrentDirectoryParts('D'),
             (std::vector<std::string>{"GAMES", "OLD"}));
-  // The current drive's directory is the host's: the host moves there,
-  // to the directory whatever its case.
-  DosPath work;
-  work.parts = {"WORK"};
-  EXPECT_TRUE(ChangeCurrentDirectory(work));
-  EXPECT_EQ(std::filesystem::current_path(), HostPath("Work"));
+  // The current drive's directory is the host's.
+  ASSERT_EQ(::chdir(HostPath("Work").c_str()), 0);
   EXPECT_EQ(CurrentDirectoryParts('C'), std::vector<std::string>{"WORK"});
   // Loading a map again starts every drive at its root.
   SetDriveMap("C=" + drive_root() + ";D=" + HostPath("d"));

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "host/clock.h"
+#include "host/disk/posix_file_system.h"
 #include "host/display.h"
 #include "host/endings.h"
 #include "host/host.h"
-#include "host/disk/posix_file_system.h"
 #include "host/process/posix_process.h"
 #include "host/system/system_clock.h"
 #include "host/terminal/display_choice.h"
