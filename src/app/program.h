@@ -1,6 +1,6 @@
 // src/app/ holds the program itself: start-up, the choice of mode from the
-// command line, the error exit and the usage and help screens. It uses
-// console/, screens/ and the workflows (openwith/, install/).
+// command line and the usage and help screens. It uses the workflows
+// (install/, openwith/), screens/, console/ and base/.
 //
 // The program's entry: start-up, the choice of mode, and the ends.
 #ifndef ROUTEPIK_APP_PROGRAM_H_

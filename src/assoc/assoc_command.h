@@ -1,3 +1,6 @@
+// src/assoc/ holds routepik-assoc. It uses fmopen/, shell/, install/,
+// openwith/, console/, base/ and the host's interfaces.
+//
 // routepik-assoc: lists, checks, adds, edits and removes the associations
 // of routepik's install directory, and exports and imports them, in words
 // a person can read. Every file is read as routepik reads it and written in

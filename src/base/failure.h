@@ -1,3 +1,8 @@
+// src/base/ holds what every room stands on and that uses nothing of
+// ours: code page 437 and the text written to a terminal, the DOS
+// character rules, failures and their kinds, and the cell buffer that a
+// display presents.
+//
 // Failures: every operation of the console and system layer either succeeds
 // or raises one Failure carrying a code and its fixed message. Failures are
 // never returned. A routine "arms a handler" by catching Failure around its

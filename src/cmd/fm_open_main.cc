@@ -1,4 +1,4 @@
-// fm-open FILE [FMDIR]: the file manager's Open (shell/fm_open.h).
+// fm-open FILE [FMDIR]: the file manager's Open (fmopen/fm_open.h).
 #include <string>
 #include <vector>
 

@@ -1,5 +1,5 @@
 // routepik: the program on a POSIX host. It runs the program on the host's
-// display (host/terminal/display_choice.h), with the project's interpreter
+// display (console/display_session.h), with the project's interpreter
 // for its DOS commands, and returns its exit code. A terminal that cannot
 // be addressed ends with a one-line reason and exit code 1 before anything
 // is drawn (an open request has removed the earlier launch script by then).

@@ -1,15 +1,16 @@
 // src/console/ holds the operations the program's parts are written
 // against: the 80 x 25 text screen and the keyboard (this file), the
-// command text, the clock and the timer event, failures and the end of the
-// program, text files, the directory search and DOS commands. It does no
-// host work of its own: it reaches the machine only through host/'s
-// interfaces (the file system, the process starter, the display it
-// presents to) and never uses the parts, screens/ or shell/.
+// command text, the clock and the timer event, the end of the program and
+// the error exit, text files, file patterns, the directory search and DOS
+// commands. It does no host work of its own: it uses base/ and reaches the
+// machine only through host/'s interfaces (the file system, the process
+// starter, the display it presents to), and never uses the parts, screens/
+// or shell/.
 //
 // The text screen: a 25 x 80 model of character and attribute cells, the
 // cursor (with its pending column 81) and the colour pair, with every rule by
 // which printed text lands on it. The model does no I/O: a Display
-// (display.h) presents it and delivers keys.
+// (host/display.h) presents its cells and delivers keys.
 //
 // The nine screen operations of the program (SelectTextMode ... ReadKey) are
 // plain functions on the one program-wide console: the model returned by

@@ -1,3 +1,7 @@
+// src/fmopen/ holds fm-open, the file manager's Open. It uses shell/,
+// install/ (what a hook script is), openwith/, console/, base/ and the
+// host's interfaces.
+//
 // The file manager's Open. "fm-open FILE [FMDIR]" runs, from the
 // file-manager directory FMDIR (default $ROUTEPIK_FMDIR), the batch file
 // named after FILE's extension with FILE's DOS path as %1, through the

@@ -1,9 +1,3 @@
-// src/host/disk/ holds what stands in for DOS's disks: the drive map, the
-// host file system and the one installed instance every disk operation
-// uses, the host errors' failure kinds, file patterns and the DOS view of a
-// directory (short names). Of console/ it uses only the failure kinds and
-// the DOS character rules.
-//
 // The host file system, narrowed to what the disk layer and the command
 // interpreter need. Every call returns 0 (or a value >= 0) on success and
 // -errno on failure; host errors become failure kinds through

@@ -1,7 +1,3 @@
-// src/host/process/ starts programs, with plain words and never through a
-// shell; finding them by their DOS names is the interpreter's
-// (shell/program_search.h).
-//
 // Starting host programs: one narrow interface in front of fork and execve,
 // so that the command interpreter can be tested with a recording fake. A
 // program is always started from its host path with plain words; no shell

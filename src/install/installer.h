@@ -1,5 +1,5 @@
 // src/install/ holds the installer and the hook script it writes. It uses
-// console/ and screens/.
+// openwith/ (CountFiles), screens/, console/ and base/.
 //
 // The interactive installation (/CONFIG) and its closing text.
 #ifndef ROUTEPIK_INSTALL_INSTALLER_H_

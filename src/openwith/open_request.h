@@ -1,6 +1,6 @@
 // src/openwith/ holds the open-with workflow: the command line split, the
 // association files, the program chooser, the launch script and teaching
-// a new kind of file. It uses console/ and screens/.
+// a new kind of file. It uses screens/, console/ and base/.
 //
 // The open-with workflow's start: the command line split into OpenPaths, the
 // target check, the title screen and the association lookup.

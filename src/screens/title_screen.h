@@ -1,6 +1,6 @@
 // src/screens/ holds the screen kit the workflows share: the title screen
 // and its live clock (this file), frames and shadow boxes, the line input
-// field and the two-key prompt. It uses console/ only.
+// field and the two-key prompt. It uses console/ and base/ only.
 //
 // The title screen and its live clock.
 //

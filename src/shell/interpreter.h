@@ -2,11 +2,10 @@
 // dispatching lines (interpreter.cc), batch files and their parameters
 // (batch_file.h), the built-in commands and their messages (builtins.cc,
 // messages.h), finding programs by their DOS names (program_search.h) and
-// starting them with redirection (program_start.cc); the two programs built
-// on it, dosshell (dosshell.h) and the file manager's Open (fm_open.h); and
-// the runner through which the program's RunCommand reaches it
-// (command_runner.h). It uses console/'s name and file rules and host/;
-// nothing of the program's screens.
+// starting them with redirection (program_start.cc); dosshell (dosshell.h);
+// and the runner through which the program's RunCommand reaches it
+// (command_runner.h). It uses console/'s name and file rules, base/ and the
+// host's interfaces; nothing of the program's screens.
 //
 // The project's own command interpreter, in place of COMMAND.COM: the
 // commands MD/MKDIR, CD/CHDIR, a bare drive letter, COPY, DEL/ERASE, REM,

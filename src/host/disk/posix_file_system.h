@@ -1,3 +1,8 @@
+// src/host/disk/ holds what stands in for DOS's disks: the host file
+// system, the drive map, the host errors' failure kinds, the DOS view of a
+// directory (short names), the one replacement of a file and the files an
+// ending removes. It uses only base/ and the host's interfaces.
+//
 // The file system of POSIX hosts: the system calls, errors as -errno.
 #ifndef ROUTEPIK_HOST_DISK_POSIX_FILE_SYSTEM_H_
 #define ROUTEPIK_HOST_DISK_POSIX_FILE_SYSTEM_H_

@@ -1,3 +1,8 @@
+// src/host/process/ starts programs, with plain words and never through a
+// shell (finding them by their DOS names is the interpreter's,
+// shell/program_search.h), and holds the signal table of the endings. It
+// uses only base/ and the host's interfaces.
+//
 // Starting programs on POSIX hosts.
 #ifndef ROUTEPIK_HOST_PROCESS_POSIX_PROCESS_H_
 #define ROUTEPIK_HOST_PROCESS_POSIX_PROCESS_H_

@@ -1,7 +1,7 @@
 // src/host/terminal/ holds what stands in for the PC's screen and keyboard:
-// the terminal and stream displays, key decoding, signals and code page 437.
-// Of console/ it uses only the display interface it implements, the
-// failure kinds and the DOS character rules.
+// the terminal and stream displays, key decoding and the terminal given
+// back at an ending. It implements the display interface (host/display.h)
+// and uses only base/ and the host's interfaces.
 //
 // The terminal backend: the 80 x 25 screen model drawn at the top-left of
 // a terminal addressed through terminfo, keys read from it in raw mode.
