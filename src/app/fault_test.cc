@@ -62,39 +62,39 @@ class TestDisk : public FaultyFileSystem {
   explicit TestDisk(FileSystem& base) : FaultyFileSystem(base) {}
 
   // Every change inside host directory dir fails with err.
-  void ProtectDirectory(const std::string& dir, int err) {
+  void ProtectDirectory(const std::string& dir, HostError err) {
     protected_dir_ = dir + "/";
-    protect_err_ = err;
+    protect_err_ = HostErrorResult(err);
   }
-  // Runs before each open(2), with the path and whether it writes.
+  // Runs before each open, with the path and whether it writes.
   std::function<void(const std::string&, bool)> before_open;
-  // Runs after each rename(2) that succeeded, with the new name.
+  // Runs after each rename that succeeded, with the new name.
   std::function<void(const std::string&)> after_rename;
 
-  int Open(const std::string& path, int flags, mode_t mode) override {
-    const bool writes =
-        (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0;
+  int Open(const std::string& path, OpenMode mode,
+           FilePermissions permissions) override {
+    const bool writes = mode != OpenMode::kRead;
     if (before_open) before_open(path, writes);
-    if (writes && Inside(path)) return -protect_err_;
-    return FaultyFileSystem::Open(path, flags, mode);
+    if (writes && Inside(path)) return protect_err_;
+    return FaultyFileSystem::Open(path, mode, permissions);
   }
   int Rename(const std::string& from, const std::string& to) override {
-    if (Inside(from) || Inside(to)) return -protect_err_;
+    if (Inside(from) || Inside(to)) return protect_err_;
     const int rc = FaultyFileSystem::Rename(from, to);
     if (rc == 0 && after_rename) after_rename(to);
     return rc;
   }
   int Unlink(const std::string& path) override {
-    if (Inside(path)) return -protect_err_;
+    if (Inside(path)) return protect_err_;
     return FaultyFileSystem::Unlink(path);
   }
   int MakeDirectory(const std::string& path) override {
-    if (Inside(path)) return -protect_err_;
+    if (Inside(path)) return protect_err_;
     return FaultyFileSystem::MakeDirectory(path);
   }
-  int Chmod(const std::string& path, mode_t mode) override {
-    if (Inside(path)) return -protect_err_;
-    return FaultyFileSystem::Chmod(path, mode);
+  int Chmod(const std::string& path, FilePermissions permissions) override {
+    if (Inside(path)) return protect_err_;
+    return FaultyFileSystem::Chmod(path, permissions);
   }
 
  private:
@@ -201,14 +201,14 @@ class FaultTest : public ProgramTest {
 struct DiskFault {
   const char* what;
   Op op;
-  int err;
+  HostError err;
   size_t after;  // bytes (for kWrite) or calls that succeed first
 };
 
 constexpr DiskFault kDiskFaults[] = {
-    {"no room for the first byte", Op::kWrite, ENOSPC, 0},
-    {"room for three bytes", Op::kWrite, ENOSPC, 3},
-    {"the quota refuses the flush", Op::kFsync, EDQUOT, 0},
+    {"no room for the first byte", Op::kWrite, HostError::kDiskFull, 0},
+    {"room for three bytes", Op::kWrite, HostError::kDiskFull, 3},
+    {"the quota refuses the flush", Op::kFsync, HostError::kDiskFull, 0},
 };
 
 TEST_F(FaultTest, FullDiskWhileTeachingLeavesNoAssociationFile) {
@@ -255,9 +255,9 @@ TEST_F(FaultTest, FullDiskWhileInstallingKeepsTheOldHookScript) {
   // the faults are placed after it.
   const size_t program_size = fs::file_size("/proc/self/exe");
   const DiskFault faults[] = {
-      {"no room for the first byte", Op::kWrite, ENOSPC, program_size},
-      {"room for three bytes", Op::kWrite, ENOSPC, program_size + 3},
-      {"the quota refuses the flush", Op::kFsync, EDQUOT, 1},
+      {"no room for the first byte", Op::kWrite, HostError::kDiskFull, program_size},
+      {"room for three bytes", Op::kWrite, HostError::kDiskFull, program_size + 3},
+      {"the quota refuses the flush", Op::kFsync, HostError::kDiskFull, 1},
   };
   for (const DiskFault& fault : faults) {
     SCOPED_TRACE(fault.what);
@@ -272,16 +272,16 @@ TEST_F(FaultTest, FullDiskWhileInstallingKeepsTheOldHookScript) {
 }
 
 // Root writes through permission bits, so the refusal comes from the disk
-// as a read-only mount (EROFS) or a denied directory (EACCES) gives it.
+// as a read-only mount (kReadOnlyVolume) or a denied directory (kAccessDenied) gives it.
 TEST_F(FaultTest, UnwritableDirectories) {
   SetUpEarlierInstallation();
   struct Case {
     const char* what;
-    int err;
+    HostError err;
     const char* report;  // the installer's failure report
   } cases[] = {
-      {"read-only file system", EROFS, "Permission denied"},
-      {"access denied", EACCES, "Path/File access error"},
+      {"read-only file system", HostError::kReadOnlyVolume, "Permission denied"},
+      {"access denied", HostError::kAccessDenied, "Path/File access error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

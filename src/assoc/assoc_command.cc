@@ -874,7 +874,7 @@ int RunEditor(const std::string& host_path, std::ostream& err) {
   request.arguments.assign(words.begin() + 1, words.end());
   request.arguments.push_back(host_path);
   const ProcessResult result = CurrentProcessStarter().Run(request);
-  if (result.start_error != 0) {
+  if (result.start_error != HostError::kNone) {
     err << "routepik-assoc: the editor " << QuotedName(words[0])
         << " cannot be started\n";
     return -1;

@@ -1,19 +1,16 @@
 #include "assoc/kind_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "assoc/kind.h"
 #include "assoc/terminal_text.h"
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "console/dir_search.h"
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "console/text_file.h"
 #include "host/file_system.h"
-#include "host/host_error.h"
 #include "openwith/association_file.h"
 #include "openwith/chooser.h"
 #include "openwith/count_files.h"
@@ -68,13 +65,12 @@ std::vector<size_t> LineLengths(const std::string& bytes) {
 
 std::optional<std::string> HostBytes(const std::string& dos_path) {
   FileSystem& fs = CurrentFileSystem();
-  const int fd = fs.Open(HostPathOf(FullDosPath(dos_path)),
-                         O_RDONLY | O_NOCTTY | O_CLOEXEC, 0);
+  const int fd = fs.Open(HostPathOf(FullDosPath(dos_path)), OpenMode::kRead);
   if (fd < 0) return std::nullopt;
   std::string bytes;
   char buffer[4096];
   for (;;) {
-    const ssize_t got = fs.Read(fd, buffer, sizeof buffer);
+    const int64_t got = fs.Read(fd, buffer, sizeof buffer);
     if (got <= 0) break;
     bytes.append(buffer, static_cast<size_t>(got));
   }
@@ -262,7 +258,7 @@ void ReplaceKindFile(const std::string& path,
   const int rc = fs.Stat(host, &st);
   if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
   // The read-only attribute holds for every user, root included.
-  if (st.exists && (st.mode & S_IWUSR) == 0) {
+  if (st.exists && st.read_only) {
     RaiseFailure(kPathFileAccessError);
   }
   // A link may stand in the install directory, but what it stands for must

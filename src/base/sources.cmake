@@ -6,6 +6,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/base/cp437.cc
   src/base/dos_chars.cc
   src/base/failure.cc
+  src/base/host_error.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/base/console_text_test.cc

@@ -1,35 +1,25 @@
 #include "console/disk_file.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/file.h>
-
 #include <string>
 
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "console/dos_name.h"
 #include "console/text_file.h"
 #include "host/file_replacement.h"
 #include "host/file_system.h"
-#include "host/host_error.h"
+#include "host/host_path.h"
 
 namespace routepik {
-namespace {
-
-// The running program's own file, wherever it was started from.
-constexpr char kRunningProgram[] = "/proc/self/exe";
-
-}  // namespace
-
 void CopyProgramFile(std::string_view name) {
   const DosPath path = FullDosPath(name);
   if (HasWildcards(path)) RaiseFailure(kBadFileName);
   const std::string target = HostPathOf(path);
   FileSystem& fs = CurrentFileSystem();
   HostStat source_stat;
-  int rc = fs.Stat(kRunningProgram, &source_stat);
+  int rc = fs.Stat(RunningProgramPath(), &source_stat);
   if (rc < 0) RaiseHostError(rc);
-  ScopedFd source(fs, fs.Open(kRunningProgram, O_RDONLY | O_CLOEXEC, 0));
+  ScopedFd source(fs, fs.Open(RunningProgramPath(), OpenMode::kRead));
   if (!source.valid()) RaiseHostError(source.get());
   FileReplacement copy(fs);
   // A missing name while the copy is made can only be its directory.
@@ -37,13 +27,13 @@ void CopyProgramFile(std::string_view name) {
   if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
   char buffer[64 * 1024];
   for (;;) {
-    const ssize_t got = fs.Read(source.get(), buffer, sizeof buffer);
-    if (got < 0) RaiseHostError(static_cast<int>(got));
+    const int64_t got = fs.Read(source.get(), buffer, sizeof buffer);
+    if (got < 0) RaiseHostError(got);
     if (got == 0) break;
     rc = copy.Write(buffer, static_cast<size_t>(got));
     if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
   }
-  rc = copy.Commit(source_stat.mode & 0777);
+  rc = copy.Commit(source_stat.permissions & 0777);
   if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
 }
 
@@ -72,24 +62,21 @@ std::string LockFilePath(std::string_view name) {
   // The host name decides: a file kept as "txt.dat" is locked as
   // ".txt.dat.lock", whatever spelling the caller used.
   const std::string host = HostPathOf(path);
-  const size_t slash = host.rfind('/');
-  return host.substr(0, slash + 1) + "." + host.substr(slash + 1) + ".lock";
+  return JoinHostPath(HostDirectoryOf(host),
+                      "." + HostBaseNameOf(host) + ".lock");
 }
 
 FileLock::FileLock(std::string_view name) {
   const std::string lock_path = LockFilePath(name);
   FileSystem& fs = CurrentFileSystem();
-  // O_NOFOLLOW: a link planted under the lock's name must not make us
-  // create or lock a file somewhere else.
-  const int fd = fs.Open(lock_path,
-                         O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                         0666);
+  // A lock file is never made through a link: one planted under the
+  // lock's name must not make us create or lock a file somewhere else.
+  const int fd = fs.Open(lock_path, OpenMode::kLockFile);
   if (fd < 0) RaiseHostError(fd, MissingName::kDirectory);
-  while (::flock(fd, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    const int err = errno;
+  const int rc = fs.Lock(fd, /*exclusive=*/true);
+  if (rc < 0) {
     fs.Close(fd);
-    RaiseHostError(err, MissingName::kDirectory);
+    RaiseHostError(rc, MissingName::kDirectory);
   }
   fd_ = fd;
 }

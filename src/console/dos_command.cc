@@ -1,7 +1,5 @@
 #include "console/dos_command.h"
 
-#include <errno.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -9,13 +7,13 @@
 
 #include "base/cp437.h"
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "console/dos_name.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
 #include "host/display.h"
+#include "host/environment.h"
 #include "host/process.h"
-
-extern char** environ;
 
 namespace routepik {
 namespace {
@@ -48,17 +46,9 @@ class CountdownSuspension {
   ~CountdownSuspension() { ResumeTimerCountdown(); }
 };
 
-// The first environment entry that begins exactly with "COMSPEC=", as the
-// interpreter's name is looked up on DOS (not getenv's choice).
-std::optional<std::string> ComspecValue() {
-  static constexpr char kPrefix[] = "COMSPEC=";
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, kPrefix, sizeof kPrefix - 1) == 0) {
-      return std::string(*entry + sizeof kPrefix - 1);
-    }
-  }
-  return std::nullopt;
-}
+// COMSPEC as the host finds it: on POSIX the first entry spelled exactly
+// so, as DOS looks the interpreter up.
+std::optional<std::string> ComspecValue() { return GetEnvironment("COMSPEC"); }
 
 // A DOS path (drive letter or backslash) goes through the drive map; any
 // other value is a host path.
@@ -86,10 +76,13 @@ void RunComspec(const std::string& value, std::string_view command) {
   ProcessResult result = CurrentProcessStarter().Run(request);
   std::optional<Display::CursorPosition> cursor =
       CurrentDisplay().ResumeAskingCursor();
-  if (result.start_error == ENOMEM || result.start_error == EAGAIN) {
+  if (result.start_error == HostError::kOutOfMemory ||
+      result.start_error == HostError::kBusy) {
     RaiseFailure(kOutOfMemory);
   }
-  if (result.start_error != 0) RaiseFailure(kIllegalFunctionCall);
+  if (result.start_error != HostError::kNone) {
+    RaiseFailure(kIllegalFunctionCall);
+  }
   // The interpreter wrote to the display itself: the cursor is where it
   // left the display's (within the screen, where a taller terminal has
   // more rows or columns).

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "console/timer_event.h"
 #include "host/drive_map.h"
 #include "host/process.h"
@@ -96,19 +97,19 @@ TEST_F(RunCommandTest, InterpreterThatCannotStartFails) {
   host().UseProcessStarter(&starter_);
   host().SetEnv("COMSPEC", "/bin/dosshell");
   struct Case {
-    int error;
+    HostError error;
     int code;
   };
-  const Case kCases[] = {{ENOMEM, kOutOfMemory},
-                         {EAGAIN, kOutOfMemory},
-                         {EACCES, kIllegalFunctionCall},
-                         {ENOEXEC, kIllegalFunctionCall}};
+  const Case kCases[] = {{HostError::kOutOfMemory, kOutOfMemory},
+                         {HostError::kBusy, kOutOfMemory},
+                         {HostError::kAccessDenied, kIllegalFunctionCall},
+                         {HostError::kNotExecutable, kIllegalFunctionCall}};
   for (const Case& c : kCases) {
     starter_.result.start_error = c.error;
-    EXPECT_EQ(FailureOf("MD X"), c.code) << c.error;
+    EXPECT_EQ(FailureOf("MD X"), c.code) << static_cast<int>(c.error);
   }
   // The command's own result is never a failure.
-  starter_.result = {0, 1};
+  starter_.result = {HostError::kNone, 1};
   EXPECT_EQ(FailureOf("MD X"), 0);
 }
 

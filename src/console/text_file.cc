@@ -1,19 +1,16 @@
 #include "console/text_file.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <memory>
 
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "console/dos_name.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "host/file_replacement.h"
 #include "host/file_system.h"
-#include "host/host_error.h"
+#include "host/host_path.h"
 
 namespace routepik {
 namespace {
@@ -59,10 +56,7 @@ OpenFile& FileOf(int number) {
 }
 
 std::string ParentOf(const std::string& host_path) {
-  size_t slash = host_path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return host_path.substr(0, slash);
+  return HostDirectoryOf(host_path);
 }
 
 // Which of "File not found" and "Path not found" a missing name is.
@@ -107,7 +101,7 @@ void CloseQuietly(int fd) {
 // Writing failed: nothing of the new data may reach the file.
 [[noreturn]] void FailWriting(OpenFile& file, int err) {
   file.replacement->Abandon();
-  file.failed_code = FailureOfErrno(err);
+  file.failed_code = FailureOfHostResult(err);
   RaiseFailure(file.failed_code);
 }
 
@@ -121,9 +115,9 @@ void WriteOut(OpenFile& file) {
 bool FillBuffer(OpenFile& file) {
   if (file.start < file.end) return true;
   if (file.at_end) return false;
-  ssize_t got =
+  const int64_t got =
       CurrentFileSystem().Read(file.fd, file.buffer.data(), kBufferSize);
-  if (got < 0) RaiseHostError(static_cast<int>(got));
+  if (got < 0) RaiseHostError(got);
   file.start = 0;
   file.end = static_cast<size_t>(got);
   if (got == 0) file.at_end = true;
@@ -159,9 +153,9 @@ void OpenForReading(std::string_view name, int number) {
   HostStat st;
   int rc = fs.Stat(host, &st);
   if (rc < 0) RaiseHostError(rc, WhatIsMissing(host));
-  if (!st.exists) RaiseHostError(ENOENT, WhatIsMissing(host));
+  if (!st.exists) RaiseHostError(HostError::kNotFound, WhatIsMissing(host));
   if (st.directory) RaiseFailure(kPathFileAccessError);
-  int fd = fs.Open(host, O_RDONLY | O_NOCTTY, 0);
+  int fd = fs.Open(host, OpenMode::kRead);
   if (fd < 0) RaiseHostError(fd, WhatIsMissing(host));
   auto file = std::make_unique<OpenFile>();
   file->mode = Mode::kReading;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "host/drive_map.h"
 #include "host/endings.h"
 #include "host/file_system.h"
@@ -260,20 +261,20 @@ TEST_F(TextFileTest, FailedWritingLeavesTheOldFileAndNoTemporary) {
   struct Case {
     const char* what;
     FaultyFileSystem::Op op;
-    int err;
+    HostError err;
     size_t after;
     int code;
     bool before_close;  // the failure comes from WriteText
   };
   using Op = FaultyFileSystem::Op;
   const Case kCases[] = {
-      {"disk fills in a block", Op::kWrite, ENOSPC, 600, kDiskFull, true},
-      {"disk fills at the close", Op::kWrite, ENOSPC, 1024, kDiskFull, false},
-      {"quota", Op::kWrite, EDQUOT, 0, kDiskFull, true},
-      {"device error", Op::kWrite, EIO, 100, kDeviceIoError, true},
-      {"sync fails", Op::kFsync, EIO, 0, kDeviceIoError, false},
-      {"close reports full", Op::kClose, ENOSPC, 0, kDiskFull, false},
-      {"rename refused", Op::kRename, EACCES, 0, kPathFileAccessError, false},
+      {"disk fills in a block", Op::kWrite, HostError::kDiskFull, 600, kDiskFull, true},
+      {"disk fills at the close", Op::kWrite, HostError::kDiskFull, 1024, kDiskFull, false},
+      {"quota", Op::kWrite, HostError::kDiskFull, 0, kDiskFull, true},
+      {"device error", Op::kWrite, HostError::kIoError, 100, kDeviceIoError, true},
+      {"sync fails", Op::kFsync, HostError::kIoError, 0, kDeviceIoError, false},
+      {"close reports full", Op::kClose, HostError::kDiskFull, 0, kDiskFull, false},
+      {"rename refused", Op::kRename, HostError::kAccessDenied, 0, kPathFileAccessError, false},
   };
   const std::string data(1100, 'n');
   for (const Case& c : kCases) {
@@ -306,33 +307,33 @@ TEST_F(TextFileTest, HostRefusalsBecomeFailureKinds) {
   struct Case {
     const char* what;
     FaultyFileSystem::Op op;
-    int err;
+    HostError err;
     std::function<void()> action;
     int code;
   };
   using Op = FaultyFileSystem::Op;
   const Case kCases[] = {
-      {"read-only disk", Op::kOpenForWriting, EROFS,
+      {"read-only disk", Op::kOpenForWriting, HostError::kReadOnlyVolume,
        [] { OpenForWriting("NEW.DAT", 1); }, kPermissionDenied},
-      {"read-only disk, old file", Op::kOpenForWriting, EROFS,
+      {"read-only disk, old file", Op::kOpenForWriting, HostError::kReadOnlyVolume,
        [] { OpenForWriting("OLD.DAT", 1); }, kPermissionDenied},
-      {"read-only file", Op::kOpenForWriting, EACCES,
+      {"read-only file", Op::kOpenForWriting, HostError::kAccessDenied,
        [] { OpenForWriting("OLD.DAT", 1); }, kPathFileAccessError},
-      {"no handle", Op::kOpenForReading, EMFILE,
+      {"no handle", Op::kOpenForReading, HostError::kTooManyFiles,
        [] { OpenForReading("OLD.DAT", 1); }, kTooManyFiles},
-      {"system has no handle", Op::kOpenForWriting, ENFILE,
+      {"system has no handle", Op::kOpenForWriting, HostError::kTooManyFiles,
        [] { OpenForWriting("NEW.DAT", 1); }, kTooManyFiles},
-      {"directory full", Op::kOpenForWriting, ENOSPC,
+      {"directory full", Op::kOpenForWriting, HostError::kDiskFull,
        [] { OpenForWriting("NEW.DAT", 1); }, kDiskFull},
-      {"locked", Op::kOpenForReading, EACCES,
+      {"locked", Op::kOpenForReading, HostError::kAccessDenied,
        [] { OpenForReading("OLD.DAT", 1); }, kPathFileAccessError},
-      {"unreadable", Op::kRead, EIO,
+      {"unreadable", Op::kRead, HostError::kIoError,
        [] {
          OpenForReading("OLD.DAT", 1);
          ReadLine(1);
        },
        kDeviceIoError},
-      {"no disk", Op::kRead, ENOMEDIUM,
+      {"no disk", Op::kRead, HostError::kNotReady,
        [] {
          OpenForReading("OLD.DAT", 1);
          AtEndOfFile(1);

@@ -119,7 +119,8 @@ std::string BaseName(const std::string& path) {
 }
 
 bool SameFile(const HostStat& a, const HostStat& b) {
-  return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+  return a.exists && b.exists && a.volume == b.volume &&
+         a.file_index == b.file_index;
 }
 
 // Starts ROUTEPIK_FALLBACK on the file in place of fm-open. Returns only

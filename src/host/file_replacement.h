@@ -8,7 +8,7 @@
 // (CheckWriteTarget): through symbolic links it is the link's final target,
 // which must lie inside a mapped drive; a file whose owner's write bit is
 // clear is read-only and refused for every user, root included. Both
-// refusals are EACCES, the access-refused kind.
+// refusals are HostError::kAccessDenied.
 //
 // The temporary is noted for the ending signals before it exists and
 // forgotten once renamed or removed; what no handler can catch (SIGKILL,
@@ -17,8 +17,7 @@
 #ifndef ROUTEPIK_HOST_FILE_REPLACEMENT_H_
 #define ROUTEPIK_HOST_FILE_REPLACEMENT_H_
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,8 +28,8 @@ namespace routepik {
 // Where a write of host_path lands, or why it may not. *target: the final
 // target with every link followed (the path itself when nothing exists
 // under it yet, its directory's links followed); *st: what is there now.
-// Returns 0, -EACCES (outside the drive map, read-only, not ours to
-// write), -EISDIR, or the host error of looking.
+// Returns 0, kAccessDenied (outside the drive map, read-only, not ours to
+// write), kIsADirectory, or the host error of looking, negated.
 int CheckWriteTarget(FileSystem& fs, const std::string& host_path,
                      std::string* target, HostStat* st);
 
@@ -39,7 +38,7 @@ bool InsideDriveMap(FileSystem& fs, const std::string& real_path);
 
 // Whether a host name is one of the temporaries of a replacement, and the
 // process it belongs to.
-std::optional<pid_t> TemporaryOwner(const std::string& name);
+std::optional<int64_t> TemporaryOwner(const std::string& name);
 
 // One replacement of one file. Dropped without Commit (a failure, an
 // exception), the temporary is closed and removed and the file stays as it
@@ -53,20 +52,22 @@ class FileReplacement {
 
   // Checks host_path (CheckWriteTarget) and creates the temporary beside
   // its final target. A regular file is replaced; anything else that
-  // exists (a device, a pipe) is refused with -EACCES unless
+  // exists (a device, a pipe) is refused with kAccessDenied unless
   // allow_devices, when Begin gives 1 and the data is written to it
   // directly (device() is then true). The temporary is created with
   // create_mode (less the umask): 0600 for a copy that Commit gives its
   // source's mode, so that no one reads it meanwhile. Returns 0, 1 or
-  // -errno.
+  // a negated host error.
   int Begin(const std::string& host_path, bool allow_devices = false,
-            mode_t create_mode = 0666);
-  // Writes all of it; 0 or -errno (a write that puts nothing is ENOSPC).
+            FilePermissions create_mode = 0666);
+  // Writes all of it; 0 or a negated host error (a write that puts
+  // nothing is kDiskFull).
   int Write(const void* data, size_t size);
   // Syncs, closes and renames into place. The new file gets `mode` when
   // given, else the mode of the file it replaces (a new file: 0666 less
-  // the umask). Returns 0 or -errno; after a failure nothing is left.
-  int Commit(std::optional<mode_t> mode = std::nullopt);
+  // the umask). Returns 0 or a negated host error; after a failure
+  // nothing is left.
+  int Commit(std::optional<FilePermissions> mode = std::nullopt);
   // Closes and removes the temporary now (the destructor does the same).
   void Abandon();
 
@@ -81,7 +82,7 @@ class FileReplacement {
   int slot_ = -1;
   bool device_ = false;
   bool replacing_ = false;
-  mode_t old_mode_ = 0;
+  FilePermissions old_mode_ = 0;
 };
 
 }  // namespace routepik

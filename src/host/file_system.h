@@ -1,30 +1,60 @@
 // The host file system, narrowed to what the disk layer and the command
 // interpreter need. Every call returns 0 (or a value >= 0) on success and
-// -errno on failure; host errors become failure kinds through
-// FailureOfErrno (host_error.h). PosixFileSystem is the real one; tests
-// wrap it to inject faults (testing/faulty_file_system.h).
+// the negated host error kind on failure (base/host_error.h), which
+// RaiseHostError turns into the failure the disk operations raise. The
+// platform's own is PlatformHost().file_system(); tests wrap it to inject
+// faults (testing/faulty_file_system.h).
+//
+// Files are reached through handles, small numbers of the file system's
+// own; the standard streams are the handles 0, 1 and 2 of every file
+// system. No handle is inherited by a program the host starts, but the
+// streams it is given (host/process.h).
 #ifndef ROUTEPIK_HOST_FILE_SYSTEM_H_
 #define ROUTEPIK_HOST_FILE_SYSTEM_H_
 
-#include <sys/types.h>
-
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace routepik {
 
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+
+// How a file is opened. Nothing that is created follows a symbolic link
+// in the last part of its name.
+enum class OpenMode {
+  kRead,              // an existing file, for reading
+  kReadWrite,         // an existing file or device, for both
+  kWriteExisting,     // an existing file or device, for writing in place,
+                      // never waiting for a reader or a carrier
+  kCreateNew,         // a new file, for writing; fails when the name exists
+  kCreateOrTruncate,  // a new file, or an existing one emptied
+  kCreateOrAppend,    // a new file, or an existing one written at its end
+  kLockFile,          // a lock file, made when missing, for reading and
+                      // writing; never a terminal of the process
+};
+
+// Permission bits of a file as the owner/group/other read, write and run
+// bits of POSIX (0644, 0755); a platform without them keeps what it can.
+using FilePermissions = uint32_t;
+
 struct HostStat {
   bool exists = false;
   bool regular = false;  // after following symbolic links
   bool directory = false;
-  bool writable = false;  // as the kernel would let this user write it
+  bool writable = false;  // as the host would let this user write it
   // The DOS read-only attribute: the owner's write bit is clear (of the
   // file a link stands for). It holds for every user, root included.
   bool read_only = false;
   bool executable = false;
-  mode_t mode = 0;
-  dev_t device = 0;  // with the inode, which file this is
-  ino_t inode = 0;
+  FilePermissions permissions = 0;
+  // Which file this is: the volume and the file's number on it.
+  uint64_t volume = 0;
+  uint64_t file_index = 0;
+  int64_t size = 0;
 };
 
 class FileSystem {
@@ -33,13 +63,16 @@ class FileSystem {
   // Entry names of a directory, without "." and "..", unsorted.
   virtual int ListDirectory(const std::string& dir,
                             std::vector<std::string>* names) = 0;
-  // A name that does not exist (ENOENT, ENOTDIR) is no error: 0 with
-  // st->exists false.
+  // A name that does not exist (kNotFound, kNotADirectory) is no error: 0
+  // with st->exists false.
   virtual int Stat(const std::string& path, HostStat* st) = 0;
-  // open(2) flags and mode; returns a descriptor.
-  virtual int Open(const std::string& path, int flags, mode_t mode) = 0;
-  virtual ssize_t Read(int fd, void* buf, size_t n) = 0;
-  virtual ssize_t Write(int fd, const void* buf, size_t n) = 0;
+  // Returns a handle. A file that is created gets `permissions` less the
+  // process's mask.
+  virtual int Open(const std::string& path, OpenMode mode,
+                   FilePermissions permissions = 0666) = 0;
+  // Bytes read (0 at the end) or written; an interrupted call is retried.
+  virtual int64_t Read(int fd, void* buf, size_t n) = 0;
+  virtual int64_t Write(int fd, const void* buf, size_t n) = 0;
   virtual int Fsync(int fd) = 0;
   virtual int Close(int fd) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
@@ -47,7 +80,10 @@ class FileSystem {
   virtual int MakeDirectory(const std::string& path) = 0;
   virtual int ChangeDirectory(const std::string& path) = 0;
   virtual int CurrentDirectory(std::string* path) = 0;
-  virtual int Chmod(const std::string& path, mode_t mode) = 0;
+  virtual int Chmod(const std::string& path, FilePermissions permissions) = 0;
+  // Waits until this process holds the lock of an open file, for writing
+  // (exclusive) or not; closing the handle releases it.
+  virtual int Lock(int fd, bool exclusive) = 0;
   // The path with its symbolic links followed (the file a name stands
   // for). The default keeps the path as it is.
   virtual int ResolveLinks(const std::string& path, std::string* resolved) {
@@ -57,7 +93,7 @@ class FileSystem {
 };
 
 // A descriptor of a FileSystem, closed through it when it goes out of
-// scope. Negative values (-errno of a failed Open) hold nothing.
+// scope. Negative values (the error of a failed Open) hold nothing.
 class ScopedFd {
  public:
   explicit ScopedFd(FileSystem& fs, int fd = -1) : fs_(&fs), fd_(fd) {}

@@ -5,22 +5,27 @@
 #ifndef ROUTEPIK_HOST_PROCESS_H_
 #define ROUTEPIK_HOST_PROCESS_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "base/host_error.h"
 
 namespace routepik {
 
 struct ProcessRequest {
   std::string program;                 // host path handed to execve
   std::vector<std::string> arguments;  // argv[1] on (argv[0] is program)
-  int stdin_fd = -1;                   // -1: the caller's own
-  int stdout_fd = -1;                  // -1: the caller's own
+  // The program's standard input and output: handles of the host file
+  // system (file_system.h), -1 for the caller's own.
+  int input = -1;
+  int output = -1;
 };
 
 struct ProcessResult {
-  // 0 when the program ran; otherwise the errno that kept it from starting
-  // (from fork or execve), and exit_code is meaningless.
-  int start_error = 0;
+  // kNone when the program ran; otherwise what kept it from starting, and
+  // exit_code is meaningless.
+  HostError start_error = HostError::kNone;
   // The program's exit status, or 128 + the signal that ended it.
   int exit_code = 0;
 };
@@ -32,6 +37,12 @@ class ProcessStarter {
   virtual ProcessResult Run(const ProcessRequest& request) = 0;
 };
 
+
+// The number the host knows this process by.
+int64_t CurrentProcessId();
+// False only when no process of that number exists (one of another user
+// may still exist).
+bool ProcessMayExist(int64_t pid);
 
 // The starter of the installed host (host.h), which the interpreter and
 // RunCommand use.

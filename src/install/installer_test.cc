@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
 #include "testing/faulty_file_system.h"
@@ -362,14 +363,15 @@ TEST_F(InstallerTest, FailuresEndInTheFailureReport) {
 TEST_F(InstallerTest, FailedCopyEndsBeforeTheHookScript) {
   struct Case {
     const char* what;
-    int err;  // of the writes, from the 4096th byte on; 0: none
+    HostError err;  // of the writes, from the 4096th byte on; kNone: none
     bool read_only;
     const char* message;
   };
   const Case kCases[] = {
-      {"a full disk", ENOSPC, false, "Disk full"},
-      {"the file size limit", EFBIG, false, "Disk full"},
-      {"a read-only program file", 0, true, "Path/File access error"},
+      {"a full disk", HostError::kDiskFull, false, "Disk full"},
+      {"the file size limit", HostError::kFileTooLarge, false, "Disk full"},
+      {"a read-only program file", HostError::kNone, true,
+       "Path/File access error"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -381,7 +383,7 @@ TEST_F(InstallerTest, FailedCopyEndsBeforeTheHookScript) {
                       fs::perms::owner_read | fs::perms::owner_exec);
     }
     FaultyFileSystem full_disk(real_fs_);
-    if (c.err != 0) full_disk.Fail(FaultyFileSystem::Op::kWrite, c.err, 4096);
+    if (c.err != HostError::kNone) full_disk.Fail(FaultyFileSystem::Op::kWrite, c.err, 4096);
     host().UseFileSystem(&full_disk);
     EXPECT_EQ(RunConfig(kPlainInstallation), 255);
     host().UseFileSystem(nullptr);

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "console/text_file.h"
 #include "openwith/association_file.h"
 #include "openwith/open_request.h"
@@ -98,7 +99,7 @@ TEST_F(LaunchScriptTest, MissingDirectoryFailsAndWritesNothing) {
 class FullDisk : public FaultyFileSystem {
  public:
   FullDisk() : FaultyFileSystem(RealFileSystem()) {
-    Fail(Op::kWrite, ENOSPC);
+    Fail(Op::kWrite, HostError::kDiskFull);
   }
 };
 

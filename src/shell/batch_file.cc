@@ -1,8 +1,5 @@
 #include "shell/batch_file.h"
 
-#include <errno.h>
-#include <fcntl.h>
-
 #include "host/file_system.h"
 #include "shell/messages.h"
 
@@ -49,7 +46,7 @@ std::string ExpandBatchLine(
 }
 
 bool BatchLineReader::Open(const std::string& host_path) {
-  fd_.Reset(fs_.Open(host_path, O_RDONLY | O_CLOEXEC, 0));
+  fd_.Reset(fs_.Open(host_path, OpenMode::kRead));
   start_ = end_ = 0;
   at_end_ = !fd_.valid();
   return fd_.valid();
@@ -58,10 +55,7 @@ bool BatchLineReader::Open(const std::string& host_path) {
 int BatchLineReader::NextByte() {
   if (start_ == end_) {
     if (at_end_) return -1;
-    ssize_t n;
-    do {
-      n = fs_.Read(fd_.get(), buffer_, sizeof buffer_);
-    } while (n == -EINTR);
+    const int64_t n = fs_.Read(fd_.get(), buffer_, sizeof buffer_);
     if (n <= 0) {
       at_end_ = true;
       return -1;

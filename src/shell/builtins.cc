@@ -1,12 +1,10 @@
-#include <errno.h>
-#include <fcntl.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "console/dos_name.h"
 #include "console/file_pattern.h"
 #include "console/text.h"
@@ -241,7 +239,7 @@ namespace {
 
 // Copies the sources, one after the other, into a new version of dest
 // that replaces it once complete, with the first source's permission bits
-// (the run bit included). Returns 0 or a negative errno.
+// (the run bit included). Returns 0 or a negated host error.
 int CopyInto(FileSystem& fs, const std::vector<std::string>& sources,
              const std::string& dest) {
   HostStat source_stat;
@@ -252,18 +250,17 @@ int CopyInto(FileSystem& fs, const std::vector<std::string>& sources,
   if (rc < 0) return rc;
   char buf[65536];
   for (const std::string& source : sources) {
-    ScopedFd in(fs, fs.Open(source, O_RDONLY | O_CLOEXEC, 0));
+    ScopedFd in(fs, fs.Open(source, OpenMode::kRead));
     if (!in.valid()) return in.get();
     while (true) {
-      ssize_t n = fs.Read(in.get(), buf, sizeof buf);
-      if (n == -EINTR) continue;
+      const int64_t n = fs.Read(in.get(), buf, sizeof buf);
       if (n < 0) return static_cast<int>(n);
       if (n == 0) break;
       rc = copy.Write(buf, static_cast<size_t>(n));
       if (rc < 0) return rc;
     }
   }
-  return copy.Commit(source_stat.mode & 0777);
+  return copy.Commit(source_stat.permissions & 0777);
 }
 
 }  // namespace
@@ -363,7 +360,8 @@ void Interpreter::Copy(const std::string& tail) {
       return HostPathOf(target);
     };
     auto report_error = [&](int err) {
-      WriteLine(err == -ENOSPC || err == -EDQUOT || err == -EFBIG
+      const HostError kind = HostErrorOf(err);
+      WriteLine(kind == HostError::kDiskFull || kind == HostError::kFileTooLarge
                     ? kInsufficientDiskMessage
                     : kAccessDeniedMessage);
     };

@@ -1,10 +1,5 @@
 #include "shell/interpreter.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,7 +9,9 @@
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "host/drive_map.h"
+#include "host/environment.h"
 #include "host/file_system.h"
+#include "host/host_path.h"
 #include "shell/batch_file.h"
 #include "shell/command_line.h"
 
@@ -22,9 +19,9 @@ namespace routepik {
 namespace {
 
 std::string LookupEnvironment(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  if (value == nullptr) value = std::getenv(UpperCase(name).c_str());
-  return value == nullptr ? std::string() : Utf8ToCp437(value);
+  std::optional<std::string> value = GetEnvironment(name);
+  if (!value) value = GetEnvironment(UpperCase(name));
+  return value ? Utf8ToCp437(*value) : std::string();
 }
 
 }  // namespace
@@ -41,8 +38,7 @@ void StdoutConsole::Write(std::string_view text) {
   const char* p = utf8.data();
   size_t left = utf8.size();
   while (left > 0) {
-    ssize_t n = ::write(1, p, left);
-    if (n < 0 && errno == EINTR) continue;
+    const int64_t n = CurrentFileSystem().Write(kStandardOutput, p, left);
     if (n <= 0) return;
     p += n;
     left -= static_cast<size_t>(n);
@@ -53,8 +49,7 @@ std::optional<std::string> StdoutConsole::ReadLine() {
   std::string line;
   while (true) {
     char c;
-    ssize_t n = ::read(0, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
+    const int64_t n = CurrentFileSystem().Read(kStandardInput, &c, 1);
     if (n <= 0) {
       if (line.empty()) return std::nullopt;
       break;
@@ -95,8 +90,7 @@ void Interpreter::Write(std::string_view text) {
       break;
     case OutputKind::kFile: {
       while (!text.empty()) {
-        ssize_t n = fs_.Write(output_fd_, text.data(), text.size());
-        if (n == -EINTR) continue;
+        const int64_t n = fs_.Write(output_fd_, text.data(), text.size());
         if (n <= 0) return;
         text.remove_prefix(static_cast<size_t>(n));
       }
@@ -112,7 +106,7 @@ void Interpreter::WriteLine(std::string_view text) {
 
 int Interpreter::NulDescriptor() {
   if (nul_fd_ < 0) {
-    int fd = fs_.Open("/dev/null", O_RDWR | O_CLOEXEC, 0);
+    int fd = fs_.Open(NullDevicePath(), OpenMode::kReadWrite);
     if (fd >= 0) nul_fd_ = fd;
   }
   return nul_fd_;

@@ -461,7 +461,7 @@ TEST_F(InterpreterTest, ProgramsAreFoundAndStartedByKind) {
   EXPECT_EQ(starter.requests[0].program, Host("OPENER/ROUTEPIK.EXE"));
   EXPECT_EQ(starter.requests[0].arguments,
             (std::vector<std::string>{" C:\\SONG.MOD C:\\XTG C:\\OPENER"}));
-  EXPECT_LT(starter.requests[0].stdout_fd, 0);
+  EXPECT_LT(starter.requests[0].output, 0);
 
   // The DOS extensions come before the name as it stands.
   EXPECT_EQ(Run("TOOL"), "batch first\r\n");
@@ -473,22 +473,22 @@ TEST_F(InterpreterTest, ProgramsAreFoundAndStartedByKind) {
   EXPECT_EQ(starter.requests[1].program, Host("BIN/player"));
   EXPECT_EQ(starter.requests[1].arguments,
             (std::vector<std::string>{"--loop"}));
-  EXPECT_GE(starter.requests[1].stdout_fd, 0);
+  EXPECT_GE(starter.requests[1].output, 0);
 
   EXPECT_EQ(Run("plain"), "Bad command or file name\r\n");
 
   // Programs that cannot be started.
   struct Case {
-    int error;
+    HostError error;
     const char* output;
   };
-  const Case kCases[] = {{ENOENT, "Bad command or file name\r\n"},
-                         {ENOEXEC, "Bad command or file name\r\n"},
-                         {EACCES, "Access denied\r\n"},
-                         {ENOMEM, "Insufficient memory\r\n"}};
+  const Case kCases[] = {{HostError::kNotFound, "Bad command or file name\r\n"},
+                         {HostError::kNotExecutable, "Bad command or file name\r\n"},
+                         {HostError::kAccessDenied, "Access denied\r\n"},
+                         {HostError::kOutOfMemory, "Insufficient memory\r\n"}};
   for (const Case& c : kCases) {
     starter.result.start_error = c.error;
-    EXPECT_EQ(Run("player"), c.output) << c.error;
+    EXPECT_EQ(Run("player"), c.output) << static_cast<int>(c.error);
   }
 }
 

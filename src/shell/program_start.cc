@@ -1,12 +1,10 @@
-#include <errno.h>
-#include <fcntl.h>
-
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "base/cp437.h"
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "host/file_replacement.h"
@@ -72,7 +70,7 @@ const char* Interpreter::Redirect(const std::vector<Redirection>& redirections,
       if (HasWildcards(path)) RaiseFailure(kBadFileName);
       std::string host = HostPathOf(path);
       if (input) {
-        fd = fs_.Open(host, O_RDONLY | O_CLOEXEC, 0);
+        fd = fs_.Open(host, OpenMode::kRead);
       } else {
         // Output goes where the name leads only inside the drive map, and
         // never into a read-only file; the file is written in place, as
@@ -80,12 +78,13 @@ const char* Interpreter::Redirect(const std::vector<Redirection>& redirections,
         std::string target;
         HostStat st;
         fd = CheckWriteTarget(fs_, host, &target, &st);
-        if (fd == -EACCES) return kAccessDeniedMessage;
+        if (HostErrorOf(fd) == HostError::kAccessDenied) {
+          return kAccessDeniedMessage;
+        }
         if (fd == 0) {
-          const int flags =
-              O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC |
-              (r.kind == Redirection::kAppend ? O_APPEND : O_TRUNC);
-          fd = fs_.Open(target, flags, 0666);
+          fd = fs_.Open(target, r.kind == Redirection::kAppend
+                                    ? OpenMode::kCreateOrAppend
+                                    : OpenMode::kCreateOrTruncate);
         }
       }
     } catch (const Failure&) {
@@ -129,23 +128,22 @@ void Interpreter::StartProgram(const std::string& word, const std::string& tail,
   } else {
     request.arguments = HostArguments(tail);
   }
-  request.stdin_fd = input_fd_;
-  if (output_ == OutputKind::kFile) request.stdout_fd = output_fd_;
-  if (output_ == OutputKind::kNul) request.stdout_fd = NulDescriptor();
+  request.input = input_fd_;
+  if (output_ == OutputKind::kFile) request.output = output_fd_;
+  if (output_ == OutputKind::kNul) request.output = NulDescriptor();
 
   console_.BeforeProgram();
   ProcessResult result = CurrentProcessStarter().Run(request);
   console_.AfterProgram();
   switch (result.start_error) {
-    case 0:
+    case HostError::kNone:
       last_exit_code_ = result.exit_code;
       break;
-    case ENOMEM:
-    case EAGAIN:
+    case HostError::kOutOfMemory:
+    case HostError::kBusy:
       WriteLine(kInsufficientMemoryMessage);
       break;
-    case EACCES:
-    case EPERM:
+    case HostError::kAccessDenied:
       WriteLine(kAccessDeniedMessage);
       break;
     default:

@@ -1,15 +1,14 @@
 // A FileSystem for tests that passes every call to another one, except the
 // calls chosen to fail: from a given point on, each call of one operation
-// returns -errno instead. Writes can be let through for a number of bytes
+// returns the error of a host error kind instead. Writes can be let through for a number of bytes
 // first (a disk that fills up).
 #ifndef ROUTEPIK_TESTING_FAULTY_FILE_SYSTEM_H_
 #define ROUTEPIK_TESTING_FAULTY_FILE_SYSTEM_H_
 
-#include <fcntl.h>
-
 #include <array>
 #include <cstddef>
 
+#include "base/host_error.h"
 #include "host/file_system.h"
 #include "host/host.h"
 
@@ -23,8 +22,8 @@ class FaultyFileSystem : public FileSystem {
   enum class Op {
     kListDirectory,
     kStat,
-    kOpenForReading,  // open(2) without write access
-    kOpenForWriting,  // open(2) with write access or O_CREAT
+    kOpenForReading,  // OpenMode::kRead
+    kOpenForWriting,  // every other mode
     kRead,
     kWrite,
     kFsync,
@@ -35,16 +34,17 @@ class FaultyFileSystem : public FileSystem {
     kChangeDirectory,
     kCurrentDirectory,
     kChmod,
+    kLock,
     kCount,
   };
 
   explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
 
-  // Makes `op` fail with `err` (positive errno) once `after` calls of it
-  // have succeeded; for kWrite, once `after` bytes have been written (a
-  // write that crosses the mark writes the bytes up to it).
-  void Fail(Op op, int err, size_t after = 0) {
-    faults_[Index(op)] = {true, err, after};
+  // Makes `op` fail with `kind` once `after` calls of it have succeeded;
+  // for kWrite, once `after` bytes have been written (a write that crosses
+  // the mark writes the bytes up to it).
+  void Fail(Op op, HostError kind, size_t after = 0) {
+    faults_[Index(op)] = {true, static_cast<int>(kind), after};
   }
   void Heal() { faults_ = {}; }
 
@@ -57,24 +57,24 @@ class FaultyFileSystem : public FileSystem {
     if (int err = Trip(Op::kStat)) return -err;
     return base_.Stat(path, st);
   }
-  int Open(const std::string& path, int flags, mode_t mode) override {
-    const bool writes =
-        (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0;
+  int Open(const std::string& path, OpenMode mode,
+           FilePermissions permissions = 0666) override {
+    const bool writes = mode != OpenMode::kRead;
     if (int err = Trip(writes ? Op::kOpenForWriting : Op::kOpenForReading)) {
       return -err;
     }
-    return base_.Open(path, flags, mode);
+    return base_.Open(path, mode, permissions);
   }
-  ssize_t Read(int fd, void* buf, size_t n) override {
+  int64_t Read(int fd, void* buf, size_t n) override {
     if (int err = Trip(Op::kRead)) return -err;
     return base_.Read(fd, buf, n);
   }
-  ssize_t Write(int fd, const void* buf, size_t n) override {
+  int64_t Write(int fd, const void* buf, size_t n) override {
     Fault& fault = faults_[Index(Op::kWrite)];
     if (fault.armed) {
       if (fault.after == 0) return -fault.err;
       if (n > fault.after) n = fault.after;
-      ssize_t put = base_.Write(fd, buf, n);
+      const int64_t put = base_.Write(fd, buf, n);
       if (put > 0) fault.after -= static_cast<size_t>(put);
       return put;
     }
@@ -111,9 +111,13 @@ class FaultyFileSystem : public FileSystem {
     if (int err = Trip(Op::kCurrentDirectory)) return -err;
     return base_.CurrentDirectory(path);
   }
-  int Chmod(const std::string& path, mode_t mode) override {
+  int Chmod(const std::string& path, FilePermissions permissions) override {
     if (int err = Trip(Op::kChmod)) return -err;
-    return base_.Chmod(path, mode);
+    return base_.Chmod(path, permissions);
+  }
+  int Lock(int fd, bool exclusive) override {
+    if (int err = Trip(Op::kLock)) return -err;
+    return base_.Lock(fd, exclusive);
   }
   int ResolveLinks(const std::string& path, std::string* resolved) override {
     return base_.ResolveLinks(path, resolved);
@@ -128,7 +132,7 @@ class FaultyFileSystem : public FileSystem {
 
   static size_t Index(Op op) { return static_cast<size_t>(op); }
 
-  // The errno a call of `op` fails with now, or 0 to let it through.
+  // The kind a call of `op` fails with now, or 0 to let it through.
   int Trip(Op op) {
     Fault& fault = faults_[Index(op)];
     if (!fault.armed) return 0;

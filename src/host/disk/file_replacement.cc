@@ -1,15 +1,12 @@
 #include "host/file_replacement.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
 
+#include "base/host_error.h"
 #include "host/drive_map.h"
 #include "host/endings.h"
+#include "host/host_path.h"
+#include "host/process.h"
 
 namespace routepik {
 namespace {
@@ -17,20 +14,12 @@ namespace {
 constexpr char kTemporaryPrefix[] = ".routepik-";
 constexpr char kTemporarySuffix[] = ".tmp";
 
-std::string ParentOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+std::string ParentOf(const std::string& path) { return HostDirectoryOf(path); }
 
-std::string BaseOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string BaseOf(const std::string& path) { return HostBaseNameOf(path); }
 
 std::string Joined(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
+  return JoinHostPath(dir, name);
 }
 
 bool Holds(const std::string& root, const std::string& path) {
@@ -46,18 +35,18 @@ bool Holds(const std::string& root, const std::string& path) {
 void SweepStaleTemporaries(FileSystem& fs, const std::string& dir) {
   std::vector<std::string> names;
   if (fs.ListDirectory(dir, &names) < 0) return;
-  const pid_t self = ::getpid();
+  const int64_t self = CurrentProcessId();
   for (const std::string& name : names) {
-    const std::optional<pid_t> owner = TemporaryOwner(name);
+    const std::optional<int64_t> owner = TemporaryOwner(name);
     if (!owner || *owner == self) continue;
-    if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+    if (ProcessMayExist(*owner)) continue;
     fs.Unlink(Joined(dir, name));
   }
 }
 
 }  // namespace
 
-std::optional<pid_t> TemporaryOwner(const std::string& name) {
+std::optional<int64_t> TemporaryOwner(const std::string& name) {
   const std::string_view prefix = kTemporaryPrefix;
   const std::string_view suffix = kTemporarySuffix;
   if (name.size() <= prefix.size() + suffix.size() ||
@@ -79,7 +68,7 @@ std::optional<pid_t> TemporaryOwner(const std::string& name) {
       after_counter == after_pid + 1) {
     return std::nullopt;
   }
-  return static_cast<pid_t>(pid);
+  return static_cast<int64_t>(pid);
 }
 
 bool InsideDriveMap(FileSystem& fs, const std::string& real_path) {
@@ -106,15 +95,15 @@ int CheckWriteTarget(FileSystem& fs, const std::string& host_path,
     if (rc < 0) return rc;
     *target = Joined(dir, BaseOf(host_path));
   }
-  if (!InsideDriveMap(fs, *target)) return -EACCES;
+  if (!InsideDriveMap(fs, *target)) return HostErrorResult(HostError::kAccessDenied);
   if (!st->exists) return 0;
-  if (st->directory) return -EISDIR;
+  if (st->directory) return HostErrorResult(HostError::kIsADirectory);
   if (!st->regular) return 0;
-  if (st->read_only) return -EACCES;
+  if (st->read_only) return HostErrorResult(HostError::kAccessDenied);
   // The file must be one this user may write, as emptying it in place
   // would need; a program that runs from it may still be replaced.
-  const int probe = fs.Open(*target, O_WRONLY | O_NOCTTY | O_NONBLOCK, 0);
-  if (probe == -ETXTBSY) return 0;
+  const int probe = fs.Open(*target, OpenMode::kWriteExisting);
+  if (HostErrorOf(probe) == HostError::kProgramRunning) return 0;
   if (probe < 0) return probe;
   fs.Close(probe);
   return 0;
@@ -131,15 +120,15 @@ void FileReplacement::Abandon() {
 }
 
 int FileReplacement::Begin(const std::string& host_path, bool allow_devices,
-                           mode_t create_mode) {
+                           FilePermissions create_mode) {
   Abandon();
   HostStat st;
   int rc = CheckWriteTarget(fs_, host_path, &target_, &st);
   if (rc < 0) return rc;
   if (st.exists && !st.regular) {
-    if (!allow_devices) return -EACCES;
+    if (!allow_devices) return HostErrorResult(HostError::kAccessDenied);
     // A device or pipe cannot be replaced; it takes the data itself.
-    const int fd = fs_.Open(target_, O_WRONLY | O_NOCTTY | O_NONBLOCK, 0);
+    const int fd = fs_.Open(target_, OpenMode::kWriteExisting);
     if (fd < 0) return fd;
     fd_.Reset(fd);
     device_ = true;
@@ -147,12 +136,12 @@ int FileReplacement::Begin(const std::string& host_path, bool allow_devices,
   }
   device_ = false;
   replacing_ = st.exists;
-  old_mode_ = st.mode & 07777;
+  old_mode_ = st.permissions & 07777;
   const std::string dir = ParentOf(target_);
   SweepStaleTemporaries(fs_, dir);
   static unsigned counter = 0;
   const std::string prefix = Joined(dir, kTemporaryPrefix) +
-                             std::to_string(static_cast<long>(::getpid())) +
+                             std::to_string(CurrentProcessId()) +
                              "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate =
@@ -160,10 +149,9 @@ int FileReplacement::Begin(const std::string& host_path, bool allow_devices,
     // Noted before it exists, so that no moment is left in which a signal
     // would leave it behind.
     const int slot = RegisterTemporaryFile(candidate);
-    // O_EXCL | O_NOFOLLOW: a name already taken (a link planted in a
+    // Created new and not through a link: a name already taken (a link planted in a
     // shared directory among them) is passed over, never written through.
-    const int fd = fs_.Open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
-                            create_mode);
+    const int fd = fs_.Open(candidate, OpenMode::kCreateNew, create_mode);
     if (fd >= 0) {
       fd_.Reset(fd);
       temporary_ = candidate;
@@ -172,25 +160,24 @@ int FileReplacement::Begin(const std::string& host_path, bool allow_devices,
     }
     // Not ours: no signal may remove it.
     ForgetTemporaryFile(slot);
-    if (fd != -EEXIST) return fd;
+    if (HostErrorOf(fd) != HostError::kExists) return fd;
   }
-  return -EEXIST;
+  return HostErrorResult(HostError::kExists);
 }
 
 int FileReplacement::Write(const void* data, size_t size) {
   const char* bytes = static_cast<const char*>(data);
   size_t done = 0;
   while (done < size) {
-    const ssize_t put = fs_.Write(fd_.get(), bytes + done, size - done);
-    if (put == -EINTR) continue;
+    const int64_t put = fs_.Write(fd_.get(), bytes + done, size - done);
     if (put < 0) return static_cast<int>(put);
-    if (put == 0) return -ENOSPC;
+    if (put == 0) return HostErrorResult(HostError::kDiskFull);
     done += static_cast<size_t>(put);
   }
   return 0;
 }
 
-int FileReplacement::Commit(std::optional<mode_t> mode) {
+int FileReplacement::Commit(std::optional<FilePermissions> mode) {
   int rc = fs_.Fsync(fd_.get());
   if (rc == 0) {
     rc = fd_.Close();

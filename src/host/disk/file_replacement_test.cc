@@ -66,7 +66,7 @@ TEST_F(FileReplacementTest, WritesOnlyInsideTheMapAndNeverReadOnlyFiles) {
          WriteHostFile("out/victim.conf", "old");
          Link("out/victim.conf", "in/NEXT.BAT");
        },
-       "in/NEXT.BAT", -EACCES, nullptr},
+       "in/NEXT.BAT", HostErrorResult(HostError::kAccessDenied), nullptr},
       {"link to a missing file outside",
        [this] { Link("out/missing.conf", "in/NEXT.BAT"); }, "in/NEXT.BAT", 0,
        "in/NEXT.BAT"},
@@ -76,9 +76,9 @@ TEST_F(FileReplacementTest, WritesOnlyInsideTheMapAndNeverReadOnlyFiles) {
          Link("out/victim.conf", "in/hop");
          Link("in/hop", "in/NEXT.BAT");
        },
-       "in/NEXT.BAT", -EACCES, nullptr},
+       "in/NEXT.BAT", HostErrorResult(HostError::kAccessDenied), nullptr},
       {"directory link leading outside", [this] { Link("out", "in/XTGOLD"); },
-       "in/XTGOLD/NEXT.BAT", -EACCES, nullptr},
+       "in/XTGOLD/NEXT.BAT", HostErrorResult(HostError::kAccessDenied), nullptr},
       {"link inside the map",
        [this] {
          WriteHostFile("in/dotfiles/TXT.DAT", "old");
@@ -90,26 +90,26 @@ TEST_F(FileReplacementTest, WritesOnlyInsideTheMapAndNeverReadOnlyFiles) {
          WriteHostFile("in/NEXT.BAT", "old");
          ::chmod(HostPath("in/NEXT.BAT").c_str(), 0444);
        },
-       "in/NEXT.BAT", -EACCES, nullptr},
+       "in/NEXT.BAT", HostErrorResult(HostError::kAccessDenied), nullptr},
       {"link to a read-only file",
        [this] {
          WriteHostFile("in/real.bat", "old");
          ::chmod(HostPath("in/real.bat").c_str(), 0444);
          Link("in/real.bat", "in/NEXT.BAT");
        },
-       "in/NEXT.BAT", -EACCES, nullptr},
+       "in/NEXT.BAT", HostErrorResult(HostError::kAccessDenied), nullptr},
       {"file in a read-only directory",
        [this] {
          MakeHostDirectory("in/ro");
          ::chmod(HostPath("in/ro").c_str(), 0555);
        },
        // DOS has no such rule; the kernel lets root create i
-       "in/ro/NEW.BAT", ::geteuid() == 0 ? 0 : -EACCES,
+       "in/ro/NEW.BAT", ::geteuid() == 0 ? 0 : HostErrorResult(HostError::kAccessDenied),
        ::geteuid() == 0 ? "in/ro/NEW.BAT" : nullptr},
-      {"directory", [this] { MakeHostDirectory("in/D"); }, "in/D", -EISDIR,
+      {"directory", [this] { MakeHostDirectory("in/D"); }, "in/D", HostErrorResult(HostError::kIsADirectory),
        nullptr},
       {"pipe", [this] { ::mkfifo(HostPath("in/FIFO").c_str(), 0666); },
-       "in/FIFO", -EACCES, nullptr},
+       "in/FIFO", HostErrorResult(HostError::kAccessDenied), nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.attack);

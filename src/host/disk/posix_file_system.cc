@@ -5,15 +5,40 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/host.h"
+#include "host/system_error.h"
 
 namespace routepik {
 namespace {
 
-int Result(int rc) { return rc < 0 ? -errno : rc; }
+int Result(int rc) { return rc < 0 ? ResultOfSystemError(errno) : rc; }
+
+struct ModeFlags {
+  OpenMode mode;
+  int flags;
+};
+// Nothing opened is inherited by a program that is started, and no
+// terminal opened becomes the process's own.
+constexpr ModeFlags kModeFlags[] = {
+    {OpenMode::kRead, O_RDONLY | O_NOCTTY},
+    {OpenMode::kReadWrite, O_RDWR | O_NOCTTY},
+    {OpenMode::kWriteExisting, O_WRONLY | O_NOCTTY | O_NONBLOCK},
+    {OpenMode::kCreateNew, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW},
+    {OpenMode::kCreateOrTruncate, O_WRONLY | O_CREAT | O_NOFOLLOW | O_TRUNC},
+    {OpenMode::kCreateOrAppend, O_WRONLY | O_CREAT | O_NOFOLLOW | O_APPEND},
+    {OpenMode::kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY},
+};
+
+int FlagsOf(OpenMode mode) {
+  for (const ModeFlags& entry : kModeFlags) {
+    if (entry.mode == mode) return entry.flags | O_CLOEXEC;
+  }
+  return O_RDONLY | O_CLOEXEC;
+}
 
 }  // namespace
 
@@ -23,7 +48,7 @@ int PosixFileSystem::ListDirectory(const std::string& dir,
                                    std::vector<std::string>* names) {
   names->clear();
   DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return -errno;
+  if (d == nullptr) return ResultOfSystemError(errno);
   errno = 0;
   while (dirent* entry = ::readdir(d)) {
     std::string name = entry->d_name;
@@ -32,7 +57,7 @@ int PosixFileSystem::ListDirectory(const std::string& dir,
   }
   int err = errno;
   ::closedir(d);
-  return err != 0 ? -err : 0;
+  return err != 0 ? ResultOfSystemError(err) : 0;
 }
 
 int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
@@ -42,7 +67,7 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
     int err = errno;
     // A missing name is an answer, not a failure of the call.
     if (err == ENOENT || err == ENOTDIR) return 0;
-    return -err;
+    return ResultOfSystemError(err);
   }
   st->exists = true;
   st->regular = S_ISREG(s.st_mode);
@@ -50,34 +75,37 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
   st->writable = ::access(path.c_str(), W_OK) == 0;
   st->read_only = (s.st_mode & S_IWUSR) == 0;
   st->executable = ::access(path.c_str(), X_OK) == 0 && !st->directory;
-  st->mode = s.st_mode;
-  st->device = s.st_dev;
-  st->inode = s.st_ino;
+  st->permissions = static_cast<FilePermissions>(s.st_mode & 07777);
+  st->volume = static_cast<uint64_t>(s.st_dev);
+  st->file_index = static_cast<uint64_t>(s.st_ino);
+  st->size = static_cast<int64_t>(s.st_size);
   return 0;
 }
 
-int PosixFileSystem::Open(const std::string& path, int flags, mode_t mode) {
+int PosixFileSystem::Open(const std::string& path, OpenMode mode,
+                          FilePermissions permissions) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    fd = ::open(path.c_str(), FlagsOf(mode),
+                static_cast<mode_t>(permissions));
   } while (fd < 0 && errno == EINTR);
   return Result(fd);
 }
 
-ssize_t PosixFileSystem::Read(int fd, void* buf, size_t n) {
+int64_t PosixFileSystem::Read(int fd, void* buf, size_t n) {
   ssize_t got;
   do {
     got = ::read(fd, buf, n);
   } while (got < 0 && errno == EINTR);
-  return got < 0 ? -errno : got;
+  return got < 0 ? ResultOfSystemError(errno) : got;
 }
 
-ssize_t PosixFileSystem::Write(int fd, const void* buf, size_t n) {
+int64_t PosixFileSystem::Write(int fd, const void* buf, size_t n) {
   ssize_t put;
   do {
     put = ::write(fd, buf, n);
   } while (put < 0 && errno == EINTR);
-  return put < 0 ? -errno : put;
+  return put < 0 ? ResultOfSystemError(errno) : put;
 }
 
 int PosixFileSystem::Fsync(int fd) {
@@ -112,19 +140,28 @@ int PosixFileSystem::ChangeDirectory(const std::string& path) {
 
 int PosixFileSystem::CurrentDirectory(std::string* path) {
   char buf[PATH_MAX];
-  if (::getcwd(buf, sizeof buf) == nullptr) return -errno;
+  if (::getcwd(buf, sizeof buf) == nullptr) return ResultOfSystemError(errno);
   *path = buf;
   return 0;
 }
 
-int PosixFileSystem::Chmod(const std::string& path, mode_t mode) {
-  return Result(::chmod(path.c_str(), mode));
+int PosixFileSystem::Chmod(const std::string& path,
+                           FilePermissions permissions) {
+  return Result(::chmod(path.c_str(), static_cast<mode_t>(permissions)));
+}
+
+int PosixFileSystem::Lock(int fd, bool exclusive) {
+  int rc;
+  do {
+    rc = ::flock(fd, exclusive ? LOCK_EX : LOCK_SH);
+  } while (rc < 0 && errno == EINTR);
+  return Result(rc);
 }
 
 int PosixFileSystem::ResolveLinks(const std::string& path,
                                   std::string* resolved) {
   char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf) == nullptr) return -errno;
+  if (::realpath(path.c_str(), buf) == nullptr) return ResultOfSystemError(errno);
   *resolved = buf;
   return 0;
 }

@@ -3,7 +3,8 @@
 // directory (short names), the one replacement of a file and the files an
 // ending removes. It uses only base/ and the host's interfaces.
 //
-// The file system of POSIX hosts: the system calls, errors as -errno.
+// The file system of POSIX hosts: the system calls, their errno as host
+// error kinds (posix_errors.h).
 #ifndef ROUTEPIK_HOST_DISK_POSIX_FILE_SYSTEM_H_
 #define ROUTEPIK_HOST_DISK_POSIX_FILE_SYSTEM_H_
 
@@ -19,9 +20,10 @@ class PosixFileSystem : public FileSystem {
   int ListDirectory(const std::string& dir,
                     std::vector<std::string>* names) override;
   int Stat(const std::string& path, HostStat* st) override;
-  int Open(const std::string& path, int flags, mode_t mode) override;
-  ssize_t Read(int fd, void* buf, size_t n) override;
-  ssize_t Write(int fd, const void* buf, size_t n) override;
+  int Open(const std::string& path, OpenMode mode,
+           FilePermissions permissions) override;
+  int64_t Read(int fd, void* buf, size_t n) override;
+  int64_t Write(int fd, const void* buf, size_t n) override;
   int Fsync(int fd) override;
   int Close(int fd) override;
   int Rename(const std::string& from, const std::string& to) override;
@@ -29,7 +31,8 @@ class PosixFileSystem : public FileSystem {
   int MakeDirectory(const std::string& path) override;
   int ChangeDirectory(const std::string& path) override;
   int CurrentDirectory(std::string* path) override;
-  int Chmod(const std::string& path, mode_t mode) override;
+  int Chmod(const std::string& path, FilePermissions permissions) override;
+  int Lock(int fd, bool exclusive) override;
   int ResolveLinks(const std::string& path, std::string* resolved) override;
 };
 

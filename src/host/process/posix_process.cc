@@ -8,6 +8,7 @@
 
 #include "host/host.h"
 #include "host/process/signals.h"
+#include "host/system_error.h"
 
 extern char** environ;
 
@@ -58,7 +59,7 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   // successful execve (close-on-exec) says the program runs.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) {
-    result.start_error = errno;
+    result.start_error = HostErrorOfSystemError(errno);
     return result;
   }
 
@@ -77,7 +78,7 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
     // Not a handler of ours may run in the child: an ending signal there
     // would remove the parent's files being written.
     ResetSignalsForExec();
-    if (!Redirect(request.stdin_fd, 0) || !Redirect(request.stdout_fd, 1)) {
+    if (!Redirect(request.input, 0) || !Redirect(request.output, 1)) {
       ReportStartError(report[1], errno);
       ::_exit(127);
     }
@@ -100,19 +101,25 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
       waited = ::waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
     if (got == static_cast<ssize_t>(sizeof child_error)) {
-      result.start_error = child_error;
+      result.start_error = HostErrorOfSystemError(child_error);
     } else if (waited == pid && WIFEXITED(status)) {
       result.exit_code = WEXITSTATUS(status);
     } else if (waited == pid && WIFSIGNALED(status)) {
       result.exit_code = 128 + WTERMSIG(status);
     }
   } else {
-    result.start_error = fork_error;
+    result.start_error = HostErrorOfSystemError(fork_error);
   }
   ::close(report[0]);
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGQUIT, &old_quit, nullptr);
   return result;
+}
+
+int64_t CurrentProcessId() { return static_cast<int64_t>(::getpid()); }
+
+bool ProcessMayExist(int64_t pid) {
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
 ProcessStarter& CurrentProcessStarter() {

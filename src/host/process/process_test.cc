@@ -56,7 +56,7 @@ TEST(ProcessStarterTest, ChildGetsTheDispositionsTheProcessStartedWith) {
       const ProcessResult result = PosixProcessStarter().Run(request);
       const bool file_kept = std::filesystem::exists(kept);
       std::filesystem::remove(kept);
-      std::exit(result.start_error == 0 && result.exit_code == c.exit_code &&
+      std::exit(result.start_error == HostError::kNone && result.exit_code == c.exit_code &&
                         file_kept
                     ? 0
                     : 1);

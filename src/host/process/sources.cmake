@@ -1,5 +1,6 @@
 # Starting programs.
 list(APPEND ROUTEPIK_SOURCES
+  src/host/process/environment_posix.cc
   src/host/process/posix_process.cc
   src/host/process/signals.cc
 )

@@ -1,13 +1,15 @@
-#include "host/host_error.h"
+#include "host/system_error.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
+#include "base/host_error.h"
 
 namespace routepik {
 namespace {
 
+// From errno through the kind to the failure the disk operations raise.
 TEST(HostErrorTest, ErrnoBecomesTheFailureKind) {
   struct Case {
     int err;
@@ -18,13 +20,17 @@ TEST(HostErrorTest, ErrnoBecomesTheFailureKind) {
       {ENOENT, MissingName::kFile, kFileNotFound},
       {ENOENT, MissingName::kDirectory, kPathNotFound},
       {ENOTDIR, MissingName::kFile, kPathNotFound},
+      {ELOOP, MissingName::kFile, kPathNotFound},
       {EACCES, MissingName::kFile, kPathFileAccessError},
       {EPERM, MissingName::kFile, kPathFileAccessError},
       {EISDIR, MissingName::kFile, kPathFileAccessError},
+      {EEXIST, MissingName::kFile, kPathFileAccessError},
       {EROFS, MissingName::kFile, kPermissionDenied},
       {ETXTBSY, MissingName::kFile, kPermissionDenied},
+      {EBUSY, MissingName::kFile, kPermissionDenied},
       {ENOSPC, MissingName::kFile, kDiskFull},
       {EDQUOT, MissingName::kFile, kDiskFull},
+      {EFBIG, MissingName::kFile, kDiskFull},
       {EMFILE, MissingName::kFile, kTooManyFiles},
       {ENFILE, MissingName::kFile, kTooManyFiles},
       {EIO, MissingName::kFile, kDeviceIoError},
@@ -32,15 +38,18 @@ TEST(HostErrorTest, ErrnoBecomesTheFailureKind) {
       {ENOMEDIUM, MissingName::kFile, kDiskNotReady},
       {EMEDIUMTYPE, MissingName::kFile, kDiskMediaError},
       {ENAMETOOLONG, MissingName::kFile, kBadFileName},
+      {ENOMEM, MissingName::kFile, kOutOfMemory},
       {EPROTO, MissingName::kFile, kDeviceIoError},  // not in the table
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.err);
-    EXPECT_EQ(FailureOfErrno(c.err, c.missing), c.code);
-    EXPECT_EQ(FailureOfErrno(-c.err, c.missing), c.code);
+    EXPECT_EQ(FailureOfHostError(HostErrorOfSystemError(c.err), c.missing), c.code);
+    EXPECT_EQ(FailureOfHostResult(ResultOfSystemError(c.err), c.missing), c.code);
   }
+  EXPECT_EQ(HostErrorOfSystemError(0), HostError::kNone);
+  EXPECT_EQ(HostErrorOfSystemError(EPROTO), HostError::kOther);
   try {
-    RaiseHostError(-ENOSPC);
+    RaiseHostError(ResultOfSystemError(ENOSPC));
     ADD_FAILURE() << "nothing raised";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.code(), kDiskFull);
