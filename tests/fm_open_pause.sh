@@ -6,6 +6,7 @@
 # wait for a key would stop the job for good. Skipped where tmux is
 # missing.
 # Usage: fm_open_pause.sh BUILD_DIR
+# shellcheck disable=SC2016  # the typed words expand in the shell in tmux
 command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 FM_OPEN="$BUILD/fm-open"
