@@ -3,6 +3,9 @@
 // (it fails exactly when the reader fails, every line read has its line
 // number), and as a form to import, whose every accepted line gives the same
 // entry back from the form line written for it.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -16,14 +19,39 @@
 #include "fuzz/fuzz_drive.h"
 #include "openwith/association_file.h"
 
+namespace {
+
+// The check looks each entry's program up from the file-manager directory
+// and on PATH. On the machine's own PATH (thousands of names, every listing
+// given its short names) that search took nearly all of an input's time,
+// and what it found depended on the machine. The drive as the file-manager
+// directory and one small directory on it as PATH keep both outcomes:
+// "view" is found, anything else is not.
+const std::string& ProgramSearchOnTheDrive() {
+  const std::string& dir = routepik::FuzzDrive();
+  [[maybe_unused]] static const bool ready = [&dir] {
+    const std::string bin = dir + "/BIN";
+    if (::mkdir(bin.c_str(), 0755) != 0) std::abort();
+    { std::ofstream(bin + "/view") << "#!/bin/sh\n"; }
+    if (::chmod((bin + "/view").c_str(), 0755) != 0 ||
+        ::setenv("PATH", bin.c_str(), 1) != 0) {
+      std::abort();
+    }
+    return true;
+  }();
+  return dir;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const std::string& dir = routepik::FuzzDrive();
+  const std::string& dir = ProgramSearchOnTheDrive();
   {
     std::ofstream out(dir + "/TXT.DAT", std::ios::binary | std::ios::trunc);
     out << bytes;
   }
-  const routepik::KindFile f = routepik::LoadKindFile("C:\\", "TXT", "");
+  const routepik::KindFile f = routepik::LoadKindFile("C:\\", "TXT", dir);
   if (!f.exists || f.line_numbers.size() != f.lines.size()) std::abort();
   bool reader_fails = false;
   try {

@@ -26,9 +26,14 @@ inline const std::string& FuzzDrive(const std::string& extra_drives = "") {
     }
   };
   static const Drive drive = [&] {
-    char templ[] = "/tmp/rp-fuzz-XXXXXX";
-    if (mkdtemp(templ) == nullptr) std::abort();
-    Drive made{templ};
+    // In memory where the machine has it: a disk file system may write each
+    // input's file out when it is truncated for the next.
+    char shm[] = "/dev/shm/rp-fuzz-XXXXXX";
+    char tmp[] = "/tmp/rp-fuzz-XXXXXX";
+    const char* made_dir = mkdtemp(shm);
+    if (made_dir == nullptr) made_dir = mkdtemp(tmp);
+    if (made_dir == nullptr) std::abort();
+    Drive made{made_dir};
     std::string extra = extra_drives;
     for (size_t at; (at = extra.find("<dir>")) != std::string::npos;) {
       extra.replace(at, 5, made.dir);

@@ -20,6 +20,11 @@ foreach(script interp_dosshell interp_fm_open)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
+# fm-open's wait for a key, in the foreground and as a background job of an
+# interactive shell (tmux); skipped where tmux is missing.
+add_test(NAME fm_open_pause
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fm_open_pause.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(fm_open_pause PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 # The terminal backend in a real terminal (tmux).
 foreach(script terminal_usage terminal_help terminal_signals terminal_errors
                terminal_resize terminal_end terminal_recorded)

@@ -339,6 +339,35 @@ TEST_F(AssocCommandTest, EditChecksTheFormAndOffersToEditAgain) {
   EXPECT_EQ(Dat("XYZ"), "nano\x12\r\n");
 }
 
+// The chooser letters entries A to T: a saved form of 20 entries is
+// written, one of 21 is refused (and given up, the file stays as it was).
+TEST_F(AssocCommandTest, EditTakesTwentyEntriesAndRefusesTwentyOne) {
+  struct Case {
+    int entries;
+    int status;
+  };
+  const Case kCases[] = {{20, 0}, {21, 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.entries);
+    WriteHost("UTIL/TXT.DAT", "old\x12\r\n");
+    std::string form, file;
+    for (int i = 0; i < c.entries; ++i) {
+      const std::string program = "p" + std::to_string(i + 1);
+      form += program + "\tnone\t\n";
+      file += program + "\x12\r\n";
+    }
+    editor_ = [&form](const std::string&) { return form; };
+    answers_ = {"n"};
+    EXPECT_EQ(Run({"edit", "TXT"}), c.status) << err_.str();
+    if (c.status == 0) {
+      EXPECT_EQ(Dat("TXT"), file);
+    } else {
+      EXPECT_NE(err_.str().find("21 entries"), std::string::npos) << err_.str();
+      EXPECT_EQ(Dat("TXT"), "old\x12\r\n");
+    }
+  }
+}
+
 TEST_F(AssocCommandTest, FindsTheInstallDirectory) {
   MakeDir("OTHER");
   WriteHost("UTIL/TXT.DAT", "echo\x12\r\n");

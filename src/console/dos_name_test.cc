@@ -112,17 +112,55 @@ TEST_F(DosNameTest, RefusedNames) {
   }
 }
 
+// The limit is on the full path as it ends up: drive, colon, the
+// backslashes and every part, after "." and ".." and with the current
+// directory in front of a relative name. Each shape at 129 characters and
+// at one more.
 TEST_F(DosNameTest, FullPathIsAtMost129Characters) {
-  // "C:\" and one part: 3 + 126 characters.
-  EXPECT_EQ(FullDosPath("C:\\" + std::string(126, 'A')).Text().size(), 129u);
-  EXPECT_EQ(FailureOf("C:\\" + std::string(127, 'A')), kBadFileName);
-  // The limit holds for the path as it ends up, after "..".
-  EXPECT_EQ(FailureOf("C:\\X\\..\\" + std::string(126, 'A')), 0);
-  // A relative name counts the current directory too.
-  MakeHostDirectory(std::string(60, 'W'));
-  ASSERT_EQ(::chdir(HostPath(std::string(60, 'W')).c_str()), 0);
-  EXPECT_EQ(FailureOf(std::string(65, 'A')), 0);
-  EXPECT_EQ(FailureOf(std::string(66, 'A')), kBadFileName);
+  constexpr size_t kLongest = 129;
+  const std::string cwd(60, 'W');
+  MakeHostDirectory(cwd);
+  ASSERT_EQ(::chdir(HostPath(cwd).c_str()), 0);
+  struct Case {
+    const char* what;
+    std::string name;
+    size_t full_length;  // of "C:\..." by the rule
+  };
+  const Case kCases[] = {
+      {"one part", "C:\\" + std::string(126, 'A'), 129},
+      {"one part", "C:\\" + std::string(127, 'A'), 130},
+      {"two parts", "C:\\" + std::string(62, 'A') + "\\" + std::string(63, 'B'),
+       129},
+      {"two parts", "C:\\" + std::string(62, 'A') + "\\" + std::string(64, 'B'),
+       130},
+      {"slashes, lower case",
+       "c:/" + std::string(62, 'a') + "/" + std::string(63, 'b'), 129},
+      {"slashes, lower case",
+       "c:/" + std::string(62, 'a') + "/" + std::string(64, 'b'), 130},
+      {"after ..", "C:\\X\\..\\" + std::string(126, 'A'), 129},
+      {"after ..", "C:\\X\\..\\" + std::string(127, 'A'), 130},
+      {"after .", "C:\\.\\" + std::string(126, 'A'), 129},
+      {"after .", "C:\\.\\" + std::string(127, 'A'), 130},
+      {"a trailing backslash", "C:\\" + std::string(125, 'A') + "\\", 129},
+      {"a trailing backslash", "C:\\" + std::string(126, 'A') + "\\", 130},
+      // "C:\" + the 60 W + "\" in front.
+      {"relative to the current directory", std::string(65, 'A'), 129},
+      {"relative to the current directory", std::string(66, 'A'), 130},
+      {"on the drive, from the root", "\\" + std::string(126, 'A'), 129},
+      {"on the drive, from the root", "\\" + std::string(127, 'A'), 130},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.full_length));
+    if (c.full_length <= kLongest) {
+      try {
+        EXPECT_EQ(FullDosPath(c.name).Text().size(), c.full_length);
+      } catch (const Failure& failure) {
+        ADD_FAILURE() << "raised " << failure.message();
+      }
+    } else {
+      EXPECT_EQ(FailureOf(c.name), kBadFileName);
+    }
+  }
 }
 
 // The current drive's directory is the host's: the host moves there, to

@@ -52,6 +52,10 @@ TEST_F(FmOpenTest, AbsoluteHostPathTakesOutDotsAndDoubleSlashes) {
 }
 
 TEST_F(FmOpenTest, RoutedFilesAreHandedOverUnderTheirDosPath) {
+  const std::string kLongestDir(113, 'd');
+  const std::string kLongestDosPath =
+      "C:\\" + std::string(113, 'D') + "\\LONGNAME.TXT";
+  WriteHostFile(kLongestDir + "/longname.txt", "x");
   struct Case {
     std::string file;
     const char* dos_path;
@@ -73,6 +77,8 @@ TEST_F(FmOpenTest, RoutedFilesAreHandedOverUnderTheirDosPath) {
        "TXT.BAT"},
       // A one-letter extension whose batch file does not start routepik.
       {"DOCS/prog.c", "C:\\DOCS\\PROG.C", "C.BAT"},
+      // The longest DOS path: "C:\", 113 + "\" + 12 = 129 characters.
+      {kLongestDir + "/longname.txt", kLongestDosPath.c_str(), "TXT.BAT"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
@@ -99,6 +105,7 @@ TEST_F(FmOpenTest, TheFileManagerDirectoryIsDosWithADriveOrABackslash) {
 TEST_F(FmOpenTest, FilesThatCannotBeRoutedAreRefusedWithTheReason) {
   const std::string long_dir(120, 'd');
   WriteHostFile(long_dir + "/longname.txt", "x");
+  WriteHostFile(std::string(114, 'd') + "/longname.txt", "x");
   struct Case {
     std::string file;
     std::string why;  // the end of the refusal
@@ -116,6 +123,9 @@ TEST_F(FmOpenTest, FilesThatCannotBeRoutedAreRefusedWithTheReason) {
       {"/etc/passwd", "/etc/passwd is on no drive of ROUTEPIK_DRIVES", true},
       {"D:\\A.TXT", "D:\\A.TXT is on no drive of ROUTEPIK_DRIVES", false},
       {long_dir + "/longname.txt",
+       " is longer than the 129 characters DOS allows", true},
+      // One character more than the longest: "C:\", 114 + "\" + 12.
+      {std::string(114, 'd') + "/longname.txt",
        " is longer than the 129 characters DOS allows", true},
       {"DOCS/notes.xyz",
        "DOCS/notes.xyz: no program is set to open .XYZ files (no XYZ.BAT in "

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -63,6 +64,56 @@ TEST(ProcessStarterTest, ChildGetsTheDispositionsTheProcessStartedWith) {
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
   }
+}
+
+// Ctrl+C at the terminal reaches the whole foreground group: the program
+// started takes it as the process found it at start, and the process that
+// started it (routepik, dosshell, fm-open, with their ending handlers in
+// place) lives on to report how the program ended, with its own handler
+// back afterwards. The child sends the signal to its parent, then to
+// itself. Each case runs in a fresh process that sets the signal at start
+// as the case says.
+TEST(ProcessStarterTest, TerminalInterruptsEndTheChildButNotTheParent) {
+  struct Case {
+    const char* what;
+    int sig;
+    bool ignored_at_start;
+    int exit_code;  // of the child
+  };
+  const Case kCases[] = {
+      {"SIGINT", SIGINT, false, 128 + SIGINT},
+      {"SIGQUIT", SIGQUIT, false, 128 + SIGQUIT},
+      {"SIGINT, ignored at start", SIGINT, true, 7},
+      {"SIGQUIT, ignored at start", SIGQUIT, true, 7},
+  };
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    auto run = [&c] {
+      // A SIGQUIT that ends a process leaves no core file behind.
+      const struct rlimit no_core = {0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      signal(c.sig, c.ignored_at_start ? SIG_IGN : SIG_DFL);
+      InstallSignalTable();
+      struct sigaction before {};
+      ::sigaction(c.sig, nullptr, &before);
+      ProcessRequest request;
+      const std::string sig = std::to_string(c.sig);
+      request.program = "/usr/bin/perl";
+      request.arguments = {
+          "-e", "kill " + sig + ", getppid; kill " + sig + ", $$; exit 7"};
+      const ProcessResult result = PosixProcessStarter().Run(request);
+      struct sigaction after {};
+      ::sigaction(c.sig, nullptr, &after);
+      std::exit(result.start_error == 0 && result.exit_code == c.exit_code &&
+                        after.sa_handler == before.sa_handler
+                    ? 0
+                    : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+  }
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
