@@ -44,7 +44,7 @@ ScreenModel::ScreenModel() : version_(version_floor + 1) {}
 std::string ScreenModel::RowText(int row) const {
   std::string text(kCols, ' ');
   for (int col = 1; col <= kCols; ++col) {
-    text[col - 1] = static_cast<char>(At(row, col).ch);
+    text[static_cast<size_t>(col - 1)] = static_cast<char>(At(row, col).ch);
   }
   return text;
 }
@@ -96,7 +96,7 @@ void ScreenModel::Bell() { ++bell_count_; }
 
 void ScreenModel::PutPrintable(uint8_t ch) {
   if (col_ == kPendingColumn) LineEnd();
-  cells_[row_ - 1][col_ - 1] = Cell{ch, attribute()};
+  MutableAt(row_, col_) = Cell{ch, attribute()};
   ++col_;
   Touch();
 }
@@ -175,7 +175,7 @@ void ScreenModel::WriteConsoleText(std::string_view text) {
       ++row_;
       return;
     }
-    const Cell blank{32, cells_[row_ - 1][std::min(col_, kCols) - 1].attr};
+    const Cell blank{32, At(row_, std::min(col_, kCols)).attr};
     std::copy(cells_.begin() + 1, cells_.end(), cells_.begin());
     cells_[kRows - 1].fill(blank);
   };
@@ -199,7 +199,7 @@ void ScreenModel::WriteConsoleText(std::string_view text) {
           col_ = 1;
           line_feed();
         }
-        cells_[row_ - 1][col_ - 1].ch = ch;
+        MutableAt(row_, col_).ch = ch;
         if (++col_ > kCols) {
           col_ = 1;
           line_feed();

@@ -45,7 +45,9 @@ class ScreenModel {
   ScreenModel();
 
   // Cells are addressed 1-based, row first.
-  const Cell& At(int row, int col) const { return cells_[row - 1][col - 1]; }
+  const Cell& At(int row, int col) const {
+    return cells_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)];
+  }
   // The characters of one row as a text of 80 bytes.
   std::string RowText(int row) const;
 
@@ -80,6 +82,9 @@ class ScreenModel {
   void ScrollWindow();  // rows 1 to 24 up by one
   void PutPrintable(uint8_t ch);
   void Touch() { ++version_; }
+  Cell& MutableAt(int row, int col) {
+    return cells_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)];
+  }
 
   std::array<std::array<Cell, kCols>, kRows> cells_;
   int row_ = 1;
