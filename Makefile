@@ -1,6 +1,7 @@
 # The commands of the README: `make demo`, `make test`, `make install`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
 RELEASE_BUILD ?= build-release
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -15,8 +16,8 @@ TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
   faketime:faketime strace:strace python3:python3 vim:vim \
   mc:mc ranger:ranger lf:lf
 
-.PHONY: all deps build-deps build test test-asan test-memcheck test-install \
-  demo release install uninstall fuzz bench clean
+.PHONY: all deps build-deps build test test-asan test-clang test-memcheck \
+  test-install demo release install uninstall fuzz bench clean
 
 all: build
 
@@ -66,6 +67,14 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The whole suite of `make test` once more on a build by clang, whose
+# warnings differ from gcc's: with WERROR=ON both must be clean.
+test-clang: deps
+	$(call install_missing,clang:clang++)
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUTEPIK_WERROR=$(WERROR)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
 # The unit tests of `make test` once more under Valgrind's memcheck. Any
 # error, or a definite or possible leak, fails. Forked children are silent:
@@ -122,7 +131,7 @@ test-install: build-deps
 	bash tests/install_uninstall.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD)
 
 # Measurements, not tests: the figures of docs/PERFORMANCE.md. The open
 # request and the whole road against their peers are timed on the Release

@@ -14,14 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = routepik::FuzzDrive();
   {
     std::ofstream out(dir + "/MOD.DAT", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), size);
+    out.write(reinterpret_cast<const char*>(data),
+              static_cast<std::streamsize>(size));
   }
   routepik::EntryList programs, options, placements;
   try {
     int n = routepik::ReadAssociationFile("C:\\MOD.DAT", &programs, &options,
                                           &placements);
     if (n < 1 || n > 21) std::abort();
-    for (int i = 1; i <= n; ++i) {
+    for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
       if (placements[i].size() != 1) std::abort();
       char code = placements[i][0];
       if (code != 16 && code != 17 && code != 18) std::abort();

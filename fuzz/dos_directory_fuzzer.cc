@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& dos = entry.dos_name;
     if (!routepik::IsDosNamePart(dos)) std::abort();
     if (dos.find_first_of(" %*?\\/") != std::string::npos) std::abort();
-    for (unsigned char c : dos) {
+    for (const char c : dos) {
       if (c >= 'a' && c <= 'z') std::abort();
     }
     if (!seen.insert(dos).second) std::abort();

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (text.size() > 129 || text.size() < 3 || text[1] != ':') std::abort();
     for (const auto& part : path.parts) {
       if (part == "." || part == "..") std::abort();
-      for (unsigned char c : part) {
+      for (const char byte : part) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c < 32 || c == '"' || c == '\\' || c == '/') std::abort();
         if (c >= 'a' && c <= 'z') std::abort();
       }

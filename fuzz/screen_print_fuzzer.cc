@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t end = bytes.find('\xff', start);
     if (end == std::string_view::npos) end = bytes.size();
     std::string_view text = bytes.substr(start, end - start);
-    unsigned op = end + 1 < bytes.size() ? static_cast<unsigned char>(bytes[end + 1]) : 0;
+    int op =
+        end + 1 < bytes.size() ? static_cast<unsigned char>(bytes[end + 1]) : 0;
     try {
       switch (op % 5) {
         case 0: screen.Print(text); break;

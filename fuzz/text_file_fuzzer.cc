@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = routepik::FuzzDrive();
   {
     std::ofstream out(dir + "/IN.TXT", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), size);
+    out.write(reinterpret_cast<const char*>(data),
+              static_cast<std::streamsize>(size));
   }
   routepik::OpenForReading("C:\\IN.TXT", 1);
   size_t consumed = 0;

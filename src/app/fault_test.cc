@@ -394,15 +394,15 @@ void ExpectOnlyGlyphsAndOwnSequences(const std::string& out) {
   const std::string text = std::regex_replace(out, RendererSequence(), "");
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xe  ? 3
-                       : (lead >> 3) == 0x1e ? 4
-                                             : 0;
-    ASSERT_NE(length, 0) << "stray byte " << int{lead} << " at " << i;
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xe  ? 3
+                          : (lead >> 3) == 0x1e ? 4
+                                                : 0;
+    ASSERT_NE(length, 0u) << "stray byte " << int{lead} << " at " << i;
     ASSERT_LE(i + length, text.size()) << "cut sequence at " << i;
     char32_t ch = length == 1 ? lead : lead & (0x7f >> length);
-    for (int k = 1; k < length; ++k) {
+    for (size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + k]);
       ASSERT_EQ(next >> 6, 0x2) << "malformed sequence at " << i;
       ch = (ch << 6) | (next & 0x3f);

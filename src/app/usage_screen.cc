@@ -13,8 +13,8 @@ namespace {
 // line end follows each of them.
 constexpr const char* kUsageHead[] = {
     "RoutePICK for XtreeGold(tm), 10/04/93, release v1.1                   ",
-    "-------------------------------------------------------------------------"
-    "------",
+    ("-------------------------------------------------------------------------"
+     "------"),
     "                                                                      ",
     "Usage: [Read the file 'READ.ME' for informations]                     ",
     "       Type ROUTEPIK /CONFIG to install RoutePICK                     ",
@@ -50,8 +50,8 @@ constexpr char kUsagePrompt[] =
 // that H on the usage screen scrolls the prompt away with the rest.
 constexpr const char* kHelpText[] = {
     "                                                                      ",
-    "-------------------------------------------------------------------------"
-    "------",
+    ("-------------------------------------------------------------------------"
+     "------"),
     "                                                                      ",
     "        This program uses one of the special abilities of XtreeGold (tm)",
     "(v2.0 to 3.0): the function 'Open'.",

@@ -12,7 +12,7 @@
 namespace routepik {
 namespace {
 
-std::string Blanks(int n) { return std::string(n, ' '); }
+std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
 // Rows 1 to 7 of the usage screen, blank padding included.
 const std::vector<std::string> kUsageHead = {
@@ -177,7 +177,7 @@ TEST_F(UsageScreenTest, HScrollsTheHelpTextInBelowTheUsageScreen) {
     ExpectedScreen want;
     for (int r = 1; r <= 24; ++r) {
       want.PutRun(r, 1, 80, ' ', kFg, kBg);
-      want.Put(r, 1, kHelpText[r - 1], kFg, kBg);
+      want.Put(r, 1, kHelpText[static_cast<size_t>(r - 1)], kFg, kBg);
     }
     want.Put(25, 1, "row 25", kFg, kBg);
     EXPECT_TRUE(ScreenIs(want));
@@ -193,7 +193,9 @@ TEST_F(UsageScreenTest, HelpTextFillsTheClearedScreen) {
   keys().PushKeys("\r");
   ShowHelp();
   ExpectedScreen want;
-  for (int r = 1; r <= 24; ++r) want.Put(r, 1, kHelpText[r - 1], kFg, kBg);
+  for (int r = 1; r <= 24; ++r) {
+    want.Put(r, 1, kHelpText[static_cast<size_t>(r - 1)], kFg, kBg);
+  }
   EXPECT_TRUE(ScreenIs(want));
   EXPECT_EQ(screen().cursor_row(), 24);
   EXPECT_EQ(screen().cursor_col(), 68);

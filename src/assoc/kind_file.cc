@@ -118,10 +118,11 @@ void Analyse(KindFile& f, const std::string& program_dir) {
   EntryList programs;
   bool fails = false;
   for (int i = 0; i < f.read; ++i) {
-    std::optional<AssocEntry> entry = f.EntryAt(static_cast<size_t>(i));
+    const auto line = static_cast<size_t>(i);
+    std::optional<AssocEntry> entry = f.EntryAt(line);
     if (!entry) {
-      add(Problem::kError, f.line_numbers[i],
-          std::string(f.lines[i].empty()
+      add(Problem::kError, f.line_numbers[line],
+          std::string(f.lines[line].empty()
                           ? "an empty line among the lines routepik reads: "
                           : "no placement character (16, 17 or 18) in this "
                             "line: ") +
@@ -129,13 +130,13 @@ void Analyse(KindFile& f, const std::string& program_dir) {
       fails = true;
       continue;
     }
-    programs[i + 1] = entry->program;
+    programs[line + 1] = entry->program;
   }
   if (fails) return;
   f.shown = ShownEntries(programs);
   if (f.shown < f.read && f.shown < kEntrySlots - 1) {
     const int hidden = f.shown + 1;
-    add(Problem::kWarning, f.line_numbers[hidden - 1],
+    add(Problem::kWarning, f.line_numbers[static_cast<size_t>(hidden - 1)],
         std::string("entry ") + LetterOf(hidden) +
             " has no program: the chooser shows entries up to " +
             LetterOf(f.shown) + " only and hides this one and every entry "
@@ -162,11 +163,11 @@ void Analyse(KindFile& f, const std::string& program_dir) {
                             "lines");
   }
   for (int i = 0; i < f.shown; ++i) {
-    if (programs[i + 1].empty() || IsFound(programs[i + 1], program_dir)) {
-      continue;
-    }
-    add(Problem::kWarning, f.line_numbers[i],
-        "the program \"" + ShownText(ParseCommandLine(programs[i + 1]).word) +
+    const auto line = static_cast<size_t>(i);
+    const std::string& program = programs[line + 1];
+    if (program.empty() || IsFound(program, program_dir)) continue;
+    add(Problem::kWarning, f.line_numbers[line],
+        "the program \"" + ShownText(ParseCommandLine(program).word) +
             "\" is found neither on the drives nor on PATH: opening with "
             "entry " + LetterOf(i + 1) +
             " ends at \"Bad command or file name\"");

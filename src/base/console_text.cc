@@ -16,7 +16,8 @@ bool Acts(unsigned char c) {
 std::string ConsoleText(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (unsigned char c : cp437) {
+  for (const char byte : cp437) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c < 128 && (!IsControl(c) || Acts(c))) {
       out.push_back(static_cast<char>(c));
     } else {

@@ -48,7 +48,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 struct ReverseTable {
   std::array<std::pair<char32_t, unsigned char>, 128> entries;
   ReverseTable() {
-    for (int i = 0; i < 128; ++i) {
+    for (size_t i = 0; i < 128; ++i) {
       entries[i] = {kGlyphs[128 + i], static_cast<unsigned char>(128 + i)};
     }
     std::sort(entries.begin(), entries.end());
@@ -74,7 +74,7 @@ int Cp437CodeOf(char32_t ch) {
   if (it != e.end() && it->first == ch) return it->second;
   // The pictures of codes 1 to 31 and 127 read back as those codes.
   for (int code = 1; code < 32; ++code) {
-    if (kGlyphs[code] == ch) return code;
+    if (kGlyphs[static_cast<size_t>(code)] == ch) return code;
   }
   if (ch == kGlyphs[127]) return 127;
   return -1;
@@ -101,7 +101,8 @@ void AppendUtf8(char32_t ch, std::string* out) {
 std::string Cp437ToUtf8(std::string_view text, bool keep_controls) {
   std::string out;
   out.reserve(text.size());
-  for (unsigned char c : text) {
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c < 128 && (keep_controls || (c >= 32 && c != 127))) {
       out.push_back(static_cast<char>(c));
     } else {

@@ -82,7 +82,7 @@ void ScreenModel::Bell() { ++bell_count_; }
 
 void ScreenModel::PutPrintable(uint8_t ch) {
   if (col_ == kPendingColumn) LineEnd();
-  cells_[row_ - 1][col_ - 1] = Cell{ch, attribute()};
+  MutableAt(row_, col_) = Cell{ch, attribute()};
   ++col_;
   Touch();
 }
@@ -161,7 +161,7 @@ void ScreenModel::WriteConsoleText(std::string_view text) {
       ++row_;
       return;
     }
-    const Cell blank{32, cells_[row_ - 1][std::min(col_, kCols) - 1].attr};
+    const Cell blank{32, At(row_, std::min(col_, kCols)).attr};
     std::copy(cells_.begin() + 1, cells_.end(), cells_.begin());
     cells_[kRows - 1].fill(blank);
   };
@@ -185,7 +185,7 @@ void ScreenModel::WriteConsoleText(std::string_view text) {
           col_ = 1;
           line_feed();
         }
-        cells_[row_ - 1][col_ - 1].ch = ch;
+        MutableAt(row_, col_).ch = ch;
         if (++col_ > kCols) {
           col_ = 1;
           line_feed();

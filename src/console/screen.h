@@ -53,6 +53,9 @@ class ScreenModel : public CellBuffer {
   void ScrollWindow();  // rows 1 to 24 up by one
   void PutPrintable(uint8_t ch);
   void Touch() { ++version_; }
+  Cell& MutableAt(int row, int col) {
+    return cells_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)];
+  }
 };
 
 // The program-wide console.

@@ -48,11 +48,15 @@ bool InRange(int number) {
   return number >= kFirstNumber && number <= kLastNumber;
 }
 
+std::unique_ptr<OpenFile>& SlotOf(int number) {
+  return Files()[static_cast<size_t>(number)];
+}
+
 OpenFile& FileOf(int number) {
-  if (!InRange(number) || !Files()[number]) {
+  if (!InRange(number) || !SlotOf(number)) {
     RaiseFailure(kBadFileNameOrNumber);
   }
-  return *Files()[number];
+  return *SlotOf(number);
 }
 
 std::string ParentOf(const std::string& host_path) {
@@ -78,7 +82,7 @@ std::string IdentityOf(const std::string& host) {
 // Checks the number and the name and gives the host path of the file.
 std::string PrepareOpen(std::string_view name, int number, Mode mode) {
   if (!InRange(number)) RaiseFailure(kBadFileNameOrNumber);
-  if (Files()[number]) RaiseFailure(kFileAlreadyOpen);
+  if (SlotOf(number)) RaiseFailure(kFileAlreadyOpen);
   DosPath path = FullDosPath(name);
   if (HasWildcards(path)) RaiseFailure(kBadFileName);
   std::string host = HostPathOf(path);
@@ -161,7 +165,7 @@ void OpenForReading(std::string_view name, int number) {
   file->mode = Mode::kReading;
   file->fd = fd;
   file->identity = IdentityOf(host);
-  Files()[number] = std::move(file);
+  SlotOf(number) = std::move(file);
 }
 
 void OpenForWriting(std::string_view name, int number) {
@@ -177,7 +181,7 @@ void OpenForWriting(std::string_view name, int number) {
   // A device (/dev/null) takes the data itself.
   const int rc = file->replacement->Begin(host, /*allow_devices=*/true);
   if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
-  Files()[number] = std::move(file);
+  SlotOf(number) = std::move(file);
 }
 
 void WriteText(int number, std::string_view text) {
@@ -226,8 +230,8 @@ bool AtEndOfFile(int number) {
 }
 
 void CloseFile(int number) {
-  if (!InRange(number) || !Files()[number]) return;
-  std::unique_ptr<OpenFile> file = std::move(Files()[number]);
+  if (!InRange(number) || !SlotOf(number)) return;
+  std::unique_ptr<OpenFile> file = std::move(SlotOf(number));
   if (file->mode == Mode::kWriting) {
     FinishWriting(*file);
   } else {

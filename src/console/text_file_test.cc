@@ -109,7 +109,8 @@ TEST_F(TextFileTest, WrittenLinesReadBackUnchanged) {
 
   Lines lines;
   for (int i = 0; i < 300; ++i)
-    lines.push_back(std::string(i % 37, static_cast<char>('a' + i % 26)));
+    lines.push_back(std::string(static_cast<size_t>(i % 37),
+                                static_cast<char>('a' + i % 26)));
   lines.push_back("\x82\xb3\xff bytes");
   OpenForWriting("OUT.TXT", 7);
   std::string expected;

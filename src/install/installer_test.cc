@@ -55,7 +55,7 @@ constexpr char kExampleHookScript[] =
 // The keys of a plain installation into C:\OPENER.
 constexpr char kPlainInstallation[] = "x\rC:\\OPENER\ry";
 
-std::string Fill(int n) { return std::string(n, '\xfa'); }
+std::string Fill(int n) { return std::string(static_cast<size_t>(n), '\xfa'); }
 
 class InstallerTest : public ProgramTest {
  protected:

@@ -33,7 +33,7 @@ void WriteAssociationFile(const EntryList& programs, const EntryList& options,
                           const std::string& file_name,
                           const std::string& directory) {
   OpenForWriting(directory + "\\" + file_name, kFileNumber);
-  int i = 1;
+  size_t i = 1;
   do {
     WriteText(kFileNumber, programs[i]);
     WriteText(kFileNumber, CharOf(PlacementCodeOf(placements[i])));
@@ -61,8 +61,9 @@ int ReadAssociationFile(const std::string& path, EntryList* programs,
   int n = 1;
   for (;;) {
     const std::string line = ReadLine(kFileNumber);
-    if (!SplitAssociationLine(line, &(*programs)[n], &(*placements)[n],
-                              &(*options)[n])) {
+    const auto slot = static_cast<size_t>(n);
+    if (!SplitAssociationLine(line, &(*programs)[slot], &(*placements)[slot],
+                              &(*options)[slot])) {
       RaiseFailure(kIllegalFunctionCall);
     }
     ++n;

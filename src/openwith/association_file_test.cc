@@ -117,7 +117,7 @@ TEST_F(AssociationFileTest, WritesExactBytesAndReadsThemBack) {
 TEST_F(AssociationFileTest, TwentyEntriesAtMostAreWritten) {
   EntryList programs, options, placements;
   std::string bytes;
-  for (int i = 1; i <= kEntrySlots; ++i) {
+  for (size_t i = 1; i <= kEntrySlots; ++i) {
     programs[i] = "P" + std::to_string(i);
     options[i] = "/" + std::to_string(i);
     placements[i] = "A";
@@ -159,7 +159,7 @@ TEST_F(AssociationFileTest, ReadStopsAtEndOfDataWithoutLastLineEnd) {
     EXPECT_EQ(ReadAssociationFile("C:\\UTIL\\MOD.DAT", &programs, &options,
                                   &placements),
               c.entries);
-    EXPECT_EQ(options[c.entries], c.last_options);
+    EXPECT_EQ(options[static_cast<size_t>(c.entries)], c.last_options);
   }
 }
 

@@ -35,11 +35,12 @@ int ListEntries(const EntryList& programs, const EntryList& options,
     const ColorPair color = kListColors[(k - 1) % 2];
     SetColor(color.fg, color.bg);
     MoveCursor(k + kFirstListRow - 1, kListColumn);
-    PrintText(std::string(1, LetterOf(k)) + ") " + programs[k]);
-    if (placements[k] == CharOf(OptionsAfter)) {
-      PrintLine(" [File] " + options[k]);
+    const auto slot = static_cast<size_t>(k);
+    PrintText(std::string(1, LetterOf(k)) + ") " + programs[slot]);
+    if (placements[slot] == CharOf(OptionsAfter)) {
+      PrintLine(" [File] " + options[slot]);
     } else {
-      PrintLine(" " + options[k] + " [File] ");
+      PrintLine(" " + options[slot] + " [File] ");
     }
   }
   return shown;
@@ -51,7 +52,7 @@ int ShownEntries(const EntryList& programs) {
   int k = 1;
   do {
     ++k;
-  } while (k != kMaxShown + 1 && !programs[k].empty());
+  } while (k != kMaxShown + 1 && !programs[static_cast<size_t>(k)].empty());
   return k - 1;
 }
 
@@ -92,11 +93,12 @@ void ChooseProgram(const std::string& target_file) {
   if (read >= 2) {
     chosen = WaitForEntryLetter(ListEntries(programs, options, placements));
   }
-  if (options[chosen] == "VARIABLE") {
-    WriteLaunchScript(programs[chosen], AskOptionsForThisOpen(),
-                      placements[chosen]);
+  const auto slot = static_cast<size_t>(chosen);
+  if (options[slot] == "VARIABLE") {
+    WriteLaunchScript(programs[slot], AskOptionsForThisOpen(),
+                      placements[slot]);
   } else {
-    WriteLaunchScript(programs[chosen], options[chosen], placements[chosen]);
+    WriteLaunchScript(programs[slot], options[slot], placements[slot]);
   }
 }
 

@@ -22,7 +22,7 @@ class ChooserTest : public OpenWithTest {
     ChooseProgram(kTarget);
     return ReadHost("XTG/NEXT.BAT");
   }
-  std::string Blank(int n) { return std::string(n, ' '); }
+  std::string Blank(int n) { return std::string(static_cast<size_t>(n), ' '); }
 };
 
 TEST_F(ChooserTest, TwoEntriesListedInAlternatingColours) {

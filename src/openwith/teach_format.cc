@@ -107,14 +107,15 @@ void CollectEntries(EntryList* programs, EntryList* options,
     MoveCursor(12, 15);
     PrintText("Options for  #" + NumberText(n) + ":" +
               std::string(n < 10 ? 31 : 30, ' '));
-    (*programs)[n] = InputField(11, kFieldColumn, kFieldWidth, "");
+    const auto slot = static_cast<size_t>(n);
+    (*programs)[slot] = InputField(11, kFieldColumn, kFieldWidth, "");
     MoveCursor(11, kFieldColumn);
-    PrintLine(PaddedToField((*programs)[n]));
+    PrintLine(PaddedToField((*programs)[slot]));
     ShowStatus(kOptionsStatus);
     SetColor(1, 11);
-    (*options)[n] = InputField(12, kFieldColumn, kFieldWidth, "");
-    if (!(*options)[n].empty()) (*placements)[n] = AskPlacement();
-  } while (!(*programs)[n].empty() && n != kMaxTaught);
+    (*options)[slot] = InputField(12, kFieldColumn, kFieldWidth, "");
+    if (!(*options)[slot].empty()) (*placements)[slot] = AskPlacement();
+  } while (!(*programs)[static_cast<size_t>(n)].empty() && n != kMaxTaught);
 }
 
 void ThankAndWrite(const EntryList& programs, const EntryList& options,
@@ -139,25 +140,25 @@ void ThankAndWrite(const EntryList& programs, const EntryList& options,
     return;
   }
   EntryList merged_programs, merged_options, merged_placements;
-  const int read = std::min(
-      ReadAssociationFile(path, &merged_programs, &merged_options,
-                          &merged_placements),
-      kMaxTaught);
-  int n = 0;
-  for (int i = 1; i <= read; ++i) {
+  const auto read = static_cast<size_t>(
+      std::min(ReadAssociationFile(path, &merged_programs, &merged_options,
+                                   &merged_placements),
+               kMaxTaught));
+  size_t n = 0;
+  for (size_t i = 1; i <= read; ++i) {
     ++n;
     merged_programs[n] = merged_programs[i];
     merged_options[n] = merged_options[i];
     merged_placements[n] = PlacementLetterOf(merged_placements[i]);
   }
-  for (int i = 1; i <= kMaxTaught && n < kMaxTaught; ++i) {
+  for (size_t i = 1; i <= kMaxTaught && n < kMaxTaught; ++i) {
     if (i > 1 && programs[i].empty()) break;
     ++n;
     merged_programs[n] = programs[i];
     merged_options[n] = options[i];
     merged_placements[n] = placements[i];
   }
-  for (int i = n + 1; i <= kEntrySlots; ++i) {
+  for (size_t i = n + 1; i <= kEntrySlots; ++i) {
     merged_programs[i].clear();
     merged_options[i].clear();
     merged_placements[i].clear();

@@ -49,9 +49,12 @@ class TeachFormatTest : public OpenWithTest {
     return true;
   }
 
-  static std::string Fill(int n) { return std::string(n, '\xFA'); }
-  static std::string Blank(int n) { return std::string(n, ' '); }
-
+  static std::string Fill(int n) {
+    return std::string(static_cast<size_t>(n), '\xFA');
+  }
+  static std::string Blank(int n) {
+    return std::string(static_cast<size_t>(n), ' ');
+  }
 };
 
 TEST_F(TeachFormatTest, QuestionBox) {

@@ -25,7 +25,8 @@ void PutRun(int row, int col, int count, unsigned char ch) {
   int last = std::min(col + count - 1, ScreenModel::kCols);
   if (first > last) return;
   MoveCursor(row, first);
-  PrintText(std::string(last - first + 1, static_cast<char>(ch)));
+  PrintText(std::string(static_cast<size_t>(last - first + 1),
+                        static_cast<char>(ch)));
 }
 
 bool Drawable(int left, int top, int right, int bottom) {

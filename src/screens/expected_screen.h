@@ -34,7 +34,7 @@ class ExpectedScreen {
   static ExpectedScreen CopyOf(const CellBuffer& screen) {
     ExpectedScreen e;
     for (int r = 1; r <= kRows; ++r) {
-      for (int c = 1; c <= kCols; ++c) e.cells_[r - 1][c - 1] = screen.At(r, c);
+      for (int c = 1; c <= kCols; ++c) e.MutableAt(r, c) = screen.At(r, c);
     }
     return e;
   }
@@ -54,11 +54,17 @@ class ExpectedScreen {
     for (int i = 0; i < count; ++i) Set(row, col + i, code, fg, bg);
   }
   void Set(int row, int col, uint8_t code, int fg, int bg) {
-    cells_.at(row - 1).at(col - 1) = Cell{code, ExpectedAttribute(fg, bg)};
+    cells_.at(static_cast<size_t>(row - 1)).at(static_cast<size_t>(col - 1)) =
+        Cell{code, ExpectedAttribute(fg, bg)};
   }
-  const Cell& At(int row, int col) const { return cells_[row - 1][col - 1]; }
+  const Cell& At(int row, int col) const {
+    return cells_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)];
+  }
 
  private:
+  Cell& MutableAt(int row, int col) {
+    return cells_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)];
+  }
   std::array<std::array<Cell, kCols>, kRows> cells_;
 };
 

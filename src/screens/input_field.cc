@@ -56,7 +56,7 @@ KeyAction ActionOf(const std::string& key) {
 
 std::string InputField(int16_t row, int16_t column, int16_t width,
                        const std::string& initial_text) {
-  const size_t size = std::max<int>(width, 0);
+  const auto size = static_cast<size_t>(std::max<int>(width, 0));
   const std::string fill(size, kFill);
   std::string text = initial_text.substr(0, size);
 

@@ -107,17 +107,18 @@ class ProgramTest : public ::testing::Test {
   static void ExpectSpan(int row, int col, std::string_view text, int fg,
                          int bg) {
     SCOPED_TRACE(::testing::Message() << "row " << row << ", column " << col);
+    const auto first = static_cast<size_t>(col - 1);
     const std::string shown = Screen().RowText(row).substr(
-        col - 1, std::min<size_t>(text.size(), 81 - col));
+        first, std::min<size_t>(text.size(), 80 - first));
     EXPECT_EQ(shown, text);
     const uint8_t want = AttributeOf(fg, bg);
-    for (size_t i = 0; i < text.size() && col + i <= 80; ++i) {
+    for (size_t i = 0; i < text.size() && first + i < 80; ++i) {
       const uint8_t got = Screen().At(row, col + static_cast<int>(i)).attr;
       if (got != want) {
         char detail[96];
         std::snprintf(detail, sizeof detail,
                       "column %zu has attribute 0x%02X, expected 0x%02X",
-                      col + i, got, want);
+                      first + i + 1, got, want);
         ADD_FAILURE() << detail;
         return;
       }

@@ -173,14 +173,14 @@ std::vector<std::string> CurrentDirectoryParts(char drive) {
     return parts;
   }
   if (drive < 'A' || drive > 'Z') return {};
-  return State().directories[drive - 'A'];
+  return State().directories[static_cast<size_t>(drive - 'A')];
 }
 
 void SetDriveDirectory(char drive, const std::vector<std::string>& parts) {
   if (drive >= 'a' && drive <= 'z') drive = drive - 'a' + 'A';
   if (drive < 'A' || drive > 'Z') return;
   EnsureLoaded();
-  State().directories[drive - 'A'] = parts;
+  State().directories[static_cast<size_t>(drive - 'A')] = parts;
 }
 
 }  // namespace routepik

@@ -30,10 +30,11 @@ struct Frame {
     return frame;
   }
   // 1-based, row first.
-  Cell& At(int row, int col) { return cells[(row - 1) * kCols + col - 1]; }
-  const Cell& At(int row, int col) const {
-    return cells[(row - 1) * kCols + col - 1];
+  static size_t IndexOf(int row, int col) {
+    return static_cast<size_t>((row - 1) * kCols + col - 1);
   }
+  Cell& At(int row, int col) { return cells[IndexOf(row, col)]; }
+  const Cell& At(int row, int col) const { return cells[IndexOf(row, col)]; }
   bool operator==(const Frame&) const = default;
 };
 

@@ -236,7 +236,7 @@ void KeyDecoder::PushExtended(int scan) {
 }
 
 void KeyDecoder::Feed(std::string_view bytes) {
-  for (unsigned char b : bytes) Step(b);
+  for (const char b : bytes) Step(static_cast<unsigned char>(b));
 }
 
 void KeyDecoder::Step(unsigned char b) {

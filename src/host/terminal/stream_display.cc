@@ -63,8 +63,8 @@ StreamDisplay::StreamDisplay(int input_fd, int output_fd)
   if (input_fd_ >= 0 && isatty(input_fd_) && !OutputIsPipe(output_fd_) &&
       tcgetattr(input_fd_, &saved_modes_) == 0) {
     termios raw = saved_modes_;
-    raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-    raw.c_iflag &= ~(IXON | ICRNL);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     // Armed first: a signal in between finds the restore ready.

@@ -19,7 +19,9 @@ TEST(ScreenTextTest, TrailingBlanksAndEmptyRowsDropped) {
   Frame frame;
   EXPECT_EQ(ScreenText(frame), "");
   auto put = [&](int row, int col, std::string_view text, uint8_t attr = 7) {
-    for (unsigned char ch : text) frame.At(row, col++) = {ch, attr};
+    for (const char ch : text) {
+      frame.At(row, col++) = {static_cast<unsigned char>(ch), attr};
+    }
   };
   put(1, 1, "Usage:   ");
   put(3, 5, "x");
@@ -112,7 +114,7 @@ TEST_F(StreamDisplayTest, FinishWritesTheScreenOnce) {
   std::string text;
   char buf[256];
   for (ssize_t n; (n = read(out_[0], buf, sizeof buf)) > 0;)
-    text.append(buf, n);
+    text.append(buf, static_cast<size_t>(n));
   EXPECT_EQ(text, "RoutePICK\n\xe2\x96\xba end\n");
 }
 
@@ -183,7 +185,7 @@ TEST(StreamDisplayKeyboardTest, TerminalModesByOutput) {
     EXPECT_TRUE(same(modes(), before));
     // What the pager sets stays while and after this program runs.
     termios raw = before;
-    raw.c_lflag &= ~(ICANON | ECHO);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     ASSERT_EQ(tcsetattr(keyboard, TCSANOW, &raw), 0);
     display.Finish(TestCells());
     EXPECT_TRUE(same(modes(), raw));

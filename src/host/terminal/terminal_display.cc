@@ -207,7 +207,7 @@ TerminalRenderer::TerminalRenderer(TermCaps caps, GlyphSet glyphs)
   }
   bool can_draw_lines = !caps_.smacs.empty() && !caps_.rmacs.empty();
   for (int code = 0; code < 256; ++code) {
-    Glyph& glyph = glyphs_[code];
+    Glyph& glyph = glyphs_[static_cast<size_t>(code)];
     if (glyphs == GlyphSet::kUtf8) {
       AppendUtf8(GlyphOf(static_cast<unsigned char>(code)), &glyph.text);
       continue;
@@ -349,7 +349,7 @@ void TerminalRenderer::RenderNotice(const std::vector<std::string>& words,
   for (int row = 1; row <= static_cast<int>(wrapped.size()) && row <= rows_;
        ++row) {
     if (row > 1) MoveTo(row, 1, out);
-    *out += wrapped[row - 1];
+    *out += wrapped[static_cast<size_t>(row - 1)];
   }
   shown_.reset();
   at_row_ = at_col_ = 0;
@@ -441,10 +441,10 @@ TerminalDisplay::~TerminalDisplay() {
 
 void TerminalDisplay::EnterRawMode() {
   termios raw = saved_modes_;
-  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
-                   IXON | IXOFF);
-  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP |
+                                        INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
@@ -572,8 +572,9 @@ void TerminalDisplay::WaitForInput(int timeout_ms) {
     int left_ms = static_cast<int>(std::max<int64_t>(0, (left + 999) / 1000));
     timeout_ms = timeout_ms < 0 ? left_ms : std::min(timeout_ms, left_ms);
   }
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminalChangeWakeHandle(), POLLIN, 0}};
-  int count = fds[1].fd >= 0 ? 2 : 1;
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0},
+                   {TerminalChangeWakeHandle(), POLLIN, 0}};
+  const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
   if (poll(fds, count, timeout_ms) <= 0) return;
   if (count == 2 && fds[1].revents) ServiceSignals();
   if (fds[0].revents) ReadInput();

@@ -175,7 +175,7 @@ TEST(TerminalRendererTest, NoCodeReachesTheTerminalAsAControlByte) {
   // With every capability but line drawing empty, the output is glyphs
   // alone.
   Frame frame;
-  for (int code = 0; code < 256; ++code) {
+  for (size_t code = 0; code < 256; ++code) {
     frame.cells[code] = {static_cast<uint8_t>(code), 0x07};
   }
   TermCaps caps;
@@ -184,7 +184,8 @@ TEST(TerminalRendererTest, NoCodeReachesTheTerminalAsAControlByte) {
   caps.acsc = XtermCaps(8).acsc;
   for (GlyphSet set : {GlyphSet::kLineDrawing, GlyphSet::kAscii}) {
     TerminalRenderer renderer(caps, set);
-    for (unsigned char b : Draw(&renderer, frame)) {
+    for (const char byte : Draw(&renderer, frame)) {
+      const auto b = static_cast<unsigned char>(byte);
       EXPECT_TRUE((b >= 32 && b < 127) || b == 0x0e || b == 0x0f)
           << static_cast<int>(set) << " byte " << int{b};
     }
