@@ -1,5 +1,13 @@
-// src/assoc/ holds routepik-assoc. It uses fmopen/, shell/, install/,
-// openwith/, console/, base/ and the host's interfaces.
+// src/assoc/ holds routepik-assoc, split by concern: the command line and
+// the table of commands (assoc_command.cc), what every command works with
+// (command_context.h), kinds (kind.h), the install directory
+// (install_directory.h), a kind's file as routepik reads it and its checks
+// (kind_file.h), the readable form and its one parser (entry_form.h),
+// list, show and check (kind_report.h), add and remove (entry_change.h),
+// edit and its editor (editor_session.h), export and import
+// (export_import.h), and text for the terminal (terminal_text.h). It uses
+// fmopen/, shell/, install/, openwith/, console/, base/ and the host's
+// interfaces.
 //
 // routepik-assoc: lists, checks, adds, edits and removes the associations
 // of routepik's install directory, and exports and imports them, in words
@@ -13,36 +21,18 @@
 #ifndef ROUTEPIK_ASSOC_ASSOC_COMMAND_H_
 #define ROUTEPIK_ASSOC_ASSOC_COMMAND_H_
 
-#include <functional>
-#include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
-namespace routepik {
+#include "assoc/command_context.h"
 
-// What the commands talk to besides the disk.
-struct AssocIo {
-  std::ostream* out;  // UTF-8 text for people or scripts
-  std::ostream* err;  // messages
-  // A line the user types (without its line end); nullopt at the end of
-  // the input.
-  std::function<std::optional<std::string>()> read_answer;
-  // Runs the editor on a host file and gives its exit code, or -1 when it
-  // could not be started (having said why on err).
-  std::function<int(const std::string& host_path)> run_editor;
-};
+namespace routepik {
 
 // args: the words after the program name, UTF-8.
 int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io);
 
-// The editor of edit: $VISUAL, else $EDITOR, else editor, else vi, split
-// into words at blanks, found on PATH (a word with a slash as it stands),
-// started with the file as its last argument; no shell sees the words.
-int RunEditor(const std::string& host_path, std::ostream& err);
-
 // Runs routepik-assoc with its arguments (without the program name) on the
-// standard streams, with the real editor; gives its exit code.
+// standard streams, with the real editor (RunEditor); gives its exit code.
 int RoutepikAssoc(const std::vector<std::string>& args);
 
 }  // namespace routepik

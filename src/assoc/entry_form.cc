@@ -1,5 +1,9 @@
 #include "assoc/entry_form.h"
 
+#include <algorithm>
+#include <sstream>
+
+#include "assoc/kind.h"
 #include "assoc/terminal_text.h"
 #include "base/console_text.h"
 #include "base/cp437.h"
@@ -214,6 +218,50 @@ std::optional<FormEntry> ParseFormLine(std::string_view line, bool with_kind,
   *why = EntryProblem(parsed.entry);
   if (!why->empty()) return std::nullopt;
   return parsed;
+}
+
+ParsedForm ParseForm(std::string_view text, bool with_kind) {
+  ParsedForm form;
+  if (!with_kind) form.kinds.emplace_back();
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string why;
+    std::optional<FormEntry> parsed = ParseFormLine(line, with_kind, &why);
+    if (parsed && !with_kind) {
+      form.kinds[0].lines.push_back(EntryLine(parsed->entry));
+    } else if (parsed) {
+      std::string kind_why;
+      std::optional<std::string> kind =
+          parsed->kind.size() == 3
+              ? KindOfWord(Cp437ToUtf8(parsed->kind), &kind_why)
+              : std::nullopt;
+      if (!kind) {
+        why = "\"" + ShownText(parsed->kind) + "\" is no kind" +
+              (kind_why.empty() ? ": a kind is three characters"
+                                : ": " + kind_why);
+      } else {
+        auto same = [&](const FormKind& k) { return k.kind == *kind; };
+        auto found = std::find_if(form.kinds.begin(), form.kinds.end(), same);
+        if (found == form.kinds.end()) {
+          found = form.kinds.insert(form.kinds.end(), FormKind{*kind, {}});
+        }
+        found->lines.push_back(EntryLine(parsed->entry));
+      }
+    }
+    if (!why.empty()) form.problems.push_back({number, why});
+  }
+  for (const FormKind& k : form.kinds) {
+    if (k.lines.size() > static_cast<size_t>(kMaxEntries)) {
+      form.problems.push_back(
+          {0, (with_kind ? ShownText(k.kind) + " has " : std::string()) +
+                  std::to_string(k.lines.size()) +
+                  " entries: the chooser shows 20 at most"});
+    }
+  }
+  return form;
 }
 
 }  // namespace routepik

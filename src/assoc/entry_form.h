@@ -5,6 +5,9 @@
 //   edit form:    program <tab> after|before|none <tab> options
 //   export form:  kind <tab> program <tab> after|before|none <tab> options
 //
+// Every line is read on its own (ParseFormLine); ParseForm reads a whole
+// form for edit and import alike.
+//
 // A control character inside a field is written in caret notation: "^"
 // and the character 64 above it (^I a tab, ^[ an ESC, ^@ NUL), "^?" for
 // 127, "^^" for the caret itself and "^~" for character 30 (whose usual
@@ -19,6 +22,10 @@
 #include <vector>
 
 namespace routepik {
+
+// The chooser letters at most 20 entries, and the teaching writes as many:
+// no kind is given more.
+constexpr int kMaxEntries = 20;
 
 // One entry of an association file, as its line holds it.
 struct AssocEntry {
@@ -62,6 +69,37 @@ struct FormEntry {
 // the entry, or a problem in *why (the entry's own problems included).
 std::optional<FormEntry> ParseFormLine(std::string_view line, bool with_kind,
                                        std::string* why);
+
+// What is wrong in a form, for people: the line it is on (1 for the first;
+// 0 for the form as a whole) and the cause.
+struct FormProblem {
+  int line;
+  std::string text;
+};
+
+// The entries that a form gives one kind, as the lines of its association
+// file (EntryLine), in the form's order.
+struct FormKind {
+  std::string kind;  // CP437, folded as KindOfWord folds it; "" in edit form
+  std::vector<std::string> lines;
+  bool operator==(const FormKind&) const = default;
+};
+
+struct ParsedForm {
+  // The edit form: exactly one, of kind "", its lines perhaps none. The
+  // export form: every kind it names, in the order of their first lines.
+  std::vector<FormKind> kinds;
+  // The problems of lines, in their order, then those of the form as a
+  // whole; a form with any is refused whole.
+  std::vector<FormProblem> problems;
+};
+
+// Parses a whole UTF-8 form, its lines ended by LF or CR LF: the edit form,
+// or the export form when with_kind. Every line is checked; a line with a
+// problem gives no entry. A kind column must be three characters that
+// KindOfWord takes as a kind; more than kMaxEntries entries of one kind is
+// a problem of the form.
+ParsedForm ParseForm(std::string_view text, bool with_kind);
 
 }  // namespace routepik
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace routepik {
 namespace {
 
@@ -108,6 +111,72 @@ TEST(EntryFormTest, EveryEntryTheFileCanHoldComesBackFromItsFormLine) {
                 entry.program + static_cast<char>(entry.code) + entry.options);
     }
   }
+}
+
+std::string Repeated(const std::string& line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
+// Both callers of the one form parser: edit reads the form of one kind,
+// import the export form whose lines name their kinds.
+TEST(EntryFormTest, ParsesWholeFormsOfOneKindAndOfEveryKind) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool with_kind;
+    std::vector<FormKind> kinds;
+    std::vector<int> problem_lines;  // 0: the form as a whole
+  } cases[] = {
+      // The edit form.
+      {"an empty form: no entries", "", false, {{"", {}}}, {}},
+      {"comments, empty lines and CR LF",
+       "# comment\r\nless\tnone\r\n\n#\tx\tnone\nvi\tbefore\t-R^I-x", false,
+       {{"", {"less\x12", "vi\x11-R\t-x"}}}, {}},
+      {"every wrong line named, the others kept",
+       "a\tnone\nvim -R none\nb\tsoon\nc\tafter\tx\nTXT\td\tnone\t\n", false,
+       {{"", {"a\x12", "c\x10x"}}}, {2, 3, 5}},
+      {"20 entries", Repeated("p\tnone\n", 20), false,
+       {{"", std::vector<std::string>(20, "p\x12")}}, {}},
+      {"21 entries", Repeated("p\tnone\n", 21), false,
+       {{"", std::vector<std::string>(21, "p\x12")}}, {0}},
+      // The export form.
+      {"an empty export", "# nothing\n", true, {}, {}},
+      {"kinds in the order of their first lines, folded",
+       "# c\nTXT\ta\tnone\nmod\tb\tafter\t-x\r\nTXT\tc\tbefore\ty\n", true,
+       {{"TXT", {"a\x12", "c\x11y"}}, {"MOD", {"b\x10-x"}}}, {}},
+      {"kinds that are none",
+       "TXT\ta\tnone\nN.C\tx\tnone\nreadme.mod\tx\tnone\nTX\tx\tnone\n"
+       "less\tnone\n\xe2\x98\x83XY\tx\tnone\n",
+       true, {{"TXT", {"a\x12"}}}, {2, 3, 4, 5, 6}},
+      {"20 entries of each of two kinds",
+       Repeated("TXT\tp\tnone\n", 20) + Repeated("MOD\tq\tnone\n", 20), true,
+       {{"TXT", std::vector<std::string>(20, "p\x12")},
+        {"MOD", std::vector<std::string>(20, "q\x12")}},
+       {}},
+      {"21 entries of one kind",
+       Repeated("TXT\tp\tnone\n", 21) + "MOD\tq\tnone\n", true,
+       {{"TXT", std::vector<std::string>(21, "p\x12")}, {"MOD", {"q\x12"}}},
+       {0}},
+  };
+  for (const Case& c : cases) {
+    const ParsedForm form = ParseForm(c.text, c.with_kind);
+    EXPECT_EQ(form.kinds, c.kinds) << c.what;
+    std::vector<int> lines;
+    for (const FormProblem& problem : form.problems) {
+      lines.push_back(problem.line);
+      EXPECT_NE(problem.text, "") << c.what;
+    }
+    EXPECT_EQ(lines, c.problem_lines) << c.what;
+  }
+  // Too many entries names the kind that has them.
+  const ParsedForm form =
+      ParseForm(Repeated("MOD\tq\tnone\n", 3) + Repeated("TXT\tp\tnone\n", 21),
+                true);
+  ASSERT_EQ(form.problems.size(), 1u);
+  EXPECT_NE(form.problems[0].text.find("TXT"), std::string::npos)
+      << form.problems[0].text;
 }
 
 }  // namespace

@@ -2,15 +2,24 @@
 # ROUTEPIK_TESTS.
 list(APPEND ROUTEPIK_SOURCES
   src/assoc/assoc_command.cc
+  src/assoc/command_context.cc
+  src/assoc/editor_session.cc
+  src/assoc/entry_change.cc
   src/assoc/entry_form.cc
+  src/assoc/export_import.cc
   src/assoc/install_directory.cc
   src/assoc/kind.cc
   src/assoc/kind_file.cc
+  src/assoc/kind_report.cc
   src/assoc/terminal_text.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/assoc/assoc_command_test.cc
+  src/assoc/editor_session_test.cc
+  src/assoc/entry_change_test.cc
   src/assoc/entry_form_test.cc
+  src/assoc/export_import_test.cc
   src/assoc/kind_file_test.cc
+  src/assoc/kind_report_test.cc
   src/assoc/kind_test.cc
 )

@@ -95,7 +95,7 @@ TEST(ProcessStarterTest, TerminalInterruptsEndTheChildButNotTheParent) {
       const struct rlimit no_core = {0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
       signal(c.sig, c.ignored_at_start ? SIG_IGN : SIG_DFL);
-      InstallSignalTable();
+      InstallEndingTable();
       struct sigaction before {};
       ::sigaction(c.sig, nullptr, &before);
       ProcessRequest request;
@@ -106,7 +106,7 @@ TEST(ProcessStarterTest, TerminalInterruptsEndTheChildButNotTheParent) {
       const ProcessResult result = PosixProcessStarter().Run(request);
       struct sigaction after {};
       ::sigaction(c.sig, nullptr, &after);
-      std::exit(result.start_error == 0 && result.exit_code == c.exit_code &&
+      std::exit(result.start_error == HostError::kNone && result.exit_code == c.exit_code &&
                         after.sa_handler == before.sa_handler
                     ? 0
                     : 1);

@@ -1,0 +1,30 @@
+// The edit command: the kind's entries in the readable form, in a temporary
+// file that the user's editor changes, read back and checked; on a problem
+// the user edits again or gives up, and a file that someone else changed
+// meanwhile is never overwritten.
+#ifndef ROUTEPIK_ASSOC_EDITOR_SESSION_H_
+#define ROUTEPIK_ASSOC_EDITOR_SESSION_H_
+
+#include <ostream>
+#include <string>
+
+#include "assoc/command_context.h"
+
+namespace routepik {
+
+// edit KIND: runs io().run_editor on the form (in $TMPDIR, else /tmp).
+// Written when the form was saved with a change; a form saved with no
+// entries removes the file. A line of the file without a placement
+// character shows in the form taken as none, so that saving mends it.
+int EditKind(CommandContext& c);
+
+// The editor of edit: $VISUAL, else $EDITOR, else editor, else vi, split
+// into words at blanks, found on PATH (a word with a slash as it stands),
+// started with the file as its last argument; no shell sees the words.
+// Gives its exit code, or -1 when it cannot be started, having said why on
+// err.
+int RunEditor(const std::string& host_path, std::ostream& err);
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_ASSOC_EDITOR_SESSION_H_

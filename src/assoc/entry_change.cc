@@ -1,0 +1,122 @@
+#include "assoc/entry_change.h"
+
+#include "assoc/entry_form.h"
+#include "assoc/terminal_text.h"
+#include "base/cp437.h"
+#include "openwith/association_file.h"
+#include "openwith/association_lock.h"
+
+namespace routepik {
+namespace {
+
+// A command-line text (UTF-8) in CP437.
+std::optional<std::string> Cp437Of(const std::string& text) {
+  bool lossless = true;
+  std::string cp437 = Utf8ToCp437(text, &lossless);
+  if (!lossless) return std::nullopt;
+  return cp437;
+}
+
+// A file that a change must not build on: routepik refuses it, or a
+// rewrite would split one of its lines.
+std::optional<int> RefuseBroken(CommandContext& c, const KindFile& f) {
+  if (!f.Fails() && !f.overlong) return std::nullopt;
+  c.PrintProblems(c.err(), f, "routepik-assoc: ");
+  return c.Refuse(ShownText(f.FileName()) +
+                  " is left as it is: mend it first with routepik-assoc "
+                  "edit " +
+                  ShownText(f.kind));
+}
+
+}  // namespace
+
+int AddEntry(CommandContext& c) {
+  const Arguments& a = c.args();
+  int status = kDone;
+  if (!c.Locate(&status)) return status;
+  std::optional<std::string> kind = c.Kind(a.words[0]);
+  if (!kind) return kRefused;
+  std::optional<std::string> program = Cp437Of(a.words[1]);
+  std::optional<std::string> options = Cp437Of(a.options.value_or(""));
+  if (!program || !options) {
+    return c.Refuse(
+        "the entry holds a character that code page 437 has no form for");
+  }
+  const int at = a.at ? EntryOfLetter(*a.at) : 0;
+  AssocEntry entry{*program,
+                   a.after    ? OptionsAfter
+                   : a.before ? OptionsBefore
+                              : NoPlacement,
+                   *options};
+  const std::string problem = EntryProblem(entry);
+  if (!problem.empty()) return c.Refuse("cannot add this entry: " + problem);
+
+  const std::string path = AssociationFileName(c.dir().dos_path, *kind);
+  c.set_subject(path);
+  AssociationLock lock(path);
+  const KindFile f = c.Load(*kind);
+  if (auto refused = RefuseBroken(c, f)) return *refused;
+  std::vector<std::string> lines = f.lines;
+  if (lines.size() >= static_cast<size_t>(kMaxEntries)) {
+    return c.Refuse(ShownText(f.FileName()) + " has " +
+                    std::to_string(lines.size()) +
+                    " entries, as many as the chooser shows: remove one first");
+  }
+  if (f.exists && f.shown < static_cast<int>(lines.size()) &&
+      (at == 0 || at > f.shown + 1)) {
+    return c.Refuse(ShownText(f.FileName()) + ": entry " +
+                    LetterOf(f.shown + 1) +
+                    " has no program and hides the entries after it, so the "
+                    "new one would never be shown: mend it first with "
+                    "routepik-assoc edit " +
+                    ShownText(f.kind));
+  }
+  if (at > static_cast<int>(lines.size())) {
+    return c.Refuse(ShownText(f.FileName()) + " has no entry " + LetterOf(at) +
+                    " to add before");
+  }
+  const int position = at == 0 ? static_cast<int>(lines.size()) + 1 : at;
+  lines.insert(lines.begin() + (position - 1), EntryLine(entry));
+  ReplaceKindFile(path, lines);
+  c.out() << (f.exists ? "Added to " : "Created ") << ShownText(f.path) << ": "
+          << LetterOf(position) << ") " << ShownText(entry.program) << "  "
+          << PlacementWord(entry.code);
+  if (!entry.options.empty()) c.out() << "  " << ShownText(entry.options);
+  c.out() << "\n";
+  return kDone;
+}
+
+int RemoveEntry(CommandContext& c) {
+  int status = kDone;
+  if (!c.Locate(&status)) return status;
+  std::optional<std::string> kind = c.Kind(c.args().words[0]);
+  if (!kind) return kRefused;
+  const int entry = EntryOfLetter(c.args().words[1]);
+  const std::string path = AssociationFileName(c.dir().dos_path, *kind);
+  c.set_subject(path);
+  AssociationLock lock(path);
+  const KindFile f = c.Load(*kind);
+  if (!f.exists) {
+    return c.Refuse(ShownText(*kind) + ": no association file " +
+                    ShownText(f.path));
+  }
+  if (auto refused = RefuseBroken(c, f)) return *refused;
+  if (entry > f.read) {
+    return c.Refuse(ShownText(f.FileName()) + " has no entry " +
+                    LetterOf(entry));
+  }
+  std::vector<std::string> lines = f.lines;
+  const AssocEntry gone = *f.EntryAt(static_cast<size_t>(entry - 1));
+  lines.erase(lines.begin() + (entry - 1));
+  ReplaceKindFile(path, lines);
+  c.out() << "Removed " << LetterOf(entry) << ") " << ShownText(gone.program)
+          << " from " << ShownText(f.path);
+  if (lines.empty()) {
+    c.out() << ", its only entry: the file is gone, and routepik teaches "
+               "this kind again at the next open";
+  }
+  c.out() << "\n";
+  return kDone;
+}
+
+}  // namespace routepik

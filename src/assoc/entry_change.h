@@ -1,0 +1,22 @@
+// The commands that change one entry: add and remove, each under the
+// AssociationLock of the kind's file, on a file that routepik reads whole.
+#ifndef ROUTEPIK_ASSOC_ENTRY_CHANGE_H_
+#define ROUTEPIK_ASSOC_ENTRY_CHANGE_H_
+
+#include "assoc/command_context.h"
+
+namespace routepik {
+
+// add KIND PROGRAM [--after | --before] [--options TEXT] [--at LETTER]: a
+// new entry at the end, or before the entry of that letter; creates the
+// file of a new kind. Refuses an entry the format cannot hold, a 21st
+// entry, one that an entry without a program would hide, and a file that
+// routepik refuses or a rewrite would split.
+int AddEntry(CommandContext& c);
+
+// remove KIND LETTER: takes one entry out; the last one takes the file.
+int RemoveEntry(CommandContext& c);
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_ASSOC_ENTRY_CHANGE_H_
