@@ -1,10 +1,8 @@
 #include "fmopen/fm_open.h"
 
 #include <errno.h>
-#include <signal.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +20,7 @@
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
 #include "host/file_system.h"
+#include "host/pause.h"
 #include "shell/batch_file.h"
 #include "shell/interpreter.h"
 #include "shell/program_search.h"
@@ -38,46 +37,12 @@ constexpr char kUsage[] =
 
 constexpr size_t kMaxDosPathLength = 129;
 
-// The terminal's modes while the pause waits, put back by an ending signal.
-struct termios g_saved_modes;
-
-void RestoreModesAndDie(int sig) {
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
 // Inside a file manager the message would vanish with the command screen:
 // it stays until a key is pressed, as the file manager's own screen does.
 void PauseAtTerminal() {
   const char* pause = std::getenv("ROUTEPIK_PAUSE");
   if (pause != nullptr && std::string(pause) == "0") return;
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDERR_FILENO)) return;
-  // Started in the background (lf's "&" commands), a read or a change of
-  // modes would stop it for good.
-  if (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) return;
-  if (::tcgetattr(STDIN_FILENO, &g_saved_modes) < 0) return;
-  std::fputs("Press any key to return", stderr);
-  std::fflush(stderr);
-  const int kEnding[] = {SIGHUP, SIGTERM, SIGQUIT, SIGINT};
-  struct sigaction restore = {}, old[4];
-  restore.sa_handler = RestoreModesAndDie;
-  for (int i = 0; i < 4; ++i) ::sigaction(kEnding[i], &restore, &old[i]);
-  struct termios raw = g_saved_modes;
-  // Ctrl+C is a key like any other here.
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  char key;
-  while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
-  }
-  // The rest of a key's sequence (an arrow sends three bytes) is not for
-  // the file manager.
-  ::tcflush(STDIN_FILENO, TCIFLUSH);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
-  for (int i = 0; i < 4; ++i) ::sigaction(kEnding[i], &old[i], nullptr);
-  std::fputs("\n", stderr);
+  PauseForAnyKey("Press any key to return");
 }
 
 void Say(const std::string& message) {

@@ -1,7 +1,7 @@
 #include "testing/terminal_rendering.h"
 
 #include "host/terminal/frame.h"
-#include "host/terminal/terminal_display.h"
+#include "host/terminal/terminal_renderer.h"
 
 namespace routepik {
 namespace {

@@ -2,12 +2,9 @@
 
 #include <poll.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <string_view>
 
 #include "base/cp437.h"
 #include "host/endings.h"
@@ -15,12 +12,6 @@
 
 namespace routepik {
 namespace {
-
-int64_t MonotonicMicros() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
-}
 
 bool IsBlank(const Cell& cell) { return cell.ch == 32 || cell.ch == 0; }
 
@@ -52,7 +43,9 @@ std::string ScreenText(const Frame& frame) {
 }
 
 StreamDisplay::StreamDisplay(int input_fd, int output_fd)
-    : input_fd_(input_fd), output_fd_(output_fd), at_end_(input_fd < 0) {
+    : input_fd_(input_fd),
+      output_fd_(output_fd),
+      input_(input_fd, KeyDecoder::Charset::kUtf8) {
   // A keyboard behind a pipe still gives single keys without echo; the
   // modes come back at the end, also on an ending signal. Output into a
   // pipe or socket most likely goes to a program on the same terminal (a
@@ -88,58 +81,21 @@ void StreamDisplay::RestoreInputModes() {
 }
 
 void StreamDisplay::ReadInput() {
-  for (int rounds = 0; rounds < 64 && !at_end_; ++rounds) {
-    pollfd fd{input_fd_, POLLIN, 0};
-    int ready = poll(&fd, 1, 0);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;
-    if (fd.revents & POLLNVAL) {
-      at_end_ = true;  // no input at all
-      break;
-    }
-    char buf[4096];
-    const size_t room = std::min(sizeof buf, decoder_.Room());
-    if (room == 0) return;
-    ssize_t n = read(input_fd_, buf, room);
-    if (n > 0) {
-      decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
-      last_byte_us_ = MonotonicMicros();
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      at_end_ = true;
-    }
-  }
-  // Nothing more can follow the last byte: a trailing ESC is a key now.
-  if (at_end_) decoder_.Flush();
-}
-
-void StreamDisplay::FlushLoneEsc() {
-  if (decoder_.EscPending() &&
-      MonotonicMicros() - last_byte_us_ >= KeyDecoder::kEscDelayMs * 1000) {
-    decoder_.Flush();
-  }
+  input_.Read();
+  // At the end of the input a trailing ESC is a key at once.
+  input_.FlushLoneEsc();
 }
 
 std::string StreamDisplay::PollKey() {
   ReadInput();
-  FlushLoneEsc();
-  return decoder_.NextKey();
+  return input_.NextKey();
 }
 
-void StreamDisplay::WaitForInput(int timeout_ms) {
-  if (decoder_.HasKey() || at_end_) return;
-  if (decoder_.EscPending()) {
-    int64_t left =
-        KeyDecoder::kEscDelayMs * 1000 - (MonotonicMicros() - last_byte_us_);
-    int left_ms = static_cast<int>(std::max<int64_t>(0, (left + 999) / 1000));
-    timeout_ms = timeout_ms < 0 ? left_ms : std::min(timeout_ms, left_ms);
-  }
-  pollfd fd{input_fd_, POLLIN, 0};
-  poll(&fd, 1, timeout_ms);
-}
+void StreamDisplay::WaitForInput(int timeout_ms) { input_.Wait(timeout_ms); }
 
 bool StreamDisplay::InputEnded() {
-  if (!decoder_.HasKey()) ReadInput();
-  return at_end_ && !decoder_.HasKey();
+  if (!input_.HasKey()) ReadInput();
+  return input_.Ended() && !input_.HasKey();
 }
 
 void StreamDisplay::Finish(const CellBuffer& screen) {

@@ -1,18 +1,17 @@
 // The stream backend, used when standard input or output is not a
-// terminal: keys are the bytes of the input, decoded as a terminal's keys
-// are (key_decoder.h), and the final screen is written to the output as
-// UTF-8 text when the program ends. Nothing is written before that.
+// terminal: keys are the bytes of the input, read and decoded as a
+// terminal's keys are (key_input.h), and the final screen is written to the
+// output as UTF-8 text when the program ends. Nothing is written before that.
 #ifndef ROUTEPIK_HOST_TERMINAL_STREAM_DISPLAY_H_
 #define ROUTEPIK_HOST_TERMINAL_STREAM_DISPLAY_H_
 
 #include <termios.h>
 
-#include <cstdint>
 #include <string>
 
 #include "host/display.h"
 #include "host/terminal/frame.h"
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/key_input.h"
 
 namespace routepik {
 
@@ -43,16 +42,13 @@ class StreamDisplay : public Display {
 
  private:
   void ReadInput();
-  void FlushLoneEsc();
   void RestoreInputModes();
 
   int input_fd_;
   int output_fd_;
-  KeyDecoder decoder_;
-  bool at_end_ = false;
+  KeyInput input_;
   bool finished_ = false;
   int output_error_ = 0;
-  int64_t last_byte_us_ = 0;
   bool modes_saved_ = false;
   termios saved_modes_{};
 };

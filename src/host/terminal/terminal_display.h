@@ -1,19 +1,16 @@
 // src/host/terminal/ holds what stands in for the PC's screen and keyboard:
-// the terminal and stream displays, key decoding and the terminal given
-// back at an ending. It implements the display interface (host/display.h)
-// and uses only base/ and the host's interfaces.
+// the terminal and stream displays, key decoding, the terminal given back
+// at an ending and the pause for a key (host/pause.h). It implements the
+// display interface (host/display.h) and uses only base/ and the host's
+// interfaces.
 //
 // The terminal backend: the 80 x 25 screen model drawn at the top-left of
-// a terminal addressed through terminfo, keys read from it in raw mode.
+// a terminal addressed through terminfo (terminal_renderer.h makes the
+// bytes), keys read from it in raw mode (key_input.h).
 //
-// - CP437 codes show as their Unicode glyphs in a UTF-8 locale; elsewhere
-//   line drawing goes through the terminal's alternate character set and
-//   other glyphs become the nearest ASCII. No byte of the model ever
-//   reaches the terminal as itself unless it is a printable ASCII glyph.
-// - Colours: the 16 foregrounds (the bright ones as bright colours, or bold
-//   on an 8-colour terminal), the 8 backgrounds, blink.
-// - Only cells that changed since the last frame are sent; the visible
-//   cursor stands at the model's cursor (the pending column in column 80).
+// - Glyphs in UTF-8 when the locale is, else through the terminal's
+//   line-drawing set; only cells that changed since the last frame are
+//   sent, and the visible cursor stands at the model's cursor.
 // - At the end the screen stays as the model has it, nothing scrolled, and
 //   the cursor is left at the model's cursor: what runs next (the shell's
 //   prompt, the next program of a script) continues from there.
@@ -31,99 +28,16 @@
 
 #include <termios.h>
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "host/display.h"
 #include "host/terminal/frame.h"
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/key_input.h"
+#include "host/terminal/terminal_renderer.h"
 
 namespace routepik {
-
-// The terminfo strings and numbers the renderer uses. Strings are terminfo
-// templates (parameters expanded with tiparm); an empty one is missing.
-struct TermCaps {
-  std::string cup, sgr0, setaf, setab, setf, setb, bold, blink, rev;
-  std::string civis, cnorm, clear, smacs, rmacs, acsc, enacs, bel, flash;
-  int colors = 0;
-  bool am = false, xenl = false, bce = false;
-
-  // Reads the capabilities of the terminal type; padding is dropped. On
-  // failure (unknown type, no cursor addressing) returns nothing and sets
-  // *error to a one-line reason.
-  static std::optional<TermCaps> Load(const std::string& term, int fd,
-                                      std::string* error);
-};
-
-// How the glyphs of the model are written.
-enum class GlyphSet { kUtf8, kLineDrawing, kAscii };
-
-// Where giving the terminal back leaves its cursor.
-enum class CursorAtRelease {
-  kInPlace,      // where it stands (a child program takes over)
-  kModelCursor,  // at the cursor of the last frame (the program's end)
-  kBelowScreen,  // on the first column below the screen (signals, crashes)
-};
-
-// The words of the notice shown on a terminal of rows x cols that is too
-// small for the screen.
-std::vector<std::string> SmallTerminalNotice(int rows, int cols);
-
-// Turns frames into terminal bytes. Pure: it keeps what it believes the
-// terminal shows and appends bytes to a string.
-class TerminalRenderer {
- public:
-  TerminalRenderer(TermCaps caps, GlyphSet glyphs);
-
-  // The terminal's size in cells (what lies outside 80 x 25 is not used).
-  void SetTerminalSize(int rows, int cols);
-  // The terminal shows nothing known any more: the next Render clears it
-  // and draws every cell.
-  void Invalidate();
-  // Appends what brings the terminal from the last frame to this one.
-  void Render(const Frame& frame, std::string* out);
-  // Appends a cleared terminal with the words from its first row on,
-  // wrapped to lines that leave the terminal's last column free (a word
-  // wider than that is cut), as many lines as it has rows.
-  void RenderNotice(const std::vector<std::string>& words, std::string* out);
-  // Appends the bytes that leave the terminal in its plain state: default
-  // attributes, normal characters, visible cursor, placed as `where` says.
-  // Below the screen on a terminal of 25 rows is row 25 itself when it
-  // shows nothing, so that nothing above scrolls out of sight.
-  void RenderRelease(CursorAtRelease where, std::string* out);
-  // Appends the bell.
-  void RenderBell(std::string* out) const;
-  // The text of one model row as this glyph set writes it (no attributes,
-  // trailing blanks dropped), for the plain copy written on a terminal too
-  // small for the screen.
-  std::string PlainRow(const Frame& frame, int row) const;
-
-  const TermCaps& caps() const { return caps_; }
-
- private:
-  struct Glyph {
-    std::string text;
-    bool line_drawing = false;
-  };
-
-  void SetAttribute(uint8_t attr, std::string* out);
-  void SetLineDrawing(bool on, std::string* out);
-  void MoveTo(int row, int col, std::string* out);  // 1-based
-
-  TermCaps caps_;
-  std::array<Glyph, 256> glyphs_;
-  int rows_ = Frame::kRows;
-  int cols_ = Frame::kCols;
-  std::optional<Frame> shown_;
-  int attr_ = -1;  // -1: not known
-  bool line_drawing_ = false;
-  bool draws_lines_ = false;     // some glyph goes through the line-drawing set
-  int at_row_ = 0, at_col_ = 0;  // the terminal's cursor, 0: not known
-};
 
 class TerminalDisplay : public Display {
  public:
@@ -136,7 +50,7 @@ class TerminalDisplay : public Display {
   void Present(const CellBuffer& screen) override;
   std::string PollKey() override;
   void WaitForInput(int timeout_ms) override;
-  bool InputEnded() override { return input_ended_ && !decoder_.HasKey(); }
+  bool InputEnded() override { return input_.Ended() && !input_.HasKey(); }
   void Suspend() override;
   void Resume() override;
   // Asks the terminal for its cursor (ESC [ 6 n) and waits at most
@@ -155,26 +69,21 @@ class TerminalDisplay : public Display {
   void EnterRawMode();
   void UpdateSize();
   void Draw();  // the last frame, or the notice when too small
-  void ReadInput();
   void ServiceSignals();
-  void FlushLoneEsc();
-  void DropKeysAtTheNotice();
   void Send(const std::string& bytes);
   void Release(CursorAtRelease where);
   void ArmRestore();
 
   TerminalRenderer renderer_;
-  KeyDecoder decoder_;
+  KeyInput input_;
   termios saved_modes_;
   Frame last_;
   int bells_seen_ = -1;
   int rows_ = Frame::kRows, cols_ = Frame::kCols;
   bool too_small_ = false;
   bool notice_shown_ = false;
-  bool input_ended_ = false;
   bool suspended_ = false;
   bool finished_ = false;
-  int64_t last_byte_us_ = 0;
 };
 
 }  // namespace routepik

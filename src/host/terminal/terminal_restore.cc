@@ -57,4 +57,26 @@ void SetTerminalRestore(int fd, const termios& modes, std::string_view bytes) {
 
 void ClearTerminalRestore() { valid_copy.store(-1); }
 
+SavedTerminalRestore CurrentTerminalRestore() {
+  SavedTerminalRestore saved;
+  // Only the program's flow writes the copies: the valid one stays whole
+  // while it is read here.
+  const int which = valid_copy.load();
+  if (which < 0) return saved;
+  const RestoreInfo& info = restore_copies[which];
+  saved.armed = true;
+  saved.fd = info.fd;
+  saved.modes = info.modes;
+  saved.bytes.assign(info.bytes, info.length);
+  return saved;
+}
+
+void PutBackTerminalRestore(const SavedTerminalRestore& saved) {
+  if (saved.armed) {
+    SetTerminalRestore(saved.fd, saved.modes, saved.bytes);
+  } else {
+    ClearTerminalRestore();
+  }
+}
+
 }  // namespace routepik

@@ -5,6 +5,7 @@
 
 #include <termios.h>
 
+#include <string>
 #include <string_view>
 
 namespace routepik {
@@ -15,6 +16,18 @@ namespace routepik {
 void SetTerminalRestore(int fd, const termios& modes, std::string_view bytes);
 // The terminal is ours no more: an ending restores nothing.
 void ClearTerminalRestore();
+
+// What an ending would restore now, kept while something else holds the
+// terminal for a moment (a pause for a key), to be armed again after it.
+struct SavedTerminalRestore {
+  bool armed = false;
+  int fd = -1;
+  termios modes{};
+  std::string bytes;
+};
+SavedTerminalRestore CurrentTerminalRestore();
+// Arms what was saved again, or clears the restore when nothing was armed.
+void PutBackTerminalRestore(const SavedTerminalRestore& saved);
 
 }  // namespace routepik
 

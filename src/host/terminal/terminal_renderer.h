@@ -1,0 +1,110 @@
+// The terminal renderer: frames of the screen model turned into the bytes
+// that show them on a terminal addressed through terminfo. It does no I/O
+// (terminal_display.h sends what it gives); only TermCaps::Load reads the
+// terminal database.
+//
+// - CP437 codes show as their Unicode glyphs in a UTF-8 locale; elsewhere
+//   line drawing goes through the terminal's alternate character set and
+//   other glyphs become the nearest ASCII. No byte of the model ever
+//   reaches the terminal as itself unless it is a printable ASCII glyph.
+// - Colours: the 16 foregrounds (the bright ones as bright colours, or bold
+//   on an 8-colour terminal), the 8 backgrounds, blink.
+// - Only cells that changed since the last frame are sent; the cursor
+//   stands at the model's cursor (the pending column in column 80).
+#ifndef ROUTEPIK_HOST_TERMINAL_TERMINAL_RENDERER_H_
+#define ROUTEPIK_HOST_TERMINAL_TERMINAL_RENDERER_H_
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/terminal/frame.h"
+
+namespace routepik {
+
+// The terminfo strings and numbers the renderer uses. Strings are terminfo
+// templates (parameters expanded with tiparm); an empty one is missing.
+struct TermCaps {
+  std::string cup, sgr0, setaf, setab, setf, setb, bold, blink, rev;
+  std::string civis, cnorm, clear, smacs, rmacs, acsc, enacs, bel, flash;
+  int colors = 0;
+  bool am = false, xenl = false, bce = false;
+
+  // Reads the capabilities of the terminal type; padding is dropped. On
+  // failure (unknown type, no cursor addressing) returns nothing and sets
+  // *error to a one-line reason.
+  static std::optional<TermCaps> Load(const std::string& term, int fd,
+                                      std::string* error);
+};
+
+// How the glyphs of the model are written.
+enum class GlyphSet { kUtf8, kLineDrawing, kAscii };
+
+// Where giving the terminal back leaves its cursor.
+enum class CursorAtRelease {
+  kInPlace,      // where it stands (a child program takes over)
+  kModelCursor,  // at the cursor of the last frame (the program's end)
+  kBelowScreen,  // on the first column below the screen (signals, crashes)
+};
+
+// The words of the notice shown on a terminal of rows x cols that is too
+// small for the screen.
+std::vector<std::string> SmallTerminalNotice(int rows, int cols);
+
+// Turns frames into terminal bytes. Pure: it keeps what it believes the
+// terminal shows and appends bytes to a string.
+class TerminalRenderer {
+ public:
+  TerminalRenderer(TermCaps caps, GlyphSet glyphs);
+
+  // The terminal's size in cells (what lies outside 80 x 25 is not used).
+  void SetTerminalSize(int rows, int cols);
+  // The terminal shows nothing known any more: the next Render clears it
+  // and draws every cell.
+  void Invalidate();
+  // Appends what brings the terminal from the last frame to this one.
+  void Render(const Frame& frame, std::string* out);
+  // Appends a cleared terminal with the words from its first row on,
+  // wrapped to lines that leave the terminal's last column free (a word
+  // wider than that is cut), as many lines as it has rows.
+  void RenderNotice(const std::vector<std::string>& words, std::string* out);
+  // Appends the bytes that leave the terminal in its plain state: default
+  // attributes, normal characters, visible cursor, placed as `where` says.
+  // Below the screen on a terminal of 25 rows is row 25 itself when it
+  // shows nothing, so that nothing above scrolls out of sight.
+  void RenderRelease(CursorAtRelease where, std::string* out);
+  // Appends the bell.
+  void RenderBell(std::string* out) const;
+  // The text of one model row as this glyph set writes it (no attributes,
+  // trailing blanks dropped), for the plain copy written on a terminal too
+  // small for the screen.
+  std::string PlainRow(const Frame& frame, int row) const;
+
+  const TermCaps& caps() const { return caps_; }
+
+ private:
+  struct Glyph {
+    std::string text;
+    bool line_drawing = false;
+  };
+
+  void SetAttribute(uint8_t attr, std::string* out);
+  void SetLineDrawing(bool on, std::string* out);
+  void MoveTo(int row, int col, std::string* out);  // 1-based
+
+  TermCaps caps_;
+  std::array<Glyph, 256> glyphs_;
+  int rows_ = Frame::kRows;
+  int cols_ = Frame::kCols;
+  std::optional<Frame> shown_;
+  int attr_ = -1;  // -1: not known
+  bool line_drawing_ = false;
+  bool draws_lines_ = false;     // some glyph goes through the line-drawing set
+  int at_row_ = 0, at_col_ = 0;  // the terminal's cursor, 0: not known
+};
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_HOST_TERMINAL_TERMINAL_RENDERER_H_

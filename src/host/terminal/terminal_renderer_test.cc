@@ -1,0 +1,324 @@
+#include "host/terminal/terminal_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "base/cp437.h"
+#include "host/terminal/frame.h"
+
+namespace routepik {
+namespace {
+
+// The capabilities of an xterm-like terminal, written out here so the
+// tests do not depend on the machine's terminal database.
+TermCaps XtermCaps(int colors) {
+  TermCaps caps;
+  caps.cup = "\x1b[%i%p1%d;%p2%dH";
+  caps.sgr0 = "\x1b[m";
+  caps.setaf = colors >= 16 ? "\x1b[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m"
+                            : "\x1b[3%p1%dm";
+  caps.setab = "\x1b[4%p1%dm";
+  caps.bold = "\x1b[1m";
+  caps.blink = "\x1b[5m";
+  caps.rev = "\x1b[7m";
+  caps.cnorm = "\x1b[?25h";
+  caps.clear = "\x1b[H\x1b[2J";
+  caps.smacs = "\x0e";
+  caps.rmacs = "\x0f";
+  caps.acsc = "00``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  caps.bel = "\a";
+  caps.colors = colors;
+  caps.am = true;
+  caps.xenl = true;
+  caps.bce = true;
+  return caps;
+}
+
+// Everything up to and including the first full draw.
+std::string Draw(TerminalRenderer* renderer, const Frame& frame) {
+  std::string out;
+  renderer->Render(frame, &out);
+  return out;
+}
+
+TEST(TerminalRendererTest, FirstDrawClearsInLightGreyOnBlack) {
+  TerminalRenderer renderer(XtermCaps(256), GlyphSet::kUtf8);
+  Frame blank;
+  EXPECT_EQ(Draw(&renderer, blank),
+            "\x1b[m\x1b[?25h"         // plain, cursor visible
+            "\x1b[m\x1b[37m\x1b[40m"  // 7 on 0
+            "\x1b[H\x1b[2J");         // cleared; cursor already home
+  // Nothing changed: nothing is sent.
+  EXPECT_EQ(Draw(&renderer, blank), "");
+}
+
+TEST(TerminalRendererTest, SendsOnlyChangedCellsAndTheCursor) {
+  TerminalRenderer renderer(XtermCaps(256), GlyphSet::kUtf8);
+  Frame frame;
+  Draw(&renderer, frame);
+
+  frame.At(3, 10) = {'A', 0x07};
+  frame.At(3, 11) = {'B', 0x07};
+  frame.At(20, 1) = {'C', 0x07};
+  frame.cursor_row = 20;
+  frame.cursor_col = 2;
+  // One move for the run on row 3, one for row 20, and the cursor is
+  // already where the model has it.
+  EXPECT_EQ(Draw(&renderer, frame), "\x1b[3;10HAB\x1b[20;1HC");
+
+  frame.At(3, 11) = {'b', 0x07};
+  frame.cursor_row = 1;
+  frame.cursor_col = 1;
+  EXPECT_EQ(Draw(&renderer, frame), "\x1b[3;11Hb\x1b[1;1H");
+
+  // A short gap of unchanged cells is written again, a long one jumped.
+  frame.At(7, 1) = {'a', 0x07};
+  frame.At(7, 5) = {'b', 0x07};
+  frame.At(7, 30) = {'c', 0x07};
+  EXPECT_EQ(Draw(&renderer, frame), "\x1b[7;1Ha   b\x1b[7;30Hc\x1b[1;1H");
+
+  // The pending column shows in column 80.
+  frame.cursor_row = 5;
+  frame.cursor_col = 81;
+  EXPECT_EQ(Draw(&renderer, frame), "\x1b[5;80H");
+}
+
+TEST(TerminalRendererTest, ColoursOfTheProgramsPairs) {
+  struct ColourCase {
+    uint8_t attr;
+    int colors;
+    std::string sgr;
+  };
+  const ColourCase cases[] = {
+      {0x1B, 256, "\x1b[m\x1b[96m\x1b[44m"},         // 11 on 1
+      {0x1B, 8, "\x1b[m\x1b[1m\x1b[36m\x1b[44m"},    // bold on 8
+      {0x31, 256, "\x1b[m\x1b[34m\x1b[46m"},         // 1 on 11
+      {0x30, 256, "\x1b[m\x1b[30m\x1b[46m"},         // 0 on 11
+      {0x9E, 256, "\x1b[m\x1b[93m\x1b[44m\x1b[5m"},  // 30 on 1
+      {0x9E, 8, "\x1b[m\x1b[1m\x1b[33m\x1b[44m\x1b[5m"},
+      {0x4C, 16, "\x1b[m\x1b[91m\x1b[41m"},  // 12 on 4
+  };
+  for (const ColourCase& c : cases) {
+    TerminalRenderer renderer(XtermCaps(c.colors), GlyphSet::kUtf8);
+    Frame frame;
+    Draw(&renderer, frame);
+    frame.At(1, 1) = {'x', c.attr};
+    EXPECT_EQ(Draw(&renderer, frame), c.sgr + "x\x1b[1;1H")
+        << int{c.attr} << " on " << c.colors;
+  }
+}
+
+TEST(TerminalRendererTest, GlyphsOfEachLocale) {
+  Frame frame;
+  frame.At(1, 1) = {179, 0x07};  // │
+  frame.At(1, 2) = {196, 0x07};  // ─
+  frame.At(1, 3) = {'a', 0x07};
+  frame.At(1, 4) = {27, 0x07};   // the picture of ESC, never ESC itself
+  frame.At(1, 5) = {219, 0x07};  // █
+  struct GlyphCase {
+    GlyphSet set;
+    std::string row;
+  };
+  const GlyphCase cases[] = {
+      {GlyphSet::kUtf8,
+       "\xe2\x94\x82\xe2\x94\x80"
+       "a\xe2\x86\x90\xe2\x96\x88"},
+      {GlyphSet::kLineDrawing,
+       "\x0exq\x0f"
+       "a<\x0e"
+       "0"},
+      {GlyphSet::kAscii, "|-a<#"},
+  };
+  for (const GlyphCase& c : cases) {
+    TerminalRenderer renderer(XtermCaps(256), c.set);
+    std::string out = Draw(&renderer, frame);
+    EXPECT_NE(out.find(c.row), std::string::npos)
+        << static_cast<int>(c.set) << ": " << out;
+  }
+}
+
+// screen and tmux shift into the line-drawing set with SO only once it has
+// been designated (enacs); without that, frames show as the letters lqqk.
+TEST(TerminalRendererTest, LineDrawingSetIsDesignatedBeforeUse) {
+  TermCaps caps = XtermCaps(8);
+  caps.enacs = "\x1b(B\x1b)0";
+  Frame frame;
+  frame.At(1, 1) = {218, 0x07};  // ┌
+  const struct {
+    GlyphSet set;
+    bool designated;
+  } cases[] = {{GlyphSet::kLineDrawing, true},
+               {GlyphSet::kUtf8, false},
+               {GlyphSet::kAscii, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.set));
+    TerminalRenderer renderer(caps, c.set);
+    std::string out = Draw(&renderer, frame);
+    size_t enacs = out.find(caps.enacs);
+    EXPECT_EQ(enacs != std::string::npos, c.designated) << out;
+    if (c.designated) {
+      EXPECT_LT(enacs, out.find('\x0e')) << out;
+    }
+    // Drawn again from scratch (a resize, a child program), again first.
+    renderer.Invalidate();
+    EXPECT_EQ(Draw(&renderer, frame).find(caps.enacs) != std::string::npos,
+              c.designated);
+  }
+}
+
+TEST(TerminalRendererTest, NoCodeReachesTheTerminalAsAControlByte) {
+  // With every capability but line drawing empty, the output is glyphs
+  // alone.
+  Frame frame;
+  for (size_t code = 0; code < 256; ++code) {
+    frame.cells[code] = {static_cast<uint8_t>(code), 0x07};
+  }
+  TermCaps caps;
+  caps.smacs = "\x0e";
+  caps.rmacs = "\x0f";
+  caps.acsc = XtermCaps(8).acsc;
+  for (GlyphSet set : {GlyphSet::kLineDrawing, GlyphSet::kAscii}) {
+    TerminalRenderer renderer(caps, set);
+    for (const char byte : Draw(&renderer, frame)) {
+      const auto b = static_cast<unsigned char>(byte);
+      EXPECT_TRUE((b >= 32 && b < 127) || b == 0x0e || b == 0x0f)
+          << static_cast<int>(set) << " byte " << int{b};
+    }
+  }
+  TerminalRenderer renderer(TermCaps{}, GlyphSet::kUtf8);
+  std::string expected;
+  for (int code = 0; code < 256; ++code) {
+    AppendUtf8(GlyphOf(static_cast<unsigned char>(code)), &expected);
+  }
+  // Rows of 80 wrap at the edge of an 80-column terminal by themselves.
+  std::string out = Draw(&renderer, frame);
+  EXPECT_EQ(out.substr(0, expected.size()), expected);
+}
+
+TEST(TerminalRendererTest, BottomRightCellOfAWrappingTerminalIsNotWritten) {
+  TermCaps caps = XtermCaps(8);
+  caps.xenl = false;
+  Frame frame;
+  frame.At(25, 80) = {'Z', 0x07};
+  frame.At(25, 79) = {'Y', 0x07};
+  TerminalRenderer exact(caps, GlyphSet::kAscii);
+  Draw(&exact, Frame{});
+  EXPECT_EQ(Draw(&exact, frame), "\x1b[25;79HY\x1b[1;1H");
+  // A larger terminal has room for it.
+  TerminalRenderer larger(caps, GlyphSet::kAscii);
+  larger.SetTerminalSize(30, 100);
+  Draw(&larger, Frame{});
+  EXPECT_EQ(Draw(&larger, frame), "\x1b[25;79HYZ\x1b[1;1H");
+}
+
+TEST(TerminalRendererTest, NoticeAndRelease) {
+  TerminalRenderer renderer(XtermCaps(256), GlyphSet::kUtf8);
+  renderer.SetTerminalSize(20, 12);
+  std::string out;
+  renderer.RenderNotice({"Needs", "80 x 25", "here"}, &out);
+  EXPECT_EQ(out, "\x1b[m\x1b[H\x1b[2JNeeds\x1b[2;1H80 x 25\x1b[3;1Hhere");
+  // After the notice everything is drawn again from a cleared terminal.
+  renderer.SetTerminalSize(30, 100);
+  EXPECT_NE(Draw(&renderer, Frame{}).find("\x1b[H\x1b[2J"), std::string::npos);
+
+  out.clear();
+  renderer.RenderRelease(CursorAtRelease::kBelowScreen, &out);
+  EXPECT_EQ(out, "\x1b[m\x1b[?25h\x1b[26;1H");
+}
+
+// The notice fits every width from 20 columns on, whole, without touching
+// the last column; a size is never split.
+TEST(TerminalRendererTest, SmallTerminalNoticeFitsItsWidth) {
+  const std::string kWhole =
+      "This program needs a terminal of 80 x 25; this one is ";
+  for (int cols = 20; cols <= 100; ++cols) {
+    for (int rows : {6, 20, 24}) {
+      if (cols >= 80 && rows >= 25) continue;
+      SCOPED_TRACE(::testing::Message() << cols << " x " << rows);
+      TerminalRenderer renderer(XtermCaps(256), GlyphSet::kUtf8);
+      renderer.SetTerminalSize(rows, cols);
+      std::string out;
+      renderer.RenderNotice(SmallTerminalNotice(rows, cols), &out);
+      const std::string prefix = "\x1b[m\x1b[H\x1b[2J";
+      ASSERT_EQ(out.substr(0, prefix.size()), prefix);
+      std::string joined;
+      size_t pos = prefix.size();
+      for (int row = 1; pos < out.size(); ++row) {
+        std::string move = "\x1b[" + std::to_string(row + 1) + ";1H";
+        size_t next = out.find(move, pos);
+        std::string line = out.substr(pos, next - pos);
+        EXPECT_LE(line.size(), static_cast<size_t>(cols - 1)) << line;
+        EXPECT_LE(row, rows);
+        joined += (joined.empty() ? "" : " ") + line;
+        pos = next == std::string::npos ? out.size() : next + move.size();
+      }
+      EXPECT_EQ(joined, kWhole + std::to_string(cols) + " x " +
+                            std::to_string(rows) + ". Please enlarge it.");
+    }
+  }
+}
+
+// The program's end leaves the cursor where the model has it, on a
+// terminal of 25 rows as on a taller one, and sends nothing that scrolls.
+TEST(TerminalRendererTest, EndLeavesTheCursorAtTheModelsCursor) {
+  struct Case {
+    const char* name;
+    int rows;
+    int cursor_row, cursor_col;
+    const char* expected_tail;
+  };
+  const Case cases[] = {
+      {"error exit, 25 rows", 25, 6, 1, "\x1b[6;1H"},
+      {"error exit, 40 rows", 40, 6, 1, "\x1b[6;1H"},
+      {"completed open", 25, 1, 1, "\x1b[1;1H"},
+      {"usage prompt", 25, 24, 55, "\x1b[24;55H"},
+      {"status line, pending column", 25, 25, 81, "\x1b[25;80H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalRenderer renderer(XtermCaps(256), GlyphSet::kAscii);
+    renderer.SetTerminalSize(c.rows, 80);
+    Frame frame;
+    frame.At(2, 1) = Cell{'E', 7};
+    frame.At(25, 80) = Cell{'Z', 0x1B};
+    frame.cursor_row = c.cursor_row;
+    frame.cursor_col = c.cursor_col;
+    Draw(&renderer, frame);
+    std::string out;
+    renderer.RenderRelease(CursorAtRelease::kModelCursor, &out);
+    EXPECT_EQ(out, std::string("\x1b[m\x1b[?25h") + c.expected_tail);
+  }
+}
+
+// On a terminal of exactly 25 rows the prompt that follows a signal must
+// not scroll the screen's first row away: an empty row 25 takes it; a row 25 in use
+// (text, or a coloured background) is kept by a line end below it.
+TEST(TerminalRendererTest, ReleaseOnTwentyFiveRowsKeepsRowOne) {
+  struct Case {
+    const char* name;
+    Cell row25_cell;  // written into column 40 of row 25
+    const char* expected_tail;
+  };
+  const Case cases[] = {
+      {"empty row 25", Cell{32, 7}, "\x1b[25;1H"},
+      {"text on row 25", Cell{'P', 7}, "\x1b[25;1H\r\n"},
+      {"blue row 25", Cell{32, 0x1B}, "\x1b[25;1H\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalRenderer renderer(XtermCaps(256), GlyphSet::kAscii);
+    renderer.SetTerminalSize(25, 80);
+    Frame frame;
+    frame.At(1, 1) = Cell{'R', 7};
+    frame.At(25, 40) = c.row25_cell;
+    Draw(&renderer, frame);
+    std::string out;
+    renderer.RenderRelease(CursorAtRelease::kBelowScreen, &out);
+    EXPECT_EQ(out, std::string("\x1b[m\x1b[?25h") + c.expected_tail);
+  }
+}
+
+}  // namespace
+}  // namespace routepik
