@@ -1,7 +1,5 @@
 #include "assoc/assoc_command.h"
 
-#include <signal.h>
-
 #include <iostream>
 
 #include "assoc/editor_session.h"
@@ -13,6 +11,7 @@
 #include "base/failure.h"
 #include "console/text_file.h"
 #include "host/drive_map.h"
+#include "host/endings.h"
 
 namespace routepik {
 namespace {
@@ -177,8 +176,7 @@ int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io) {
 int RoutepikAssoc(const std::vector<std::string>& args) {
   // A write to a closed pipe or past a file-size limit fails as a disk
   // error instead of ending the program.
-  ::signal(SIGPIPE, SIG_IGN);
-  ::signal(SIGXFSZ, SIG_IGN);
+  InstallEndingTable();
   AssocIo io;
   io.out = &std::cout;
   io.err = &std::cerr;

@@ -1,12 +1,6 @@
 #include "assoc/editor_session.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -16,6 +10,8 @@
 #include "base/console_text.h"
 #include "base/cp437.h"
 #include "console/text.h"
+#include "host/environment.h"
+#include "host/file_system.h"
 #include "host/process.h"
 #include "openwith/association_file.h"
 #include "openwith/association_lock.h"
@@ -83,32 +79,39 @@ int NoChange(CommandContext& c, const KindFile& f) {
   return kDone;
 }
 
-std::optional<timespec> ModifiedAt(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return st.st_mtim;
+std::optional<int64_t> ModifiedAt(const std::string& path) {
+  HostStat st;
+  if (CurrentFileSystem().Stat(path, &st) != 0 || !st.exists) {
+    return std::nullopt;
+  }
+  return st.modified_nanoseconds;
 }
 
-// Where PATH finds a program, as execvp would look.
-std::optional<std::string> OnPath(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t colon = dirs.find(':', start);
-    if (colon == std::string::npos) colon = dirs.size();
-    std::string dir = dirs.substr(start, colon - start);
-    start = colon + 1;
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + name;
-    struct stat st;
-    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
+// The whole of a host file; nullopt when it cannot be read.
+std::optional<std::string> ReadWhole(const std::string& path) {
+  FileSystem& fs = CurrentFileSystem();
+  ScopedFd fd(fs, fs.Open(path, OpenMode::kRead));
+  if (!fd.valid()) return std::nullopt;
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const int64_t got = fs.Read(fd.get(), buffer, sizeof buffer);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
   }
-  return std::nullopt;
+  return bytes;
+}
+
+// Writes all of bytes to an open handle; false when it cannot.
+bool WriteWhole(int fd, std::string_view bytes) {
+  FileSystem& fs = CurrentFileSystem();
+  while (!bytes.empty()) {
+    const int64_t put = fs.Write(fd, bytes.data(), bytes.size());
+    if (put <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+  return true;
 }
 
 std::vector<std::string> WordsAtBlanks(const std::string& text) {
@@ -139,26 +142,23 @@ int EditKind(CommandContext& c) {
     return kRefused;
   }
   const std::string form = FormOf(base);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string form_path =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-      "/routepik-assoc-XXXXXX.txt";
-  const int fd = ::mkstemps(form_path.data(), 4);
-  if (fd < 0) {
-    return c.Refuse("cannot make a file for the form in " + form_path);
+  FileSystem& fs = CurrentFileSystem();
+  std::string form_path;
+  ScopedFd form_file(
+      fs, fs.CreateTemporaryFile("routepik-assoc", ".txt", &form_path));
+  if (!form_file.valid()) {
+    return c.Refuse("cannot make a file for the form in the directory for "
+                    "temporary files");
   }
-  ::close(fd);
   struct Remover {
     std::string path;
-    ~Remover() { ::unlink(path.c_str()); }
+    ~Remover() { CurrentFileSystem().Unlink(path); }
   } remover{form_path};
-  {
-    std::ofstream write(form_path, std::ios::binary | std::ios::trunc);
-    write << form;
-    if (!write) return c.Refuse("cannot write the form to " + form_path);
+  if (!WriteWhole(form_file.get(), form) || form_file.Close() != 0) {
+    return c.Refuse("cannot write the form to " + form_path);
   }
   for (;;) {
-    const std::optional<timespec> before = ModifiedAt(form_path);
+    const std::optional<int64_t> before = ModifiedAt(form_path);
     const int code = c.io().run_editor ? c.io().run_editor(form_path) : -1;
     if (code != 0) {
       return c.Refuse((code < 0 ? std::string("the editor could not be started")
@@ -166,15 +166,11 @@ int EditKind(CommandContext& c) {
                                       std::to_string(code)) +
                       ": " + ShownText(base.FileName()) + " is left as it was");
     }
-    std::ifstream read(form_path, std::ios::binary);
-    const std::string edited((std::istreambuf_iterator<char>(read)),
-                             std::istreambuf_iterator<char>());
+    const std::string edited = ReadWhole(form_path).value_or("");
     // A form saved unchanged still takes the mends it shows (a line
     // without a placement character taken as none).
-    const std::optional<timespec> after = ModifiedAt(form_path);
-    const bool saved = edited != form || !before || !after ||
-                       before->tv_sec != after->tv_sec ||
-                       before->tv_nsec != after->tv_nsec;
+    const std::optional<int64_t> after = ModifiedAt(form_path);
+    const bool saved = edited != form || !before || !after || *before != *after;
     if (!saved) return NoChange(c, base);
     const ParsedForm parsed = ParseForm(edited, false);
     if (!parsed.problems.empty()) {
@@ -225,12 +221,12 @@ int EditKind(CommandContext& c) {
 int RunEditor(const std::string& host_path, std::ostream& err) {
   std::vector<std::string> words;
   for (const char* variable : {"VISUAL", "EDITOR"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr) words = WordsAtBlanks(value);
+    const std::optional<std::string> value = GetEnvironment(variable);
+    if (value) words = WordsAtBlanks(*value);
     if (!words.empty()) break;
   }
-  if (words.empty()) words = {OnPath("editor") ? "editor" : "vi"};
-  std::optional<std::string> program = OnPath(words[0]);
+  if (words.empty()) words = {FindProgramOnPath("editor") ? "editor" : "vi"};
+  std::optional<std::string> program = FindProgramOnPath(words[0]);
   if (!program) {
     err << "routepik-assoc: the editor " << QuotedName(words[0])
         << " is not on PATH\n";

@@ -1,7 +1,6 @@
 #include "assoc/install_directory.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "assoc/terminal_text.h"
 #include "base/console_text.h"
@@ -12,6 +11,7 @@
 #include "console/text_file.h"
 #include "fmopen/fm_open.h"
 #include "host/dos_directory.h"
+#include "host/environment.h"
 #include "host/file_system.h"
 #include "shell/command_line.h"
 
@@ -141,16 +141,16 @@ std::optional<std::string> DosDirectoryOf(const std::string& text,
 
 std::optional<InstallDirectory> FindInstallDirectory(
     const std::optional<std::string>& dir_option, std::string* why) {
-  const char* fm_env = std::getenv("ROUTEPIK_FMDIR");
+  const std::string fm_env = GetEnvironment("ROUTEPIK_FMDIR").value_or("");
   std::string fm_host;
-  if (fm_env != nullptr && *fm_env != '\0') {
+  if (!fm_env.empty()) {
     fm_host = FileManagerHostDirectory(fm_env).value_or("");
   }
   std::optional<std::string> named = dir_option;
   std::string from = "--dir";
   if (!named) {
-    const char* env = std::getenv("ROUTEPIK_INSTDIR");
-    if (env != nullptr && *env != '\0') {
+    const std::string env = GetEnvironment("ROUTEPIK_INSTDIR").value_or("");
+    if (!env.empty()) {
       named = env;
       from = "ROUTEPIK_INSTDIR";
     }
@@ -163,7 +163,7 @@ std::optional<InstallDirectory> FindInstallDirectory(
     }
     return InstallDirectory{*dos, fm_host, {}};
   }
-  if (fm_env == nullptr || *fm_env == '\0') {
+  if (fm_env.empty()) {
     *why =
         "no install directory: give --dir DIR, set ROUTEPIK_INSTDIR to it, or "
         "set ROUTEPIK_FMDIR to the file-manager directory whose hook scripts "

@@ -1,10 +1,5 @@
 #include "fmopen/fm_open.h"
 
-#include <errno.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +14,11 @@
 #include "console/text.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
+#include "host/environment.h"
 #include "host/file_system.h"
+#include "host/host_path.h"
 #include "host/pause.h"
+#include "host/process.h"
 #include "shell/batch_file.h"
 #include "shell/interpreter.h"
 #include "shell/program_search.h"
@@ -40,8 +38,7 @@ constexpr size_t kMaxDosPathLength = 129;
 // Inside a file manager the message would vanish with the command screen:
 // it stays until a key is pressed, as the file manager's own screen does.
 void PauseAtTerminal() {
-  const char* pause = std::getenv("ROUTEPIK_PAUSE");
-  if (pause != nullptr && std::string(pause) == "0") return;
+  if (GetEnvironment("ROUTEPIK_PAUSE") == "0") return;
   PauseForAnyKey("Press any key to return");
 }
 
@@ -91,52 +88,28 @@ bool SameFile(const HostStat& a, const HostStat& b) {
 // Starts ROUTEPIK_FALLBACK on the file in place of fm-open. Returns only
 // when it is not set (false) or cannot be started (true, *why says why).
 bool RunFallback(const std::string& host_path, std::string* why) {
-  const char* text = std::getenv("ROUTEPIK_FALLBACK");
-  if (text == nullptr) return false;
-  std::vector<std::string> words = FallbackWords(text);
+  const std::optional<std::string> text = GetEnvironment("ROUTEPIK_FALLBACK");
+  if (!text) return false;
+  std::vector<std::string> words = FallbackWords(*text);
   if (words.empty()) return false;
   // A relative path that begins with "-" would be taken for an option.
   words.push_back(host_path[0] == '-' ? "./" + host_path : host_path);
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
   // An opener that comes back to fm-open (rifle matching the same rule)
   // ends there instead of going round.
-  ::unsetenv("ROUTEPIK_FALLBACK");
+  SetEnvironment("ROUTEPIK_FALLBACK", std::nullopt);
   std::fflush(nullptr);
-  ::execvp(argv[0], argv.data());
-  const int err = errno;
+  const std::string reason = RunInPlaceOfThisProcess(words);
   *why = "cannot start the fallback opener " + QuotedName(words[0]) + ": " +
-         ::strerror(err);
+         reason;
   return true;
 }
 
 }  // namespace
 
 std::string AbsoluteHostPath(const std::string& path) {
-  std::string full = path;
-  if (full.empty() || full[0] != '/') {
-    std::string cwd;
-    CurrentFileSystem().CurrentDirectory(&cwd);
-    full = cwd + "/" + full;
-  }
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= full.size()) {
-    size_t slash = full.find('/', start);
-    if (slash == std::string::npos) slash = full.size();
-    std::string part = full.substr(start, slash - start);
-    start = slash + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
-  std::string out;
-  for (const std::string& part : parts) out += "/" + part;
-  return out.empty() ? "/" : out;
+  std::string cwd;
+  if (!IsAbsoluteHostPath(path)) CurrentFileSystem().CurrentDirectory(&cwd);
+  return NormalHostPath(path, cwd);
 }
 
 std::optional<std::string> FileManagerHostDirectory(const std::string& dir) {
@@ -343,8 +316,8 @@ int FileManagerOpen(const std::vector<std::string>& args) {
   std::string fm_dir;
   if (args.size() == 2) {
     fm_dir = args[1];
-  } else if (const char* env = std::getenv("ROUTEPIK_FMDIR")) {
-    fm_dir = env;
+  } else if (std::optional<std::string> env = GetEnvironment("ROUTEPIK_FMDIR")) {
+    fm_dir = *env;
   }
   if (fm_dir.empty()) {
     Say("no file-manager directory: give FMDIR or set ROUTEPIK_FMDIR");

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace routepik {
@@ -55,6 +56,8 @@ struct HostStat {
   uint64_t volume = 0;
   uint64_t file_index = 0;
   int64_t size = 0;
+  // When its data last changed, in nanoseconds on the host's clock.
+  int64_t modified_nanoseconds = 0;
 };
 
 class FileSystem {
@@ -81,6 +84,13 @@ class FileSystem {
   virtual int ChangeDirectory(const std::string& path) = 0;
   virtual int CurrentDirectory(std::string* path) = 0;
   virtual int Chmod(const std::string& path, FilePermissions permissions) = 0;
+  // Creates a new file that only this user may read and write, in the
+  // host's directory for temporary files, named after `stem` with a few
+  // characters of its own and `suffix`; *path is its name. Returns a
+  // handle open for writing.
+  virtual int CreateTemporaryFile(std::string_view stem,
+                                  std::string_view suffix,
+                                  std::string* path) = 0;
   // Waits until this process holds the lock of an open file, for writing
   // (exclusive) or not; closing the handle releases it.
   virtual int Lock(int fd, bool exclusive) = 0;

@@ -6,6 +6,7 @@
 #define ROUTEPIK_HOST_PROCESS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,19 @@ class ProcessStarter {
   virtual ProcessResult Run(const ProcessRequest& request) = 0;
 };
 
+
+// Runs a program in place of this process, as a shell's exec would: the
+// first word is the program, found on PATH unless it holds a separator,
+// the others its arguments; it gets the environment and the signal
+// dispositions this process started with. Returns only when the program
+// cannot be started, with the host's words for why.
+std::string RunInPlaceOfThisProcess(const std::vector<std::string>& words);
+
+// Where the host's search finds a program by its name, as RunInPlace and
+// a shell would look: a name holding a separator is taken as it is; others
+// are looked for in each directory of PATH (an empty entry is the current
+// directory) as a regular file this user may run. nullopt when none is.
+std::optional<std::string> FindProgramOnPath(const std::string& name);
 
 // The number the host knows this process by.
 int64_t CurrentProcessId();

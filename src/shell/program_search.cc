@@ -1,14 +1,15 @@
 #include "shell/program_search.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "host/dos_directory.h"
+#include "host/environment.h"
 #include "host/file_system.h"
+#include "host/host_path.h"
 #include "shell/command_line.h"
 
 namespace routepik {
@@ -74,16 +75,11 @@ std::vector<std::string> SearchDirectories() {
   std::vector<std::string> dirs;
   std::string cwd;
   if (CurrentFileSystem().CurrentDirectory(&cwd) == 0) dirs.push_back(cwd);
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return dirs;
-  std::string_view rest = path;
-  while (true) {
-    size_t colon = rest.find(':');
-    std::string dir(rest.substr(0, colon));
+  const std::optional<std::string> path = GetEnvironment("PATH");
+  if (!path) return dirs;
+  for (std::string dir : SplitHostPathList(*path)) {
     if (dir.empty()) dir = cwd;  // an empty entry is the current directory
     if (!dir.empty()) dirs.push_back(dir);
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
   }
   return dirs;
 }

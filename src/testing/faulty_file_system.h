@@ -115,6 +115,11 @@ class FaultyFileSystem : public FileSystem {
     if (int err = Trip(Op::kChmod)) return -err;
     return base_.Chmod(path, permissions);
   }
+  int CreateTemporaryFile(std::string_view stem, std::string_view suffix,
+                          std::string* path) override {
+    if (int err = Trip(Op::kOpenForWriting)) return -err;
+    return base_.CreateTemporaryFile(stem, suffix, path);
+  }
   int Lock(int fd, bool exclusive) override {
     if (int err = Trip(Op::kLock)) return -err;
     return base_.Lock(fd, exclusive);

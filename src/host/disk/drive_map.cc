@@ -1,15 +1,13 @@
 #include "host/drive_map.h"
 
-#include <limits.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 #include "base/cp437.h"
 #include "host/dos_directory.h"
+#include "host/environment.h"
 #include "host/file_system.h"
+#include "host/host_path.h"
 
 namespace routepik {
 namespace {
@@ -41,46 +39,18 @@ std::string NormalRoot(const std::string& root) {
   return out;
 }
 
-// The rest of `path` below `root`, or nullopt when root does not hold it.
-std::optional<std::string> Below(const std::string& root,
-                                 const std::string& path) {
-  if (root == "/") {
-    if (path.empty() || path[0] != '/') return std::nullopt;
-    return path.substr(1);
-  }
-  if (path == root) return std::string();
-  if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-      path[root.size()] == '/') {
-    return path.substr(root.size() + 1);
-  }
-  return std::nullopt;
-}
-
 // The host's current directory is canonical, so a root reached through a
 // symbolic link is compared in its canonical form as well.
 std::string CanonicalRoot(const std::string& root) {
-  char buf[PATH_MAX];
-  if (::realpath(root.c_str(), buf) == nullptr) return root;
-  return buf;
-}
-
-std::vector<std::string> SplitParts(const std::string& rest) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t slash = rest.find('/', start);
-    if (slash == std::string::npos) slash = rest.size();
-    if (slash > start) parts.push_back(rest.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return parts;
+  std::string resolved;
+  if (CurrentFileSystem().ResolveLinks(root, &resolved) != 0) return root;
+  return resolved;
 }
 
 }  // namespace
 
 void LoadDriveMap() {
-  const char* value = std::getenv("ROUTEPIK_DRIVES");
-  SetDriveMap(value == nullptr ? "" : value);
+  SetDriveMap(GetEnvironment("ROUTEPIK_DRIVES").value_or(""));
 }
 
 void SetDriveMap(const std::string& map_text) {
@@ -141,7 +111,7 @@ static char CurrentDriveAndRest(std::string* rest,
   size_t best_length = 0;
   for (const DriveMapping& d : Drives()) {
     for (const std::string& root : {d.root, CanonicalRoot(d.root)}) {
-      auto below = Below(root, cwd);
+      auto below = HostPathBelow(root, cwd);
       if (!below) continue;
       if (best == 0 || root.size() > best_length) {
         best = d.letter;
@@ -164,11 +134,11 @@ std::vector<std::string> CurrentDirectoryParts(char drive) {
   if (current != 0 && current == drive) {
     // Each directory under its DOS name, as the directory above it lists it.
     std::vector<std::string> parts;
-    for (const std::string& part : SplitParts(rest)) {
+    for (const std::string& part : HostPathParts(rest)) {
       std::optional<std::string> dos =
           DosNameOfHostName(CurrentFileSystem(), dir, part);
       parts.push_back(dos ? *dos : FoldDosName(Utf8ToCp437(part)));
-      dir = dir == "/" ? dir + part : dir + "/" + part;
+      dir = JoinHostPath(dir, part);
     }
     return parts;
   }

@@ -79,6 +79,9 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
   st->volume = static_cast<uint64_t>(s.st_dev);
   st->file_index = static_cast<uint64_t>(s.st_ino);
   st->size = static_cast<int64_t>(s.st_size);
+  st->modified_nanoseconds =
+      static_cast<int64_t>(s.st_mtim.tv_sec) * 1'000'000'000 +
+      static_cast<int64_t>(s.st_mtim.tv_nsec);
   return 0;
 }
 
@@ -148,6 +151,19 @@ int PosixFileSystem::CurrentDirectory(std::string* path) {
 int PosixFileSystem::Chmod(const std::string& path,
                            FilePermissions permissions) {
   return Result(::chmod(path.c_str(), static_cast<mode_t>(permissions)));
+}
+
+int PosixFileSystem::CreateTemporaryFile(std::string_view stem,
+                                         std::string_view suffix,
+                                         std::string* path) {
+  const char* tmp = ::getenv("TMPDIR");
+  std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                     "/" + std::string(stem) + "-XXXXXX" + std::string(suffix);
+  const int fd = ::mkostemps(name.data(), static_cast<int>(suffix.size()),
+                             O_CLOEXEC);
+  if (fd < 0) return ResultOfSystemError(errno);
+  *path = name;
+  return fd;
 }
 
 int PosixFileSystem::Lock(int fd, bool exclusive) {

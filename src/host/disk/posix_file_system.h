@@ -9,6 +9,7 @@
 #define ROUTEPIK_HOST_DISK_POSIX_FILE_SYSTEM_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/file_system.h"
@@ -32,6 +33,8 @@ class PosixFileSystem : public FileSystem {
   int ChangeDirectory(const std::string& path) override;
   int CurrentDirectory(std::string* path) override;
   int Chmod(const std::string& path, FilePermissions permissions) override;
+  int CreateTemporaryFile(std::string_view stem, std::string_view suffix,
+                          std::string* path) override;
   int Lock(int fd, bool exclusive) override;
   int ResolveLinks(const std::string& path, std::string* resolved) override;
 };

@@ -6,7 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/environment.h"
+#include "host/file_system.h"
 #include "host/host.h"
+#include "host/host_path.h"
 #include "host/process/signals.h"
 #include "host/system_error.h"
 
@@ -114,6 +121,45 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGQUIT, &old_quit, nullptr);
   return result;
+}
+
+std::string RunInPlaceOfThisProcess(const std::vector<std::string>& words) {
+  if (words.empty()) return std::strerror(ENOENT);
+  std::vector<std::string> copies(words);
+  std::vector<char*> argv;
+  for (std::string& word : copies) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  NoteStartSignalDispositions();
+  // Still this program when the exec fails: its own dispositions are put
+  // back then.
+  std::vector<struct sigaction> saved(NSIG);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    ::sigaction(sig, nullptr, &saved[static_cast<size_t>(sig)]);
+  }
+  ResetSignalsForExec();
+  ::execvp(argv[0], argv.data());
+  const int err = errno;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig == SIGKILL || sig == SIGSTOP) continue;
+    ::sigaction(sig, &saved[static_cast<size_t>(sig)], nullptr);
+  }
+  return std::strerror(err);
+}
+
+std::optional<std::string> FindProgramOnPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const std::optional<std::string> path = GetEnvironment("PATH");
+  for (const std::string& dir :
+       SplitHostPathList(path ? *path : "/usr/bin:/bin")) {
+    const std::string candidate =
+        JoinHostPath(dir.empty() ? std::string_view(".") : dir, name);
+    HostStat st;
+    if (CurrentFileSystem().Stat(candidate, &st) == 0 &&
+        st.regular && st.executable) {
+      return candidate;
+    }
+  }
+  return std::nullopt;
 }
 
 int64_t CurrentProcessId() { return static_cast<int64_t>(::getpid()); }
