@@ -8,6 +8,7 @@
 #include "console/file_pattern.h"
 #include "host/dos_directory.h"
 #include "host/file_system.h"
+#include "host/host_path.h"
 
 namespace routepik {
 namespace {
@@ -64,7 +65,7 @@ std::string FindFirstFile(std::string_view pattern) {
   std::vector<DosEntry> entries;
   // A directory that cannot be listed holds no file to find.
   if (ListDosDirectory(fs, host_dir, &entries) < 0) return Yield();
-  std::string prefix = host_dir.back() == '/' ? host_dir : host_dir + "/";
+  const std::string prefix = JoinHostPath(host_dir, "");
   for (const DosEntry& entry : entries) {
     if (!Listed(entry, dir_text.size()) ||
         !MatchesFilePattern(entry.dos_name, file_pattern)) {

@@ -8,6 +8,7 @@
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
 #include "host/file_system.h"
+#include "host/host_path.h"
 
 namespace routepik {
 namespace {
@@ -16,8 +17,7 @@ constexpr size_t kMaxPathLength = 129;
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
-  if (!dir.empty() && dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+  return JoinHostPath(dir, name);
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ std::string HostPathOf(const DosPath& path) {
   bool resolving = true;
   for (const std::string& part : path.parts) {
     if (part.empty()) {
-      host += '/';
+      host += HostPathSeparator();
       continue;
     }
     std::optional<std::string> match;
@@ -116,7 +116,7 @@ std::string HostPathOf(const DosPath& path) {
 }
 
 std::string DosPathOfHost(const std::string& host_path) {
-  if (host_path.empty() || host_path[0] != '/') return "";
+  if (!IsAbsoluteHostPath(host_path)) return "";
   const DriveMapping* best = nullptr;
   std::string best_root;
   std::string best_rest;
@@ -129,22 +129,12 @@ std::string DosPathOfHost(const std::string& host_path) {
       canonical = d.root;
     }
     for (const std::string& root : {d.root, canonical}) {
-      std::string rest;
-      if (root == "/") {
-        rest = host_path.substr(1);
-      } else if (host_path == root) {
-        rest.clear();
-      } else if (host_path.size() > root.size() &&
-                 host_path.compare(0, root.size(), root) == 0 &&
-                 host_path[root.size()] == '/') {
-        rest = host_path.substr(root.size() + 1);
-      } else {
-        continue;
-      }
+      const std::optional<std::string> rest = HostPathBelow(root, host_path);
+      if (!rest) continue;
       if (best == nullptr || root.size() > best_root.size()) {
         best = &d;
         best_root = root;
-        best_rest = rest;
+        best_rest = *rest;
       }
     }
   }
@@ -153,20 +143,7 @@ std::string DosPathOfHost(const std::string& host_path) {
   path.drive = best->letter;
   // The host directories above each part, to list for its DOS name.
   std::vector<std::string> dirs = {best_root};
-  size_t start = 0;
-  while (start <= best_rest.size()) {
-    size_t slash = best_rest.find('/', start);
-    if (slash == std::string::npos) slash = best_rest.size();
-    std::string name = best_rest.substr(start, slash - start);
-    start = slash + 1;
-    if (name.empty() || name == ".") continue;
-    if (name == "..") {
-      if (!path.parts.empty()) {
-        path.parts.pop_back();
-        dirs.pop_back();
-      }
-      continue;
-    }
+  for (const std::string& name : HostPathParts(best_rest)) {
     std::optional<std::string> dos =
         DosNameOfHostName(CurrentFileSystem(), dirs.back(), name);
     if (!dos) return "";

@@ -63,7 +63,7 @@ bool IsDosPathArgument(std::string_view text) {
 bool OnSomeDrive(std::string host_path) {
   while (host_path.size() > 1) {
     if (!DosPathOfHost(host_path).empty()) return true;
-    host_path = host_path.substr(0, std::max<size_t>(host_path.rfind('/'), 1));
+    host_path = HostDirectoryOf(host_path);
   }
   return !DosPathOfHost(host_path).empty();
 }
@@ -75,10 +75,7 @@ bool IsDosDirectoryArgument(std::string_view text) {
          text.find('\\') != std::string_view::npos;
 }
 
-std::string BaseName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string BaseName(const std::string& path) { return HostBaseNameOf(path); }
 
 bool SameFile(const HostStat& a, const HostStat& b) {
   return a.exists && b.exists && a.volume == b.volume &&

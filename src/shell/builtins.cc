@@ -12,6 +12,7 @@
 #include "host/drive_map.h"
 #include "host/file_replacement.h"
 #include "host/file_system.h"
+#include "host/host_path.h"
 #include "shell/command_line.h"
 #include "shell/interpreter.h"
 #include "shell/messages.h"
@@ -40,8 +41,7 @@ bool MeansEveryFile(std::string_view pattern) {
 }
 
 std::string BaseName(const std::string& host_path) {
-  size_t slash = host_path.rfind('/');
-  return slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+  return HostBaseNameOf(host_path);
 }
 
 // A file of a directory as the commands see it: its host name and its DOS

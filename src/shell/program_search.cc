@@ -47,9 +47,8 @@ bool Runnable(const std::string& host_path, ProgramKind kind) {
 }
 
 std::optional<FoundProgram> Accept(const std::string& host_path) {
-  size_t slash = host_path.rfind('/');
-  ProgramKind kind = KindOfName(UpperCase(Utf8ToCp437(
-      slash == std::string::npos ? host_path : host_path.substr(slash + 1))));
+  ProgramKind kind =
+      KindOfName(UpperCase(Utf8ToCp437(HostBaseNameOf(host_path))));
   if (!Runnable(host_path, kind)) return std::nullopt;
   return FoundProgram{kind, host_path};
 }
@@ -64,7 +63,7 @@ std::optional<FoundProgram> FindByPath(std::string_view word) {
       // Not a name the drive map can reach; a host path may still be.
     }
   }
-  if (word.empty() || word[0] != '/') return std::nullopt;
+  if (!IsAbsoluteHostPath(word)) return std::nullopt;
   for (const std::string& name : Candidates(word)) {
     if (auto found = Accept(Cp437ToUtf8(name))) return found;
   }
@@ -121,10 +120,6 @@ ProgramKind KindOfName(std::string_view name) {
   return ProgramKind::kHostProgram;
 }
 
-std::string JoinHostPath(const std::string& dir, const std::string& name) {
-  if (!dir.empty() && dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
 
 std::optional<std::string> FindFileInDirectory(const std::string& host_dir,
                                                std::string_view name) {

@@ -38,9 +38,6 @@ ProgramKind KindOfName(std::string_view name);
 std::optional<std::string> FindFileInDirectory(const std::string& host_dir,
                                                std::string_view name);
 
-// dir + "/" + name, without a doubled slash.
-std::string JoinHostPath(const std::string& dir, const std::string& name);
-
 // A host program's arguments: the tail's words, split at blanks; a word
 // with a drive letter or a backslash that names an existing host path
 // through the drive map, or a new name in an existing directory, becomes

@@ -14,6 +14,7 @@
 #include "console/text_file.h"
 #include "console/timer_event.h"
 #include "host/display.h"
+#include "host/environment.h"
 #include "host/drive_map.h"
 #include "host/file_system.h"
 #include "host/host.h"
@@ -85,16 +86,9 @@ void TestHost::SetEnv(const std::string& name,
       std::any_of(saved_env_.begin(), saved_env_.end(),
                   [&](const auto& entry) { return entry.first == name; });
   if (!saved) {
-    const char* old = std::getenv(name.c_str());
-    saved_env_.emplace_back(name, old != nullptr
-                                      ? std::optional<std::string>(old)
-                                      : std::nullopt);
+    saved_env_.emplace_back(name, GetEnvironment(name));
   }
-  if (value) {
-    ::setenv(name.c_str(), value->c_str(), 1);
-  } else {
-    ::unsetenv(name.c_str());
-  }
+  SetEnvironment(name, value);
 }
 
 void TestHost::MakeDrive() {
@@ -113,11 +107,7 @@ void TestHost::RemoveDrive() {
   std::error_code ignored;
   fs::current_path(saved_cwd_, ignored);
   for (auto it = saved_env_.rbegin(); it != saved_env_.rend(); ++it) {
-    if (it->second) {
-      ::setenv(it->first.c_str(), it->second->c_str(), 1);
-    } else {
-      ::unsetenv(it->first.c_str());
-    }
+    SetEnvironment(it->first, it->second);
   }
   saved_env_.clear();
   LoadDriveMap();

@@ -13,5 +13,6 @@ list(APPEND ROUTEPIK_TESTS
   src/host/disk/dos_directory_test.cc
   src/host/disk/drive_map_test.cc
   src/host/disk/file_replacement_test.cc
+  src/host/disk/host_path_posix_test.cc
   src/host/disk/posix_errors_test.cc
 )
