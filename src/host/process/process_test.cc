@@ -1,4 +1,4 @@
-#include "host/process/posix_process.h"
+#include "host/process/process_posix.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

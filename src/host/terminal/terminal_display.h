@@ -17,7 +17,7 @@
 // - Raw input (no echo, no signals from keys: Ctrl+C is character 3), read
 //   without blocking; waiting sleeps in poll().
 // - The terminal is given back on Finish, on destruction, on the ending
-//   signals and on crashes (signals.h). No alternate screen is used, so the
+//   signals and on crashes (host/endings.h). No alternate screen is used, so the
 //   final screen stays visible. After a signal or a crash the cursor goes
 //   below the screen, since the screen was cut off in the middle.
 // - A terminal smaller than 80 x 25 shows a notice, wrapped to its width,

@@ -1,4 +1,4 @@
-#include "host/process/posix_process.h"
+#include "host/process/process_posix.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include "host/file_system.h"
 #include "host/host.h"
 #include "host/host_path.h"
-#include "host/process/signals.h"
+#include "host/process/signals_posix.h"
 #include "host/system_error.h"
 
 extern char** environ;

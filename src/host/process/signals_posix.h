@@ -4,8 +4,8 @@
 // default course. SIGXFSZ and SIGPIPE are ignored; SIGTSTP gives the
 // terminal back before the program stops; SIGWINCH and SIGCONT are only
 // noted.
-#ifndef ROUTEPIK_HOST_PROCESS_SIGNALS_H_
-#define ROUTEPIK_HOST_PROCESS_SIGNALS_H_
+#ifndef ROUTEPIK_HOST_PROCESS_SIGNALS_POSIX_H_
+#define ROUTEPIK_HOST_PROCESS_SIGNALS_POSIX_H_
 
 namespace routepik {
 
@@ -21,4 +21,4 @@ void ResetSignalsForExec();
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_PROCESS_SIGNALS_H_
+#endif  // ROUTEPIK_HOST_PROCESS_SIGNALS_POSIX_H_

@@ -1,4 +1,4 @@
-#include "host/disk/posix_file_system.h"
+#include "host/disk/file_system_posix.h"
 
 #include <dirent.h>
 #include <errno.h>

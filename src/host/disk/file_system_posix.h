@@ -4,9 +4,9 @@
 // ending removes. It uses only base/ and the host's interfaces.
 //
 // The file system of POSIX hosts: the system calls, their errno as host
-// error kinds (posix_errors.h).
-#ifndef ROUTEPIK_HOST_DISK_POSIX_FILE_SYSTEM_H_
-#define ROUTEPIK_HOST_DISK_POSIX_FILE_SYSTEM_H_
+// error kinds (system_error.h).
+#ifndef ROUTEPIK_HOST_DISK_FILE_SYSTEM_POSIX_H_
+#define ROUTEPIK_HOST_DISK_FILE_SYSTEM_POSIX_H_
 
 #include <string>
 #include <string_view>
@@ -41,4 +41,4 @@ class PosixFileSystem : public FileSystem {
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_DISK_POSIX_FILE_SYSTEM_H_
+#endif  // ROUTEPIK_HOST_DISK_FILE_SYSTEM_POSIX_H_

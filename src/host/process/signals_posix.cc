@@ -1,4 +1,4 @@
-#include "host/process/signals.h"
+#include "host/process/signals_posix.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -4,8 +4,8 @@
 // uses only base/ and the host's interfaces.
 //
 // Starting programs on POSIX hosts.
-#ifndef ROUTEPIK_HOST_PROCESS_POSIX_PROCESS_H_
-#define ROUTEPIK_HOST_PROCESS_POSIX_PROCESS_H_
+#ifndef ROUTEPIK_HOST_PROCESS_PROCESS_POSIX_H_
+#define ROUTEPIK_HOST_PROCESS_PROCESS_POSIX_H_
 
 #include "host/process.h"
 
@@ -22,4 +22,4 @@ class PosixProcessStarter : public ProcessStarter {
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_HOST_PROCESS_POSIX_PROCESS_H_
+#endif  // ROUTEPIK_HOST_PROCESS_PROCESS_POSIX_H_

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "host/clock.h"
-#include "host/disk/posix_file_system.h"
+#include "host/disk/file_system_posix.h"
 #include "host/display.h"
 #include "host/endings.h"
 #include "host/host.h"
-#include "host/process/posix_process.h"
+#include "host/process/process_posix.h"
 #include "host/system/system_clock.h"
 #include "host/terminal/display_choice.h"
 
