@@ -63,3 +63,10 @@ add_test(NAME rooms
                  ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/src)
 add_test(NAME rooms_check
          COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/rooms_test.py)
+# Everything above the host compiles for Windows (MinGW-w64, syntax only):
+# no POSIX header or call outside src/host/ and src/testing/. Skipped where
+# the cross compiler is missing.
+add_test(NAME mingw_syntax
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/mingw_syntax.sh
+                 ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+set_tests_properties(mingw_syntax PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

@@ -7,7 +7,6 @@
 // intact, or it is absent, never partly written, and no temporary is left
 // beside it.
 #include <errno.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

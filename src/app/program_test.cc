@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "console/screen.h"
 #include "console/text_file.h"
 #include "screens/expected_screen.h"
+#include "testing/host_files.h"
 #include "testing/program_test.h"
 #include "testing/test_display.h"
 
@@ -218,9 +217,9 @@ TEST_F(RunProgramTest, NoEndButACompletedChoiceLeavesAnEarlierScript) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     WriteHostFile("UTIL/MOD.DAT", c.association);
-    ::chmod(HostPath("XTG/NEXT.BAT").c_str(), 0644);
+    SetFilePermissions(HostPath("XTG/NEXT.BAT"), 0644);
     WriteHostFile("XTG/NEXT.BAT", kOld);
-    if (c.read_only) ::chmod(HostPath("XTG/NEXT.BAT").c_str(), 0444);
+    if (c.read_only) SetFilePermissions(HostPath("XTG/NEXT.BAT"), 0444);
     bool script_at_open = true;
     const int exit_code = RunProgram(c.arguments, [&] {
       script_at_open = HostFileExists("XTG/NEXT.BAT");

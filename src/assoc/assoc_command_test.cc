@@ -1,7 +1,6 @@
 #include "assoc/assoc_command.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "assoc/assoc_command_test.h"
 
@@ -46,7 +45,7 @@ TEST_F(AssocCommandTest, RefusesWhatTheFormatCannotHoldAndUsageErrors) {
   };
   for (const Case& c : cases) {
     if (c.file.empty()) {
-      ::unlink(HostPath("UTIL/TXT.DAT").c_str());
+      RemoveHost("UTIL/TXT.DAT");
     } else {
       WriteHost("UTIL/TXT.DAT", c.file);
     }

@@ -1,10 +1,9 @@
 #include "assoc/entry_change.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "assoc/assoc_command_test.h"
+#include "testing/host_files.h"
 
 namespace routepik {
 namespace {
@@ -31,7 +30,7 @@ TEST_F(AssocCommandTest, AddWritesTheExactFormatAndKeepsUntouchedBytes) {
   };
   for (const Case& c : cases) {
     if (c.before == "<none>") {
-      ::unlink(HostPath("UTIL/TXT.DAT").c_str());
+      RemoveHost("UTIL/TXT.DAT");
     } else {
       WriteHost("UTIL/TXT.DAT", c.before);
     }
@@ -51,7 +50,7 @@ TEST_F(AssocCommandTest, RemoveTakesOneEntryAndTheLastOneTakesTheFile) {
   EXPECT_FALSE(Exists("UTIL/TXT.DAT"));
   // A read-only file is the user's own: never changed, never removed.
   WriteHost("UTIL/MOD.DAT", "mpv\x12\r\n");
-  ::chmod(HostPath("UTIL/MOD.DAT").c_str(), 0444);
+  SetFilePermissions(HostPath("UTIL/MOD.DAT"), 0444);
   EXPECT_EQ(Run({"remove", "MOD", "A"}), 1);
   EXPECT_NE(err_.str().find("Path/File access error"), std::string::npos)
       << err_.str();

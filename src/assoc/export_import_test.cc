@@ -1,7 +1,6 @@
 #include "assoc/export_import.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "assoc/assoc_command_test.h"
 
@@ -22,7 +21,7 @@ TEST_F(AssocCommandTest, ExportThenImportGivesTheSameBytes) {
     ASSERT_TRUE(c == '\t' || c == '\n' || static_cast<unsigned char>(c) >= 32);
   }
   WriteHost("exported.txt", exported);
-  ::unlink(HostPath("UTIL/TXT.DAT").c_str());
+  RemoveHost("UTIL/TXT.DAT");
   WriteHost("UTIL/MOD.DAT", "something else\x12\r\n");
   WriteHost("UTIL/OTH.DAT", "left alone\x12\n");
   ASSERT_EQ(Run({"import", "exported.txt"}), 0) << err_.str();

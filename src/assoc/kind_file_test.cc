@@ -1,9 +1,8 @@
 #include "assoc/kind_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +10,7 @@
 #include "console/text_file.h"
 #include "openwith/association_file.h"
 #include "openwith/openwith_test.h"
+#include "testing/host_files.h"
 
 namespace routepik {
 namespace {
@@ -123,7 +123,7 @@ TEST_F(KindFileTest, ReplacesTheFileWholeOrRemovesIt) {
   EXPECT_FALSE(Exists("UTIL/TXT.DAT"));
   // Read-only holds for every user, root too.
   WriteHost("UTIL/MOD.DAT", "mpv\x12\r\n");
-  ::chmod(HostPath("UTIL/MOD.DAT").c_str(), 0444);
+  SetFilePermissions(HostPath("UTIL/MOD.DAT"), 0444);
   for (const std::vector<std::string>& lines :
        {std::vector<std::string>{"vlc\x12"}, std::vector<std::string>{}}) {
     try {
@@ -137,7 +137,9 @@ TEST_F(KindFileTest, ReplacesTheFileWholeOrRemovesIt) {
   // A link to a file outside every drive is never written through.
   const std::string outside = root_ + "-outside.dat";
   { std::ofstream(outside, std::ios::binary) << "far\x12\r\n"; }
-  ASSERT_EQ(::symlink(outside.c_str(), HostPath("UTIL/FAR.DAT").c_str()), 0);
+  std::error_code error;
+  std::filesystem::create_symlink(outside, HostPath("UTIL/FAR.DAT"), error);
+  ASSERT_FALSE(error) << error.message();
   try {
     ReplaceKindFile("C:\\UTIL\\FAR.DAT", {"near\x12"});
     ADD_FAILURE() << "a file outside the drive map was written";
@@ -147,11 +149,11 @@ TEST_F(KindFileTest, ReplacesTheFileWholeOrRemovesIt) {
   std::ifstream in(outside, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
             "far\x12\r\n");
-  ::unlink(outside.c_str());
+  std::filesystem::remove(outside, error);
   // A link to a file on a drive is written through.
-  ASSERT_EQ(::symlink(HostPath("XTG/NEAR.DAT").c_str(),
-                      HostPath("UTIL/NEA.DAT").c_str()),
-            0);
+  std::filesystem::create_symlink(HostPath("XTG/NEAR.DAT"),
+                                  HostPath("UTIL/NEA.DAT"), error);
+  ASSERT_FALSE(error) << error.message();
   WriteHost("XTG/NEAR.DAT", "old\x12\r\n");
   ReplaceKindFile("C:\\UTIL\\NEA.DAT", {"new\x12"});
   EXPECT_EQ(ReadHost("XTG/NEAR.DAT"), "new\x12\r\n");

@@ -1,11 +1,10 @@
 #include "console/dir_search.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "base/failure.h"
 #include "host/drive_map.h"
+#include "testing/host_files.h"
 #include "testing/program_test.h"
 
 namespace routepik {
@@ -29,7 +28,7 @@ class DirSearchTest : public ProgramTest {
     fs::create_symlink(HostPath("a.dat"), HostPath("link.dat"));
     fs::create_symlink(HostPath("missing"), HostPath("dangling.dat"));
     fs::create_directory_symlink(HostPath("sub"), HostPath("linkdir"));
-    ASSERT_EQ(::mkfifo(HostPath("pipe.dat").c_str(), 0644), 0);
+    ASSERT_TRUE(MakeNamedPipe(HostPath("pipe.dat")));
   }
 
   // Every name the search yields, from FindFirstFile to the empty text;

@@ -89,7 +89,7 @@ TEST_F(RunCommandTest, ComspecIsStartedWithSlashCAndTheCommand) {
 }
 
 TEST_F(RunCommandTest, InterpreterThatCannotStartFails) {
-  host().SetEnv("COMSPEC", (drive_ / "missing" / "dosshell").c_str());
+  host().SetEnv("COMSPEC", (drive_ / "missing" / "dosshell").string());
   EXPECT_EQ(FailureOf("MD X"), kIllegalFunctionCall);
   host().SetEnv("COMSPEC", "Q:\\COMMAND.COM");  // a drive that does not exist
   EXPECT_EQ(FailureOf("MD X"), kIllegalFunctionCall);

@@ -1,7 +1,5 @@
 #include "console/dos_name.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <optional>
 
@@ -120,7 +118,9 @@ TEST_F(DosNameTest, FullPathIsAtMost129Characters) {
   constexpr size_t kLongest = 129;
   const std::string cwd(60, 'W');
   MakeHostDirectory(cwd);
-  ASSERT_EQ(::chdir(HostPath(cwd).c_str()), 0);
+  std::error_code error;
+  std::filesystem::current_path(HostPath(cwd), error);
+  ASSERT_FALSE(error) << error.message();
   struct Case {
     const char* what;
     std::string name;
@@ -176,7 +176,9 @@ TEST_F(DosNameTest, ChangeCurrentDirectoryMovesTheHost) {
 
 TEST_F(DosNameTest, RelativeNamesStartAtTheCurrentDirectory) {
   MakeHostDirectory("Work/Deep");
-  ASSERT_EQ(::chdir(HostPath("Work/Deep").c_str()), 0);
+  std::error_code error;
+  std::filesystem::current_path(HostPath("Work/Deep"), error);
+  ASSERT_FALSE(error) << error.message();
   EXPECT_EQ(FullDosPath("x").Text(), "C:\\WORK\\DEEP\\X");
   EXPECT_EQ(FullDosPath("..\\x").Text(), "C:\\WORK\\X");
   EXPECT_EQ(FullDosPath("\\x").Text(), "C:\\X");

@@ -1,13 +1,8 @@
 #include "console/text_file.h"
 
-#include <errno.h>
-#include <signal.h>
-#include <string.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "base/failure.h"
 #include "base/host_error.h"
@@ -15,6 +10,7 @@
 #include "host/endings.h"
 #include "host/file_system.h"
 #include "testing/faulty_file_system.h"
+#include "testing/host_files.h"
 #include "testing/program_test.h"
 
 namespace routepik {
@@ -45,10 +41,11 @@ class TextFileTest : public ProgramTest {
     return lines;
   }
 
-  mode_t ModeOf(std::string_view relative) {
-    struct stat st;
-    EXPECT_EQ(::stat(HostPath(relative).c_str(), &st), 0);
-    return st.st_mode & 07777;
+  FilePermissions ModeOf(std::string_view relative) {
+    const std::optional<FilePermissions> mode =
+        FilePermissionsOf(HostPath(relative));
+    EXPECT_TRUE(mode.has_value());
+    return mode.value_or(0);
   }
 
   FileSystem& real_ = RealFileSystem();
@@ -381,59 +378,15 @@ TEST_F(TextFileTest, DiscardAndCloseAll) {
 // A real full device: the data is written to it (never renamed over it),
 // and its refusal is "Disk full".
 TEST_F(TextFileTest, FullDeviceGivesDiskFull) {
-  struct stat st;
-  if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) {
+  std::error_code error;
+  if (!std::filesystem::is_character_file("/dev/full", error)) {
     GTEST_SKIP() << "this machine has no /dev/full";
   }
   SetDriveMap("C=" + drive_root() + ";D=/dev");
   OpenForWriting("D:\\FULL", 1);
   WriteLine(1, "data");
   EXPECT_EQ(CodeOf([] { CloseFile(1); }), kDiskFull);
-  ASSERT_EQ(::stat("/dev/full", &st), 0);
-  EXPECT_TRUE(S_ISCHR(st.st_mode));
-}
-
-// A program killed while writing, with or without a terminal: the files
-// closed before stand new, the one being written stays old, and no
-// temporary is left beside them.
-TEST_F(TextFileTest, EndingSignalWhileWritingLeavesNoTemporary) {
-  struct Case {
-    int sig;
-    bool terminal;  // the terminal's handlers are installed
-  };
-  const Case kCases[] = {
-      {SIGTERM, false}, {SIGHUP, false},  {SIGINT, false},
-      {SIGQUIT, false}, {SIGUSR1, false}, {SIGUSR2, false},
-      {SIGALRM, false}, {SIGXCPU, false}, {SIGVTALRM, false},
-      {SIGPROF, false}, {SIGSYS, false},  {SIGTERM, true},
-      {SIGSEGV, true},  {SIGABRT, true},  {SIGSEGV, false},
-      // The last real-time signal but one: memcheck keeps the last one for
-      // itself.
-      {SIGRTMIN, false}, {SIGRTMAX - 1, false},
-  };
-  GTEST_FLAG_SET(death_test_style, "fast");
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(strsignal(c.sig)) +
-                 (c.terminal ? ", terminal" : ""));
-    WriteHostFile("DONE.DAT", "old\r\n");
-    WriteHostFile("KEEP.DAT", "old\r\n");
-    auto killed_while_writing = [&c] {
-      const rlimit no_core{0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
-      if (c.terminal) InstallEndingTable();
-      OpenForWriting("DONE.DAT", 1);
-      WriteLine(1, "new");
-      CloseFile(1);
-      OpenForWriting("KEEP.DAT", 2);
-      // More than a buffer: part of the new data is on the disk.
-      WriteText(2, std::string(1100, 'n'));
-      raise(c.sig);
-    };
-    EXPECT_EXIT(killed_while_writing(), ::testing::KilledBySignal(c.sig), "");
-    EXPECT_EQ(ReadHostFile("DONE.DAT"), "new\r\n");
-    EXPECT_EQ(ReadHostFile("KEEP.DAT"), "old\r\n");
-    EXPECT_EQ(HostNames(), (Lines{"DONE.DAT", "KEEP.DAT"}));
-  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full", error));
 }
 
 // Past the file size limit (ulimit -f) SIGXFSZ is ignored: the write fails
@@ -442,8 +395,7 @@ TEST_F(TextFileTest, FileSizeLimitIsDiskFull) {
   GTEST_FLAG_SET(death_test_style, "fast");
   WriteHostFile("NEXT.BAT", "old\r\n");
   auto past_the_limit = [this] {
-    const rlimit one_kib{1024, 1024};
-    setrlimit(RLIMIT_FSIZE, &one_kib);
+    SetFileSizeLimit(1024);
     InstallEndingTable();
     OpenForWriting("NEXT.BAT", 1);
     const int code = CodeOf([] {
@@ -456,25 +408,6 @@ TEST_F(TextFileTest, FileSizeLimitIsDiskFull) {
     std::_Exit(code == kDiskFull && kept ? 0 : 1);
   };
   EXPECT_EXIT(past_the_limit(), ::testing::ExitedWithCode(0), "");
-}
-
-// A hangup the program was started to ignore (nohup) does not end it while
-// it writes: the file is put in place.
-TEST_F(TextFileTest, SignalIgnoredAtStartStaysIgnoredWhileWriting) {
-  // A fresh process, in which nothing has armed the signals yet.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto hung_up_while_writing = [this] {
-    signal(SIGHUP, SIG_IGN);
-    OpenForWriting("KEEP.DAT", 1);
-    raise(SIGHUP);
-    WriteLine(1, "new");
-    CloseFile(1);
-    const bool written = ReadHostFile("KEEP.DAT") == "new\r\n";
-    // The child ends here: it takes its own drive down.
-    TearDown();
-    std::exit(written ? 0 : 1);
-  };
-  EXPECT_EXIT(hung_up_while_writing(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
 #include "install/installer.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -21,6 +19,7 @@
 #include "console/screen.h"
 #include "console/timer_event.h"
 #include "testing/faulty_file_system.h"
+#include "testing/host_files.h"
 #include "testing/program_test.h"
 #include "testing/temporary_names.h"
 
@@ -293,14 +292,17 @@ TEST_F(InstallerTest, CopiesTheRunningProgramWhereverItIsStarted) {
 
   const fs::path installed = drive_ / "OPENER" / "ROUTEPIK.EXE";
   EXPECT_EQ(ReadFile(installed), ReadFile("/proc/self/exe"));
-  struct stat source, copy;
-  ASSERT_EQ(stat("/proc/self/exe", &source), 0);
-  ASSERT_EQ(stat(installed.c_str(), &copy), 0);
-  EXPECT_EQ(copy.st_mode & 0777, source.st_mode & 0777);
-  EXPECT_NE(copy.st_mode & S_IXUSR, 0u);
+  const std::optional<FilePermissions> source =
+      FilePermissionsOf("/proc/self/exe");
+  const std::optional<FilePermissions> copy =
+      FilePermissionsOf(installed.string());
+  ASSERT_TRUE(source.has_value());
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_EQ(*copy & 0777, *source & 0777);
+  EXPECT_NE(*copy & 0100, 0u);  // its owner may run it
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(drive_ / "OPENER")) {
-    names.insert(entry.path().filename());
+    names.insert(entry.path().filename().string());
   }
   EXPECT_EQ(names, (std::set<std::string>{"EXT.BAT", "ROUTEPIK.EXE"}));
 }

@@ -1,29 +1,18 @@
 #include "openwith/association_lock.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "base/failure.h"
 #include "openwith/openwith_test.h"
+#include "testing/host_files.h"
 
 namespace routepik {
 namespace {
 
 using AssociationLockTest = OpenWithTest;
-
-// Whether another open file description can take the lock right now.
-bool LockIsFree(const std::string& host_path) {
-  const int fd = ::open(host_path.c_str(), O_RDWR);
-  if (fd < 0) return false;
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return free;
-}
 
 std::optional<int> FailureOf(const std::function<void()>& body) {
   try {
@@ -39,9 +28,9 @@ TEST_F(AssociationLockTest, HoldsAHiddenLockFileBesideTheFileUntilDestroyed) {
   {
     AssociationLock held("C:\\UTIL\\TXT.DAT");
     ASSERT_TRUE(Exists("UTIL/.TXT.DAT.lock"));
-    EXPECT_FALSE(LockIsFree(lock));
+    EXPECT_FALSE(FileLockIsFree(lock));
   }
-  EXPECT_TRUE(LockIsFree(lock));
+  EXPECT_TRUE(FileLockIsFree(lock));
   // The lock file stays, so that every run locks the same inode.
   EXPECT_TRUE(Exists("UTIL/.TXT.DAT.lock"));
   // No association file is made by locking it.
@@ -60,7 +49,7 @@ TEST_F(AssociationLockTest, IsNamedAfterTheHostNameOfTheFile) {
 TEST_F(AssociationLockTest, ARunAfterTheFirstLocksTheSameFileAgain) {
   { AssociationLock first("C:\\UTIL\\TXT.DAT"); }
   AssociationLock second("C:\\UTIL\\TXT.DAT");
-  EXPECT_FALSE(LockIsFree(HostPath("UTIL/.TXT.DAT.lock")));
+  EXPECT_FALSE(FileLockIsFree(HostPath("UTIL/.TXT.DAT.lock")));
 }
 
 TEST_F(AssociationLockTest, FailsWithTheHostErrorsKind) {
@@ -69,9 +58,10 @@ TEST_F(AssociationLockTest, FailsWithTheHostErrorsKind) {
   EXPECT_EQ(FailureOf([] { AssociationLock l("C:\\UTIL\\T*T.DAT"); }),
             kBadFileName);
   // A link planted under the lock's name is never followed.
-  ASSERT_EQ(::symlink(HostPath("XTG/elsewhere").c_str(),
-                      HostPath("UTIL/.TXT.DAT.lock").c_str()),
-            0);
+  std::error_code error;
+  std::filesystem::create_symlink(HostPath("XTG/elsewhere"),
+                                  HostPath("UTIL/.TXT.DAT.lock"), error);
+  ASSERT_FALSE(error) << error.message();
   EXPECT_EQ(FailureOf([] { AssociationLock l("C:\\UTIL\\TXT.DAT"); }),
             kPathNotFound);
   EXPECT_FALSE(Exists("XTG/elsewhere"));

@@ -5,9 +5,8 @@
 #define ROUTEPIK_OPENWITH_OPENWITH_TEST_H_
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -50,7 +49,8 @@ class OpenWithTest : public ProgramTest {
     return root_ + (root_.back() == '/' ? "" : "/") + relative;
   }
   void MakeDir(const std::string& relative) const {
-    ::mkdir(HostPath(relative).c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::create_directory(HostPath(relative), ignored);
   }
   void WriteHost(const std::string& relative, const std::string& bytes) const {
     std::ofstream out(HostPath(relative), std::ios::binary | std::ios::trunc);
@@ -62,9 +62,14 @@ class OpenWithTest : public ProgramTest {
     return std::string(std::istreambuf_iterator<char>(in),
                        std::istreambuf_iterator<char>());
   }
+  // Removes a host file below the drive's root, when there is one.
+  void RemoveHost(const std::string& relative) const {
+    std::error_code ignored;
+    std::filesystem::remove(HostPath(relative), ignored);
+  }
   bool Exists(const std::string& relative) const {
-    struct stat st;
-    return ::stat(HostPath(relative).c_str(), &st) == 0;
+    std::error_code ignored;
+    return std::filesystem::exists(HostPath(relative), ignored);
   }
 
   // Runs body; an end of the program (EndProgram or an end through the

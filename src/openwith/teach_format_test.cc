@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "base/failure.h"
 #include "openwith/openwith_test.h"
+#include "testing/host_files.h"
 
 namespace routepik {
 namespace {
@@ -135,7 +134,7 @@ TEST_F(TeachFormatTest, OptionsOnTheEmptyLastPass) {
             "\r/x\r"
             "a"));
   EXPECT_EQ(ReadHost("UTIL/MOD.DAT"), "P1\x12\r\n");
-  ::unlink(HostPath("UTIL/MOD.DAT").c_str());
+  RemoveHost("UTIL/MOD.DAT");
   EXPECT_TRUE(
       Teach("y"
             "\r/x\r"
@@ -242,9 +241,9 @@ TEST_F(TeachFormatTest, FileTaughtMeanwhileGetsTheNewProgramsAfterItsOwn) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    ::chmod(HostPath("UTIL/MOD.DAT").c_str(), 0644);
+    SetFilePermissions(HostPath("UTIL/MOD.DAT"), 0644);
     WriteHost("UTIL/MOD.DAT", c.there);
-    if (c.read_only) ::chmod(HostPath("UTIL/MOD.DAT").c_str(), 0444);
+    if (c.read_only) SetFilePermissions(HostPath("UTIL/MOD.DAT"), 0444);
     display().PushKeys(c.keys);
     int failure = 0;
     try {

@@ -1,10 +1,9 @@
 #include "shell/batch_file.h"
 
 #include "testing/faulty_file_system.h"
+#include "testing/host_files.h"
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,9 +58,9 @@ TEST(BatchFile, ReadsLinesOneAtATimeUpToTheLongestLine) {
       {"a line across buffers", std::string(10000, 'z') + "\r\nB",
        {std::string(10000, 'z'), "B"}},
   };
-  char dir_template[] = "/tmp/routepik-batch-XXXXXX";
-  ASSERT_NE(::mkdtemp(dir_template), nullptr);
-  const std::string path = std::string(dir_template) + "/RUN.BAT";
+  const std::string dir = MakeTemporaryDirectory("routepik-batch");
+  ASSERT_FALSE(dir.empty());
+  const std::string path = dir + "/RUN.BAT";
   FileSystem& fs = RealFileSystem();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -73,7 +72,7 @@ TEST(BatchFile, ReadsLinesOneAtATimeUpToTheLongestLine) {
     while (reader.NextLine(&line)) lines.push_back(line);
     EXPECT_EQ(lines, c.lines);
   }
-  std::filesystem::remove_all(dir_template);
+  std::filesystem::remove_all(dir);
   BatchLineReader missing(fs);
   EXPECT_FALSE(missing.Open(path));
 }

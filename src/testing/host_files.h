@@ -1,0 +1,45 @@
+// What tests do to host files, limits and locks beyond what the project's
+// file system offers, declared in the project's own terms so that a test
+// above the host names no header of the platform: permission bits, named
+// pipes, a probe of a file's lock, the file size limit, a temporary
+// directory. Links are followed, as the host follows them.
+#ifndef ROUTEPIK_TESTING_HOST_FILES_H_
+#define ROUTEPIK_TESTING_HOST_FILES_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/file_system.h"
+
+namespace routepik {
+
+// Sets the permission bits of a file (0444 makes it read-only for every
+// user, 0644 writable by its owner again); false when they cannot be set.
+bool SetFilePermissions(const std::string& path, FilePermissions permissions);
+// The permission bits of a file (set-user, set-group and sticky bits
+// included), or nullopt when there is no file.
+std::optional<FilePermissions> FilePermissionsOf(const std::string& path);
+
+// Makes a named pipe (a FIFO, 0644 less the process's mask); false when it
+// cannot be made.
+bool MakeNamedPipe(const std::string& path);
+
+// Whether another opening of the file could take its lock for writing
+// (FileSystem::Lock) right now, without waiting; false as well when the
+// file cannot be opened for reading and writing.
+bool FileLockIsFree(const std::string& path);
+
+// Limits every file this process (and what it starts) writes to `bytes`,
+// as `ulimit -f` does; false when the limit cannot be set.
+bool SetFileSizeLimit(int64_t bytes);
+
+// Makes a fresh empty directory in the host's directory for temporary
+// files, named `prefix`, a dash and a unique ending, and gives its path;
+// "" when none can be made. The caller removes it.
+std::string MakeTemporaryDirectory(std::string_view prefix);
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_TESTING_HOST_FILES_H_
