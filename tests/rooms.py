@@ -12,7 +12,9 @@ does not allow, and when the edges of files other than unit tests make a
 cycle between rooms. A unit test (`*_test.cc`), and a header that only unit
 tests include, may also use `src/testing/`, and its edges count toward no
 cycle; any other file including such a header (one named `*_test.h`, or
-one that includes GoogleTest) is an error.
+one that includes GoogleTest) is an error. Only src/host/ and src/testing/
+include the platform's own headers (<unistd.h>, <sys/...>, <windows.h>,
+...).
 
 Exit status 0 when the tree keeps to the table, 1 otherwise (every fault is
 printed), 2 when the table cannot be read.
@@ -23,6 +25,12 @@ import sys
 
 ROOM_NAME = re.compile(r"`src/([a-z_/]*?)/?`")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# The system headers of one platform, which only the host and the test
+# doubles may include.
+PLATFORM_HEADER = re.compile(
+    r'^\s*#\s*include\s+<((unistd|fcntl|termios|signal|poll|dirent|'
+    r'windows)\.h|sys/[^>]+)>', re.M)
+PLATFORM_ROOMS = ("host", "testing")
 GTEST = re.compile(r'^\s*#\s*include\s+[<"]g(test|mock)/', re.M)
 
 
@@ -129,6 +137,11 @@ def check(readme_text, src_dir):
                           "does not name")
             continue
         testish = is_test(f) or f in tests
+        if not (room == "host" or room.startswith("host/") or
+                room in PLATFORM_ROOMS):
+            for m in PLATFORM_HEADER.finditer(texts[f]):
+                faults.append(f"{f} includes <{m.group(1)}>: only src/host/ "
+                              "and src/testing/ use the platform's headers")
         for inc in files[f]:
             target = room_of(inc)
             if inc in tests and not testish:

@@ -17,6 +17,7 @@ TABLE = """# Layout
 | `src/high/` | a room | `src/low/`, `src/base/` |
 | `src/a/` | one of a pair | `src/b/` |
 | `src/b/` | the other | `src/a/` |
+| `src/host/` | interfaces | `src/base/` |
 | `src/testing/` | doubles | anything |
 | `src/cmd/` | mains | anything; nothing uses `src/cmd/` |
 
@@ -92,6 +93,22 @@ class RoomsTest(unittest.TestCase):
         self.assertEqual(self.tree(files), [
             "low/y.cc includes low/fixture.h, which only unit tests may "
             "include"])
+
+    def test_only_the_host_and_the_doubles_use_platform_headers(self):
+        self.assertEqual(self.tree({
+            "host/x.h": "#include <unistd.h>\n",
+            "testing/t.cc": "#include <sys/stat.h>\n",
+            "low/y.cc": "#include <vector>\n#include <cstdio>\n",
+        }), [])
+        self.assertEqual(self.tree({
+            "low/y_test.cc": "#include <sys/stat.h>\n",
+            "high/z.cc": "#include <signal.h>\n",
+        }), [
+            "high/z.cc includes <signal.h>: only src/host/ and src/testing/ "
+            "use the platform's headers",
+            "low/y_test.cc includes <sys/stat.h>: only src/host/ and "
+            "src/testing/ use the platform's headers",
+        ])
 
     def test_an_unreadable_table_is_an_error(self):
         with self.assertRaises(ValueError):
