@@ -400,11 +400,12 @@ void ExpectOnlyGlyphsAndOwnSequences(const std::string& out) {
                                                 : 0;
     ASSERT_NE(length, 0u) << "stray byte " << int{lead} << " at " << i;
     ASSERT_LE(i + length, text.size()) << "cut sequence at " << i;
-    char32_t ch = length == 1 ? lead : lead & (0x7f >> length);
+    char32_t ch = static_cast<char32_t>(length == 1 ? lead
+                                                    : lead & (0x7f >> length));
     for (size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + k]);
       ASSERT_EQ(next >> 6, 0x2) << "malformed sequence at " << i;
-      ch = (ch << 6) | (next & 0x3f);
+      ch = (ch << 6) | static_cast<char32_t>(next & 0x3f);
     }
     EXPECT_FALSE(ch < 0x20 || (ch >= 0x7f && ch < 0xa0))
         << "control U+" << std::hex << static_cast<uint32_t>(ch) << " at "
