@@ -11,6 +11,7 @@
 #include "console/text.h"
 #include "console/text_file.h"
 #include "host/file_system.h"
+#include "host/host_path.h"
 #include "openwith/association_file.h"
 #include "openwith/chooser.h"
 #include "openwith/count_files.h"
@@ -258,8 +259,9 @@ void ReplaceKindFile(const std::string& path,
   HostStat st;
   const int rc = fs.Stat(host, &st);
   if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
-  // The read-only attribute holds for every user, root included.
-  if (st.exists && st.read_only) {
+  // The read-only attribute holds for every user, root included; a hidden
+  // file is kept as a read-only one is.
+  if (st.exists && (st.read_only || IsHiddenHostName(HostBaseNameOf(host)))) {
     RaiseFailure(kPathFileAccessError);
   }
   // A link may stand in the install directory, but what it stands for must

@@ -47,8 +47,10 @@ void RemoveFileQuietly(std::string_view name) noexcept {
     FileSystem& fs = CurrentFileSystem();
     HostStat st;
     if (fs.Stat(host, &st) < 0 || st.directory) return;
-    // A read-only file is the user's own: it stays.
-    if (st.exists && st.read_only) return;
+    // A read-only or hidden file is the user's own: it stays.
+    if (st.exists && (st.read_only || IsHiddenHostName(HostBaseNameOf(host)))) {
+      return;
+    }
     // Best-effort by design: whatever it returns, the caller goes on.
     (void)fs.Unlink(host);
   } catch (...) {

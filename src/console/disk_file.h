@@ -16,9 +16,9 @@ namespace routepik {
 // error".
 void CopyProgramFile(std::string_view name);
 
-// Removes the file the DOS name leads to, if there is one and it is not
-// read-only; a name the rules refuse, a pattern, a directory and every
-// host error are ignored.
+// Removes the file the DOS name leads to, if there is one and it is
+// neither read-only nor hidden; a name the rules refuse, a pattern, a
+// directory and every host error are ignored.
 void RemoveFileQuietly(std::string_view name) noexcept;
 
 // An exclusive flock(2), held while the object lives, on a hidden lock file

@@ -249,6 +249,9 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
     return plan;
   }
   plan.dos_path = dos;
+  // The host path as the drive map spells it, which is what the program
+  // would get without the record.
+  plan.clicked = {dos, other, given.volume, given.file_index};
 
   // The batch file the file manager would run.
   std::optional<std::string> host_dir = FileManagerHostDirectory(fm_dir);
@@ -336,6 +339,9 @@ int FileManagerOpen(const std::vector<std::string>& args) {
   if (CurrentFileSystem().ChangeDirectory(plan.host_dir) < 0) {
     return Fail("cannot change to " + QuotedName(plan.host_dir));
   }
+  // Read and taken out of the environment by the interpreter below, before
+  // it starts anything.
+  SetEnvironment(kClickedFileVariable, EncodeClickedFile(plan.clicked));
   StdoutConsole console;
   Interpreter interpreter(console);
   interpreter.RunBatchFile(plan.batch_path, {plan.batch_name, plan.dos_path});

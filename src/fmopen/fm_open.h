@@ -14,7 +14,10 @@
 // which a backslash is part of a name. FMDIR is a DOS path also when it
 // holds a backslash ("\XTGOLD"). Before it runs anything, fm-open
 // knows what the hook would do, and says why when a file cannot be routed;
-// ROUTEPIK_FALLBACK then names the host opener that gets such a file.
+// ROUTEPIK_FALLBACK then names the host opener that gets such a file. A
+// routed file is recorded for the interpreter that runs the hook
+// (ROUTEPIK_CLICKED, shell/clicked_file.h), so that the program chosen
+// starts on it or not at all.
 #ifndef ROUTEPIK_FMOPEN_FM_OPEN_H_
 #define ROUTEPIK_FMOPEN_FM_OPEN_H_
 
@@ -22,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/clicked_file.h"
 
 namespace routepik {
 
@@ -46,6 +51,9 @@ struct OpenPlan {
   std::string host_dir;    // the file-manager directory
   std::string batch_path;  // host path of the extension's batch file
   std::string batch_name;  // "TXT.BAT"
+  // The routed file as the interpreter checks it when the program starts:
+  // dos_path, the host path it leads to now, and which file it is.
+  ClickedFile clicked;
 };
 
 OpenPlan PlanFileManagerOpen(const std::string& file,

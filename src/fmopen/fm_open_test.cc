@@ -2,7 +2,11 @@
 
 #include <filesystem>
 
+#include "host/environment.h"
+#include "host/process.h"
+#include "shell/clicked_file.h"
 #include "testing/program_test.h"
+#include "testing/recording_process_starter.h"
 
 namespace routepik {
 namespace {
@@ -160,6 +164,40 @@ TEST_F(FmOpenTest, NamesInRefusalsCannotSteerTheTerminal) {
   EXPECT_EQ(plan.refusal.find('\a'), std::string::npos) << plan.refusal;
   EXPECT_NE(plan.refusal.find("\xE2\x86\x90]2;PWNED"), std::string::npos)
       << plan.refusal;  // ESC as its glyph, U+2190
+}
+
+// fm-open records the file it routes for the interpreter that runs the
+// hook: the program gets it while it is the file given, and nothing starts
+// once another file has taken its place; no program sees the record.
+TEST_F(FmOpenTest, TheProgramStartsOnlyOnTheFileGiven) {
+  RecordingProcessStarter starter;
+  host().UseProcessStarter(&starter);
+  starter.result.exit_code = 5;
+  std::vector<std::optional<std::string>> seen;
+  starter.on_run = [&](const ProcessRequest&) {
+    seen.push_back(GetEnvironment(kClickedFileVariable));
+  };
+  WriteHostFile("BIN/CC", "stand-in");
+  std::filesystem::permissions(HostPath("BIN/CC"),
+                               std::filesystem::perms::owner_all);
+  const std::string kProgram = "C:\\BIN\\CC %1 >C:\\OUT.TXT\r\n";
+  WriteHostFile("XTG/TXT.BAT", "@ECHO OFF\r\n" + kProgram);
+  EXPECT_EQ(FileManagerOpen({HostPath("DOCS/readme.txt"), "C:\\XTG"}), 5);
+  ASSERT_EQ(starter.requests.size(), 1u);
+  EXPECT_EQ(starter.requests[0].arguments,
+            std::vector<std::string>{HostPath("DOCS/readme.txt")});
+
+  // The hook itself puts another file in its place before the program.
+  WriteHostFile("XTG/TXT.BAT", "@ECHO OFF\r\nCOPY C:\\DOCS\\X.TXT %1 >NUL\r\n" +
+                                   kProgram + "ECHO not after it\r\n");
+  EXPECT_EQ(FileManagerOpen({HostPath("DOCS/readme.txt"), "C:\\XTG"}), 1);
+  EXPECT_EQ(starter.requests.size(), 1u);
+  EXPECT_EQ(ReadHostFile("OUT.TXT"),
+            "File C:\\DOCS\\README.TXT changed while the menu was shown; "
+            "open it again\r\n");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(seen[0]);
+  EXPECT_FALSE(GetEnvironment(kClickedFileVariable));
 }
 
 TEST(FmOpenWordsTest, BatchFilesThatStartRoutepik) {

@@ -7,8 +7,9 @@
 // Before anything is created, the file to be written is checked
 // (CheckWriteTarget): through symbolic links it is the link's final target,
 // which must lie inside a mapped drive; a file whose owner's write bit is
-// clear is read-only and refused for every user, root included. Both
-// refusals are HostError::kAccessDenied.
+// clear is read-only and refused for every user, root included, and so is
+// a hidden one (IsHiddenHostName: the name given, or the name a link
+// leads to). These refusals are HostError::kAccessDenied.
 //
 // The temporary is noted for the ending signals before it exists and
 // forgotten once renamed or removed; what no handler can catch (SIGKILL,
@@ -28,8 +29,8 @@ namespace routepik {
 // Where a write of host_path lands, or why it may not. *target: the final
 // target with every link followed (the path itself when nothing exists
 // under it yet, its directory's links followed); *st: what is there now.
-// Returns 0, kAccessDenied (outside the drive map, read-only, not ours to
-// write), kIsADirectory, or the host error of looking, negated.
+// Returns 0, kAccessDenied (outside the drive map, read-only, hidden, not
+// ours to write), kIsADirectory, or the host error of looking, negated.
 int CheckWriteTarget(FileSystem& fs, const std::string& host_path,
                      std::string* target, HostStat* st);
 

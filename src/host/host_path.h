@@ -23,6 +23,10 @@ std::string JoinHostPath(std::string_view dir, std::string_view name);
 // ".") and its last part ("b").
 std::string HostDirectoryOf(std::string_view path);
 std::string HostBaseNameOf(std::string_view path);
+// Whether a host name (one part of a path) is hidden, as DOS's hidden
+// attribute: it begins with a dot. A file that is not hidden stays so
+// inside a hidden directory.
+bool IsHiddenHostName(std::string_view name);
 
 // The parts of a path: empty parts and "." dropped, ".." taking away the
 // part before it (nothing at the root).

@@ -99,13 +99,16 @@ void Interpreter::RunBatchFile(const std::string& host_path,
   bool outermost = batch_depth_ == 0;
   bool echo_before = echo_;
   RunBatchFrom(host_path, parameters);
-  if (outermost) echo_ = echo_before;
+  if (outermost) {
+    echo_ = echo_before;
+    batches_ended_ = false;
+  }
 }
 
 
 void Interpreter::RunBatchFrom(const std::string& host_path,
                                std::vector<std::string> parameters) {
-  if (exit_requested_) return;
+  if (exit_requested_ || batches_ended_) return;
   if (batch_depth_ >= kMaxBatchDepth) {
     WriteLine(kInsufficientMemoryMessage);
     return;
@@ -118,7 +121,7 @@ void Interpreter::RunBatchFrom(const std::string& host_path,
   }
   ++batch_depth_;
   std::string line;
-  while (!exit_requested_ && state.reader.NextLine(&line)) {
+  while (!exit_requested_ && !batches_ended_ && state.reader.NextLine(&line)) {
     Execute(line, &state);
     if (state.chain) {
       auto [next_path, next_parameters] = std::move(*state.chain);

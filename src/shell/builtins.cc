@@ -225,7 +225,9 @@ void Interpreter::Delete(const std::string& tail) {
     for (const DirectoryFile& file : files) {
       std::string host = JoinHostPath(host_dir, file.host_name);
       // Read-only holds for every user: the kernel would let root through.
-      if (fs_.Stat(host, &st) != 0 || st.read_only || fs_.Unlink(host) < 0) {
+      // A hidden file, reached only by its name, stays as a read-only one.
+      if (IsHiddenHostName(file.host_name) || fs_.Stat(host, &st) != 0 ||
+          st.read_only || fs_.Unlink(host) < 0) {
         WriteLine(kAccessDeniedMessage);
       }
     }

@@ -62,7 +62,9 @@ std::optional<std::string> StdoutConsole::ReadLine() {
 }
 
 Interpreter::Interpreter(ConsoleSink& console)
-    : console_(console), fs_(CurrentFileSystem()) {}
+    : console_(console),
+      fs_(CurrentFileSystem()),
+      clicked_(TakeClickedFile()) {}
 
 Interpreter::~Interpreter() {
   if (nul_fd_ >= 0) fs_.Close(nul_fd_);

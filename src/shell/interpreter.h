@@ -24,6 +24,17 @@
 // no shell is ever involved. A failing command writes its DOS message and
 // the interpreter goes on; nothing here raises a Failure.
 //
+// The clicked file (clicked_file.h): an interpreter takes the file that
+// fm-open recorded out of the environment when it is made, so that no
+// program it starts sees the record. A program (DOS or host) whose tail
+// holds a word that is the recorded DOS path, compared after folding, is
+// started only while both that DOS path and the recorded host path still
+// lead to the recorded file (volume and file index); a host program then
+// gets the recorded host path for that word. Otherwise nothing starts: the
+// interpreter writes "File <DOS path> changed while the menu was shown;
+// open it again", every batch file running ends (the prompt goes on), and
+// the exit code is 1.
+//
 // Command echo: in batch files every line is echoed after the prompt while
 // ECHO is on. It is on when the interpreter starts, as on DOS, so a batch
 // file started from a command or the prompt echoes its lines until it says
@@ -41,6 +52,7 @@
 // ConsoleSink, where the interpreter's own output goes when it is not
 // redirected, is the console's (DOS commands).
 #include "console/dos_command.h"
+#include "shell/clicked_file.h"
 
 namespace routepik {
 
@@ -73,7 +85,8 @@ class Interpreter {
 
   // True once EXIT has run: nothing more runs.
   bool exit_requested() const { return exit_requested_; }
-  // The exit code of the last program started (0 before any).
+  // The exit code of the last program started (0 before any), or 1 after
+  // a clicked file was found changed.
   int last_exit_code() const { return last_exit_code_; }
   // "C:\DIR>".
   std::string PromptText() const;
@@ -112,6 +125,10 @@ class Interpreter {
                     BatchState* batch, bool called);
   void RunBatchFrom(const std::string& host_path,
                     std::vector<std::string> parameters);
+  // Whether a program with this tail may start: false (and said so) when
+  // the tail names the clicked file and it is no longer the one clicked.
+  bool ClickedFileStands(const std::vector<std::string>& words);
+  bool IsClickedWord(const std::string& word) const;
 
   void Echo(const std::string& tail);
   void ChangeDirectory(const std::string& tail);
@@ -133,7 +150,10 @@ class Interpreter {
   bool echo_ = true;
   int batch_depth_ = 0;
   bool exit_requested_ = false;
+  // Every batch file running ends; commands typed at the prompt go on.
+  bool batches_ended_ = false;
   int last_exit_code_ = 0;
+  std::optional<ClickedFile> clicked_;
 };
 
 }  // namespace routepik

@@ -6,11 +6,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
+#include "base/failure.h"
+#include "console/disk_file.h"
+#include "console/dos_name.h"
+#include "console/text_file.h"
+#include "host/dos_directory.h"
 #include "host/drive_map.h"
+#include "host/environment.h"
+#include "host/file_system.h"
 #include "host/process.h"
+#include "shell/clicked_file.h"
 #include "testing/recording_process_starter.h"
 #include "testing/temporary_names.h"
 #include "testing/test_host.h"
@@ -488,6 +497,347 @@ TEST_F(InterpreterTest, ProgramsAreFoundAndStartedByKind) {
   for (const Case& c : kCases) {
     starter.result.start_error = c.error;
     EXPECT_EQ(Run("player"), c.output) << static_cast<int>(c.error);
+  }
+}
+
+// The roads that write or remove a file, each against files of every kind:
+// an ordinary one, a read-only one, hidden ones (their own name begins with
+// a dot; DOS reaches them by their short names) and an ordinary file inside
+// a hidden directory. A hidden file is kept as a read-only one is, with
+// the same message or failure; it can still be read.
+TEST_F(InterpreterTest, HiddenFilesAreKeptAsReadOnlyOnesOnEveryRoad) {
+  // What a road says: the interpreter's output, or the failure of a disk
+  // operation as "failure N".
+  auto disk = [](const std::function<void()>& operation) {
+    try {
+      operation();
+      return std::string();
+    } catch (const Failure& failure) {
+      DiscardAllFiles();
+      return "failure " + std::to_string(failure.code());
+    }
+  };
+  struct Road {
+    const char* name;
+    std::function<std::string(const std::string& dos)> run;
+    const char* says_when_kept;
+    const char* says_when_done;
+    const char* written;  // what an ordinary file holds after it; nullptr:
+                          // the road removes the file
+  };
+  const std::string kAccessFailure =
+      "failure " + std::to_string(kPathFileAccessError);
+  const Road kRoads[] = {
+      {"OpenForWriting",
+       [&](const std::string& dos) {
+         return disk([&] {
+           OpenForWriting(dos, 1);
+           WriteText(1, "new");
+           CloseFile(1);
+         });
+       },
+       kAccessFailure.c_str(), "", "new"},
+      {"COPY onto",
+       [&](const std::string& dos) { return Run("COPY C:\\SRC.TXT " + dos); },
+       "Access denied\r\n        0 file(s) copied\r\n",
+       "        1 file(s) copied\r\n", "source"},
+      {">", [&](const std::string& dos) { return Run("ECHO new>" + dos); },
+       "Access denied\r\n", "", "new\r\n"},
+      {">>", [&](const std::string& dos) { return Run("ECHO new>>" + dos); },
+       "Access denied\r\n", "", "oldnew\r\n"},
+      {"DEL", [&](const std::string& dos) { return Run("DEL " + dos); },
+       "Access denied\r\n", "", nullptr},
+      {"RemoveFileQuietly",
+       [&](const std::string& dos) {
+         return disk([&] { RemoveFileQuietly(dos); });
+       },
+       "", "", nullptr},
+  };
+  struct Target {
+    const char* dir;   // below C:\T
+    const char* name;  // its host name
+    bool kept;
+  };
+  const Target kTargets[] = {
+      {"", "plain.txt", false},
+      {"", "RO.TXT", true},  // read-only
+      {"", ".bashrc", true},
+      {"", ".hidden.txt", true},
+      {".config", "notes.txt", false},
+  };
+  for (const Road& road : kRoads) {
+    for (const Target& target : kTargets) {
+      SCOPED_TRACE(std::string(road.name) + " " + target.dir + "/" +
+                   target.name);
+      StandardDrive();
+      Put("SRC.TXT", "source");
+      const std::string rel = std::string("T/") + target.dir +
+                              (*target.dir != 0 ? "/" : "") + target.name;
+      Put(rel, "old",
+          std::string_view(target.name) == "RO.TXT"
+              ? fs::perms::owner_read
+              : fs::perms::owner_read | fs::perms::owner_write);
+      // The DOS path the DOS view gives it, whatever its short names.
+      const std::string dos = DosPathOfHost(Host(rel));
+      ASSERT_NE(dos, "");
+      EXPECT_EQ(road.run(dos),
+                target.kept ? road.says_when_kept : road.says_when_done);
+      if (target.kept) {
+        EXPECT_EQ(Get(rel), "old");
+      } else if (road.written != nullptr) {
+        EXPECT_EQ(Get(rel), road.written);
+      } else {
+        EXPECT_FALSE(Exists(rel));
+      }
+      // Nothing is left beside it: the hidden temporaries of a replacement
+      // are routepik's own and pass.
+      for (const auto& entry :
+           fs::directory_iterator(fs::path(Host(rel)).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == target.name || name == ".config" ||
+                    name == ".bashrc" || name == ".hidden.txt")
+            << name << " left behind";
+      }
+    }
+  }
+}
+
+// A hidden file is read as any other, but no wildcard reaches it.
+TEST_F(InterpreterTest, HiddenFilesAreReadButNeverMatched) {
+  StandardDrive();
+  Put("T/.bashrc", "secret");
+  Put("T/plain.txt", "plain");
+  const std::string dos = DosPathOfHost(Host("T/.bashrc"));
+  EXPECT_EQ(Run("COPY " + dos + " C:\\COPY.TXT"),
+            "        1 file(s) copied\r\n");
+  EXPECT_EQ(Get("COPY.TXT"), "secret");
+  OpenForReading(dos, 1);
+  EXPECT_EQ(ReadLine(1), "secret");
+  CloseFile(1);
+
+  EXPECT_EQ(Run("COPY C:\\T\\*.* C:\\SUB"), "        1 file(s) copied\r\n");
+  std::vector<std::string> copied;
+  for (const auto& entry : fs::directory_iterator(drive_ / "SUB")) {
+    copied.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(copied, std::vector<std::string>{"PLAIN.TXT"});
+  console_.answers_ = {"y"};
+  Run("DEL C:\\T\\*.*");
+  EXPECT_FALSE(Exists("T/plain.txt"));
+  EXPECT_EQ(Get("T/.bashrc"), "secret");
+}
+
+// fm-open's record of the clicked file and the hook it runs: a stand-in
+// for routepik (MENU), during which the files change, then the launch
+// script, as the road has them.
+class ClickedFileTest : public InterpreterTest {
+ protected:
+  void SetUp() override {
+    InterpreterTest::SetUp();
+    Prepare();
+  }
+  // A fresh host and drive, for the next case of a table.
+  void Renew() {
+    host_.reset();
+    starter_.requests.clear();
+    seen_.clear();
+    at_menu_ = nullptr;
+    clicked_dos_.clear();
+    InterpreterTest::SetUp();
+    Prepare();
+  }
+  void Prepare() {
+    StandardDrive();
+    Put("DOCS/my notes.txt", "clicked");
+    Put("DOCS/report.txt", "report");
+    Put("DOCS/other.txt", "other");
+    fs::create_directory_symlink(drive_ / "DOCS", drive_ / "ALIAS");
+    Put("BIN/MENU", "stand-in", fs::perms::owner_all);
+    Put("BIN/VIEW", "stand-in", fs::perms::owner_all);
+    Put("BIN/DOSVIEW.EXE", "stand-in", fs::perms::owner_all);
+    Put("HOOK.BAT",
+        "@ECHO OFF\r\nC:\\BIN\\MENU %1\r\nCALL C:\\NEXT.BAT\r\n"
+        "ECHO back in the hook\r\n");
+    host_->UseProcessStarter(&starter_);
+    starter_.result.exit_code = 7;
+    starter_.on_run = [this](const ProcessRequest& request) {
+      seen_.push_back(GetEnvironment(kClickedFileVariable));
+      if (request.program == Host("BIN/MENU") && at_menu_) at_menu_();
+    };
+  }
+
+  // What fm-open records for a file below drive C, under the host path
+  // given (its own by default).
+  void Click(const std::string& rel, std::string host_path = "") {
+    HostStat st;
+    ASSERT_EQ(CurrentFileSystem().Stat(Host(rel), &st), 0);
+    clicked_dos_ = DosPathOfHost(Host(rel));
+    ASSERT_NE(clicked_dos_, "");
+    host_->SetEnv(kClickedFileVariable,
+                  EncodeClickedFile({clicked_dos_,
+                                     host_path.empty() ? Host(rel) : host_path,
+                                     st.volume, st.file_index}));
+  }
+  // The launch script's program line, with %F for the clicked DOS path.
+  void LaunchScript(std::string line) {
+    line.replace(line.find("%F"), 2, clicked_dos_);
+    Put("NEXT.BAT", "@ECHO OFF\r\n" + line + "\r\nECHO after the program\r\n");
+  }
+  std::string Changed() {
+    return "File " + clicked_dos_ +
+           " changed while the menu was shown; open it again\r\n";
+  }
+
+  RecordingProcessStarter starter_;
+  std::function<void()> at_menu_;
+  std::vector<std::optional<std::string>> seen_;
+  std::string clicked_dos_;
+};
+
+TEST_F(ClickedFileTest, TheProgramGetsTheClickedFileOrNothingStarts) {
+  const std::string kDone = "after the program\r\nback in the hook\r\n";
+  struct Case {
+    const char* change;
+    std::function<void()> at_menu;
+    const char* clicked;
+  };
+  const Case kCases[] = {
+      {"nothing", [] {}, "DOCS/my notes.txt"},
+      {"another file renamed over it",
+       [this] {
+         Put("DOCS/new.tmp", "impostor");
+         fs::rename(drive_ / "DOCS/new.tmp", drive_ / "DOCS/my notes.txt");
+       },
+       "DOCS/my notes.txt"},
+      {"removed", [this] { fs::remove(drive_ / "DOCS/my notes.txt"); },
+       "DOCS/my notes.txt"},
+      // A name spelled as the clicked file's short name is found first.
+      {"a new file answering to its short name",
+       [this] {
+         const std::optional<std::string> short_name = DosNameOfHostName(
+             CurrentFileSystem(), Host("DOCS"), "my notes.txt");
+         ASSERT_TRUE(short_name);
+         Put("DOCS/" + *short_name, "intruder");
+       },
+       "DOCS/my notes.txt"},
+      {"a case twin", [this] { Put("DOCS/REPORT.TXT", "twin"); },
+       "DOCS/report.txt"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.change);
+    Renew();
+    Click(c.clicked);
+    LaunchScript("C:\\BIN\\VIEW -x %F");
+    at_menu_ = c.at_menu;
+    const std::string said = Run("HOOK " + clicked_dos_);
+    ASSERT_GE(starter_.requests.size(), 1u);
+    EXPECT_EQ(starter_.requests[0].program, Host("BIN/MENU"));
+    const bool unchanged = std::string_view(c.change) == "nothing";
+    if (unchanged) {
+      EXPECT_EQ(said, kDone);
+      ASSERT_EQ(starter_.requests.size(), 2u);
+      EXPECT_EQ(starter_.requests[1].arguments,
+                (std::vector<std::string>{"-x", Host(c.clicked)}));
+      EXPECT_EQ(last_exit_code_, 7);
+    } else {
+      // Nothing starts, the batch files end, and the exit code says so.
+      EXPECT_EQ(said, Changed());
+      EXPECT_EQ(starter_.requests.size(), 1u);
+      EXPECT_EQ(last_exit_code_, 1);
+    }
+    // No program started sees the record.
+    for (const std::optional<std::string>& value : seen_) EXPECT_FALSE(value);
+  }
+}
+
+TEST_F(ClickedFileTest, TheRecordedHostPathIsHandedOver) {
+  // Clicked through a directory link: the program gets the path it was
+  // clicked under, in place of what the DOS path resolves to.
+  Click("DOCS/my notes.txt", Host("ALIAS/my notes.txt"));
+  // The word is found in any case; the other words are left as they are.
+  std::string lower = clicked_dos_;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  Put("NEXT.BAT", "@ECHO OFF\r\nC:\\BIN\\VIEW " + lower +
+                      " C:\\DOCS\\OTHER.TXT " + clicked_dos_ + " -x\r\n");
+  EXPECT_EQ(Run("C:\\NEXT.BAT"), "");
+  ASSERT_EQ(starter_.requests.size(), 1u);
+  EXPECT_EQ(starter_.requests[0].arguments,
+            (std::vector<std::string>{Host("ALIAS/my notes.txt"),
+                                      Host("DOCS/other.txt"),
+                                      Host("ALIAS/my notes.txt"), "-x"}));
+
+  // The link now leads elsewhere: the host path no longer reaches the
+  // clicked file, though the DOS path still does.
+  Renew();
+  Click("DOCS/my notes.txt", Host("ALIAS/my notes.txt"));
+  LaunchScript("C:\\BIN\\VIEW %F");
+  fs::remove(drive_ / "ALIAS");
+  fs::create_directory_symlink(drive_ / "SUB", drive_ / "ALIAS");
+  Put("SUB/my notes.txt", "elsewhere");
+  EXPECT_EQ(Run("C:\\NEXT.BAT"), Changed());
+  EXPECT_TRUE(starter_.requests.empty());
+}
+
+// A DOS program gets its tail unchanged, and is held back as a host
+// program is.
+TEST_F(ClickedFileTest, ADosProgramIsCheckedToo) {
+  Click("DOCS/report.txt");
+  LaunchScript("C:\\BIN\\DOSVIEW.EXE %F /X");
+  EXPECT_EQ(Run("C:\\NEXT.BAT"), "after the program\r\n");
+  ASSERT_EQ(starter_.requests.size(), 1u);
+  EXPECT_EQ(starter_.requests[0].arguments,
+            (std::vector<std::string>{" " + clicked_dos_ + " /X"}));
+
+  Renew();
+  Click("DOCS/report.txt");
+  LaunchScript("C:\\BIN\\DOSVIEW.EXE %F /X");
+  Put("DOCS/REPORT.TXT", "twin");
+  EXPECT_EQ(Run("C:\\NEXT.BAT"), Changed());
+  EXPECT_TRUE(starter_.requests.empty());
+}
+
+// Outside a batch file the refusal ends nothing else: the prompt goes on,
+// and so does the next batch file.
+TEST_F(ClickedFileTest, AtThePromptTheNextCommandStillRuns) {
+  Click("DOCS/report.txt");
+  Put("DOCS/REPORT.TXT", "twin");
+  LaunchScript("C:\\BIN\\VIEW %F");
+  Interpreter interpreter(console_);
+  interpreter.RunLine("C:\\BIN\\VIEW " + clicked_dos_);
+  EXPECT_EQ(interpreter.last_exit_code(), 1);
+  interpreter.RunLine("ECHO still here");
+  interpreter.RunLine("C:\\NEXT.BAT");
+  interpreter.RunLine("CALL C:\\HOOK.BAT C:\\DOCS\\OTHER.TXT");
+  EXPECT_FALSE(interpreter.exit_requested());
+  EXPECT_EQ(console_.TakeText(),
+            Changed() + "still here\r\n" + Changed() + Changed());
+  // MENU's tail does not name the clicked file: it starts.
+  ASSERT_EQ(starter_.requests.size(), 1u);
+  EXPECT_EQ(starter_.requests[0].program, Host("BIN/MENU"));
+}
+
+// Without a record, or with one that cannot be read, every program starts
+// as it always has; the record is gone from the environment either way.
+TEST_F(ClickedFileTest, WithoutARecordNothingChanges) {
+  for (const std::optional<std::string>& record :
+       {std::optional<std::string>(), std::optional<std::string>("1:2:3")}) {
+    SCOPED_TRACE(record.value_or("(none)"));
+    Renew();
+    host_->SetEnv(kClickedFileVariable, record);
+    clicked_dos_ = DosPathOfHost(Host("DOCS/my notes.txt"));
+    LaunchScript("C:\\BIN\\VIEW %F");
+    at_menu_ = [this] {
+      Put("DOCS/new.tmp", "another file under the clicked name");
+      fs::rename(drive_ / "DOCS/new.tmp", drive_ / "DOCS/my notes.txt");
+    };
+    EXPECT_EQ(Run("HOOK " + clicked_dos_),
+              "after the program\r\nback in the hook\r\n");
+    ASSERT_EQ(starter_.requests.size(), 2u);
+    EXPECT_EQ(starter_.requests[1].arguments,
+              std::vector<std::string>{Host("DOCS/my notes.txt")});
+    EXPECT_FALSE(GetEnvironment(kClickedFileVariable));
   }
 }
 

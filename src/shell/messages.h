@@ -22,6 +22,10 @@ inline constexpr char kFileCreationErrorMessage[] = "File creation error";
 inline constexpr char kInsufficientMemoryMessage[] = "Insufficient memory";
 inline constexpr char kInsufficientDiskMessage[] = "Insufficient disk space";
 inline constexpr char kBatchFileMissingMessage[] = "Batch file missing";
+// Around the DOS path of a clicked file that no longer is the one clicked.
+inline constexpr char kClickedFileChangedPrefix[] = "File ";
+inline constexpr char kClickedFileChangedSuffix[] =
+    " changed while the menu was shown; open it again";
 
 }  // namespace routepik
 

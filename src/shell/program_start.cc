@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/cp437.h"
+#include "base/dos_chars.h"
 #include "base/failure.h"
 #include "base/host_error.h"
 #include "console/dos_name.h"
@@ -103,6 +106,40 @@ const char* Interpreter::Redirect(const std::vector<Redirection>& redirections,
   return nullptr;
 }
 
+bool Interpreter::IsClickedWord(const std::string& word) const {
+  return clicked_ && FoldDosName(word) == FoldDosName(clicked_->dos_path);
+}
+
+bool Interpreter::ClickedFileStands(const std::vector<std::string>& words) {
+  if (std::none_of(words.begin(), words.end(),
+                   [this](const std::string& w) { return IsClickedWord(w); })) {
+    return true;
+  }
+  auto is_clicked = [this](const std::string& host) {
+    HostStat st;
+    return fs_.Stat(host, &st) == 0 && st.exists && st.regular &&
+           st.volume == clicked_->volume &&
+           st.file_index == clicked_->file_index;
+  };
+  // Both ways to the file must still reach it: the DOS path, by which the
+  // menu chose the program and which a DOS program is given, and the host
+  // path, which a host program is given.
+  bool stands = is_clicked(clicked_->host_path);
+  if (stands) {
+    try {
+      stands = is_clicked(HostPathOf(FullDosPath(clicked_->dos_path)));
+    } catch (const Failure&) {
+      stands = false;
+    }
+  }
+  if (stands) return true;
+  WriteLine(std::string(kClickedFileChangedPrefix) + clicked_->dos_path +
+            kClickedFileChangedSuffix);
+  last_exit_code_ = 1;
+  if (batch_depth_ > 0) batches_ended_ = true;
+  return false;
+}
+
 void Interpreter::StartProgram(const std::string& word, const std::string& tail,
                                BatchState* batch, bool called) {
   std::optional<FoundProgram> found = FindProgram(word);
@@ -121,12 +158,20 @@ void Interpreter::StartProgram(const std::string& word, const std::string& tail,
     return;
   }
 
+  const std::vector<std::string> words = SplitWords(tail);
+  if (!ClickedFileStands(words)) return;
+
   ProcessRequest request;
   request.program = found->host_path;
   if (found->kind == ProgramKind::kDosProgram) {
     if (!tail.empty()) request.arguments.push_back(Cp437ToUtf8(tail));
   } else {
     request.arguments = HostArguments(tail);
+    // The file that was clicked, by the path it was clicked under, rather
+    // than by what its DOS name resolves to at this moment.
+    for (size_t i = 0; i < words.size() && i < request.arguments.size(); ++i) {
+      if (IsClickedWord(words[i])) request.arguments[i] = clicked_->host_path;
+    }
   }
   request.input = input_fd_;
   if (output_ == OutputKind::kFile) request.output = output_fd_;

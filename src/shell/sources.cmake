@@ -2,6 +2,7 @@
 list(APPEND ROUTEPIK_SOURCES
   src/shell/batch_file.cc
   src/shell/builtins.cc
+  src/shell/clicked_file.cc
   src/shell/command_runner.cc
   src/shell/command_line.cc
   src/shell/dosshell.cc
@@ -11,6 +12,7 @@ list(APPEND ROUTEPIK_SOURCES
 )
 list(APPEND ROUTEPIK_TESTS
   src/shell/batch_file_test.cc
+  src/shell/clicked_file_test.cc
   src/shell/command_line_test.cc
   src/shell/interpreter_test.cc
 )

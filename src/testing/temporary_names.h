@@ -18,7 +18,7 @@ namespace routepik {
 inline std::string NextTemporaryPath(const std::string& dir) {
   FileSystem& fs = RealFileSystem();
   FileReplacement probe(fs);
-  if (probe.Begin(dir + "/.probe") != 0) return "";
+  if (probe.Begin(dir + "/probe") != 0) return "";
   const std::string prefix = ".routepik-" + std::to_string(::getpid()) + "-";
   long last = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {

@@ -96,8 +96,17 @@ int CheckWriteTarget(FileSystem& fs, const std::string& host_path,
     *target = Joined(dir, BaseOf(host_path));
   }
   if (!InsideDriveMap(fs, *target)) return HostErrorResult(HostError::kAccessDenied);
+  if (st->exists && st->directory) {
+    return HostErrorResult(HostError::kIsADirectory);
+  }
+  // Hidden is kept as read-only is, under the name the writer gave and
+  // under the name a link leads to; the temporaries and lock files beside
+  // a file are made without coming here.
+  if (IsHiddenHostName(BaseOf(host_path)) ||
+      IsHiddenHostName(BaseOf(*target))) {
+    return HostErrorResult(HostError::kAccessDenied);
+  }
   if (!st->exists) return 0;
-  if (st->directory) return HostErrorResult(HostError::kIsADirectory);
   if (!st->regular) return 0;
   if (st->read_only) return HostErrorResult(HostError::kAccessDenied);
   // The file must be one this user may write, as emptying it in place

@@ -50,8 +50,8 @@ class FileReplacementTest : public ProgramTest {
 };
 
 // Each way a name may lead out of the drive map, or into a file DOS calls
-// read-only, is refused before anything is created, for every user (these
-// tests run as root in CI); the links that stay inside keep working.
+// read-only or hidden, is refused before anything is created, for every user
+// (these tests run as root in CI); the links that stay inside keep working.
 TEST_F(FileReplacementTest, WritesOnlyInsideTheMapAndNeverReadOnlyFiles) {
   struct Case {
     const char* attack;
@@ -78,7 +78,8 @@ TEST_F(FileReplacementTest, WritesOnlyInsideTheMapAndNeverReadOnlyFiles) {
        },
        "in/NEXT.BAT", HostErrorResult(HostError::kAccessDenied), nullptr},
       {"directory link leading outside", [this] { Link("out", "in/XTGOLD"); },
-       "in/XTGOLD/NEXT.BAT", HostErrorResult(HostError::kAccessDenied), nullptr},
+       "in/XTGOLD/NEXT.BAT", HostErrorResult(HostError::kAccessDenied),
+       nullptr},
       {"link inside the map",
        [this] {
          WriteHostFile("in/dotfiles/TXT.DAT", "old");
@@ -104,10 +105,26 @@ TEST_F(FileReplacementTest, WritesOnlyInsideTheMapAndNeverReadOnlyFiles) {
          ::chmod(HostPath("in/ro").c_str(), 0555);
        },
        // DOS has no such rule; the kernel lets root create i
-       "in/ro/NEW.BAT", ::geteuid() == 0 ? 0 : HostErrorResult(HostError::kAccessDenied),
+       "in/ro/NEW.BAT",
+       ::geteuid() == 0 ? 0 : HostErrorResult(HostError::kAccessDenied),
        ::geteuid() == 0 ? "in/ro/NEW.BAT" : nullptr},
-      {"directory", [this] { MakeHostDirectory("in/D"); }, "in/D", HostErrorResult(HostError::kIsADirectory),
-       nullptr},
+      {"directory", [this] { MakeHostDirectory("in/D"); }, "in/D",
+       HostErrorResult(HostError::kIsADirectory), nullptr},
+      // Hidden is kept as read-only is; what lies in a hidden directory is
+      // an ordinary file.
+      {"hidden file", [this] { WriteHostFile("in/.bashrc", "old"); },
+       "in/.bashrc", HostErrorResult(HostError::kAccessDenied), nullptr},
+      {"link to a hidden file",
+       [this] {
+         WriteHostFile("in/.bashrc", "old");
+         Link("in/.bashrc", "in/NEXT.BAT");
+       },
+       "in/NEXT.BAT", HostErrorResult(HostError::kAccessDenied), nullptr},
+      {"new hidden file", [] {}, "in/.new",
+       HostErrorResult(HostError::kAccessDenied), nullptr},
+      {"file in a hidden directory",
+       [this] { WriteHostFile("in/.config/TXT.DAT", "old"); },
+       "in/.config/TXT.DAT", 0, "in/.config/TXT.DAT"},
       {"pipe", [this] { ::mkfifo(HostPath("in/FIFO").c_str(), 0666); },
        "in/FIFO", HostErrorResult(HostError::kAccessDenied), nullptr},
   };
@@ -125,6 +142,10 @@ TEST_F(FileReplacementTest, WritesOnlyInsideTheMapAndNeverReadOnlyFiles) {
     if (HostFileExists("out/victim.conf")) {
       EXPECT_EQ(ReadHostFile("out/victim.conf"), "old");
     }
+    if (HostFileExists("in/.bashrc")) {
+      EXPECT_EQ(ReadHostFile("in/.bashrc"), "old");
+    }
+    EXPECT_FALSE(HostFileExists("in/.new"));
     EXPECT_EQ(HostNames("out").size(),
               HostFileExists("out/victim.conf") ? 1u : 0u);
     for (const std::string& name : HostNames("in")) {

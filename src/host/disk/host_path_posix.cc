@@ -30,6 +30,10 @@ std::string HostBaseNameOf(std::string_view path) {
                                                      : path.substr(slash + 1));
 }
 
+bool IsHiddenHostName(std::string_view name) {
+  return !name.empty() && name[0] == '.';
+}
+
 std::vector<std::string> HostPathParts(std::string_view path) {
   std::vector<std::string> parts;
   size_t start = 0;
