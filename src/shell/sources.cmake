@@ -13,4 +13,5 @@ list(APPEND ROUTEPIK_TESTS
   src/shell/batch_file_test.cc
   src/shell/command_line_test.cc
   src/shell/interpreter_test.cc
+  src/shell/program_search_test.cc
 )
