@@ -4,7 +4,8 @@
 #  - bytes sent for the chooser's first screen (the title screen with its
 #    list), and for the same screen drawn again after a resize, against the
 #    least count for its cells;
-#  - bytes sent per clock update (goal: at most 32);
+#  - bytes sent per clock update (goal: at most 32), and after the choice
+#    (the screen cleared whole, then the end);
 #  - CPU used while the dialog waits (goal: under 0.2 % of one core) and
 #    wake-ups per second;
 #  - peak resident memory (goal: under 4 MiB).
@@ -154,7 +155,11 @@ with open(f"/proc/{program}/smaps_rollup") as f:
         if len(parts) == 3 and parts[2] == "kB":
             rollup[parts[0].rstrip(":")] = int(parts[1])
 os.write(master, b"b")  # choose the second program: NEXT.BAT is written
+mark = len(chunks)
 pump(1.0)
+after_choice = b"".join(c[1] for c in chunks[mark:])
+if os.environ.get("BENCH_DUMP"):
+    open(os.environ["BENCH_DUMP"] + ".after", "wb").write(after_choice)
 _, status = os.waitpid(pid, 0)
 rc = os.waitstatus_to_exitcode(status)
 
@@ -217,6 +222,9 @@ print(f"first screen (start-up + title screen + list): {len(first)} bytes; "
 print(f"  of which: {breakdown(first)}")
 print(f"same screen redrawn after a resize: {len(redraw)} bytes; "
       f"ratio {len(redraw) / least:.3f}")
+print(f"after the choice (the screen cleared whole, then the end): "
+      f"{len(after_choice)} bytes")
+print(f"  of which: {breakdown(after_choice)}")
 if sizes:
     mean = sum(sizes) / len(sizes)
     print(f"clock updates in {span:.1f} s: {len(sizes)}; bytes per update "

@@ -12,7 +12,13 @@
 #  - the same road's peers on the same file, each set up to run the same
 #    program: `rifle -p 0` (ranger) with a one-rule configuration,
 #    `xdg-open` with a desktop entry made the file type's default, and
-#    `mimeopen -n` (File::MimeInfo) with the same entry.
+#    `mimeopen -n` (File::MimeInfo) with the same entry;
+#  - on Debian's PATH for users (/usr/local/bin:/usr/bin:/bin:/usr/local/games:
+#    /usr/games), in a second hyperfine run with a floor of its own: the
+#    road of a file whose entry is `true`, the program found in /usr/bin by
+#    the interpreter's search, and `routepik-assoc list` and `check` of an
+#    install directory of 100 kinds, two entries each, whose programs are
+#    found on that PATH.
 # The program every road ends in is bench-true, /bin/true under a name of
 # its own: a shell builtin would run no program at all. Before anything is
 # timed, each road is run once with bench-true recording its arguments, and
@@ -72,6 +78,20 @@ cp "$DRIVE/OPENER/EXT.BAT" "$DRIVE/XTGOLD/MOD.BAT"
 printf 'bench-true\020\r\n' >"$DRIVE/OPENER/MOD.DAT"
 OPENER="$DRIVE/OPENER/ROUTEPIK.EXE"
 
+# A kind whose entry is `true`, looked for on the PATH.
+cp "$DRIVE/OPENER/EXT.BAT" "$DRIVE/XTGOLD/TXT.BAT"
+printf 'true\020\r\n' >"$DRIVE/OPENER/TXT.DAT"
+TRUE_FILE="$DRIVE/music/notes.txt"
+: >"$TRUE_FILE"
+# 100 kinds of two entries each, in an install directory of their own.
+mkdir -p "$DRIVE/KINDS"
+programs=(less more cat sed true)
+for i in $(seq 0 99); do
+  a=${programs[$((i % 5))]} b=${programs[$(((i + 2) % 5))]}
+  printf '%s\020\r\n%s\021-x\r\n' "$a" "$b" >"$DRIVE/KINDS/$(printf 'K%02d' "$i").DAT"
+done
+DEBIAN_PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+
 # The peers' configurations for the same program.
 printf 'ext mod = bench-true -- "$@"\n' >"$WORK/rifle.conf"
 mkdir -p "$WORK/xdg/data/applications" "$WORK/xdg/config"
@@ -124,6 +144,45 @@ for i in "${!COMMANDS[@]}"; do
 done
 ln -sf /bin/true "$WORK/bin/bench-true"
 
+NAMES2=() COMMANDS2=()
+add2() {
+  NAMES2+=("$1")
+  COMMANDS2+=("$2")
+}
+add2 "/bin/true FILE (floor)" "/bin/true $FILE"
+add2 "fm-open road to \`true\` on PATH" "$BUILD/fm-open $TRUE_FILE"
+add2 "routepik-assoc list, 100 kinds" "$BUILD/routepik-assoc --dir 'C:\\KINDS' list"
+add2 "routepik-assoc check, 100 kinds" "$BUILD/routepik-assoc --dir 'C:\\KINDS' check"
+# The same checks: the road must end in `true` with nothing said, and the
+# listing must name every kind and find every program.
+(
+  export PATH=$DEBIAN_PATH
+  rm -f "$DRIVE/XTGOLD/NEXT.BAT"
+  out=$("$BUILD/fm-open" "$TRUE_FILE" </dev/null 2>&1)
+  rc=$?
+  if [ $rc -ne 0 ] || [ -n "$out" ] ||
+    ! grep -q '^true C:\\MUSIC\\NOTES.TXT' "$DRIVE/XTGOLD/NEXT.BAT"; then
+    echo "the road to true failed (exit code $rc): $out" >&2
+    exit 1
+  fi
+  for command in list check; do
+    "$BUILD/routepik-assoc" --dir 'C:\KINDS' "$command" </dev/null >"$WORK/$command.out" 2>&1 || {
+      echo "routepik-assoc $command failed:" >&2
+      cat "$WORK/$command.out" >&2
+      exit 1
+    }
+  done
+  [ "$(grep -c '^K[0-9][0-9]' "$WORK/list.out")" -eq 100 ] || {
+    echo "routepik-assoc list did not list 100 kinds" >&2
+    exit 1
+  }
+  [ "$(grep -c ': no problems' "$WORK/check.out")" -eq 100 ] || {
+    echo "routepik-assoc check found problems:" >&2
+    grep -v ': no problems' "$WORK/check.out" | head -3 >&2
+    exit 1
+  }
+) || exit 1
+
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 echo "build: $BUILD ($(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD/CMakeCache.txt" 2>/dev/null)," \
   "routepik $(stat -c %s "$BUILD/routepik") bytes, $(ldd "$BUILD/routepik" 2>/dev/null | grep -c '=>') shared libraries)"
@@ -131,17 +190,15 @@ echo "tools: $(hyperfine --version), ranger $(dpkg-query -W -f '${Version}' rang
   "xdg-utils $(dpkg-query -W -f '${Version}' xdg-utils 2>/dev/null)," \
   "File::MimeInfo $(dpkg-query -W -f '${Version}' libfile-mimeinfo-perl 2>/dev/null)"
 
-hyperfine -N --warmup 10 --runs "$RUNS" --output=null \
-  --export-json "$WORK/times.json" "${COMMANDS[@]}" </dev/null >"$WORK/hyperfine.log" 2>&1 || {
-  cat "$WORK/hyperfine.log" >&2
-  exit 1
-}
-python3 - "$WORK/times.json" "${NAMES[@]}" <<'PYTHON'
+# run_table JSON GOALS NAME...: the table of one hyperfine run, the first
+# command its floor; GOALS gives "index:ratio" pairs.
+run_table() {
+  python3 - "$@" <<'PYTHON'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
-names = sys.argv[2:]
+goals = {int(k): float(v) for k, v in (g.split(":") for g in sys.argv[2].split())}
+names = sys.argv[3:]
 floor = results[0]["mean"]
-goals = {1: 2.0, 2: 5.0}
 print(f"hyperfine -N, {len(results[0]['times'])} runs each after 10 warm-up runs")
 print()
 print("| what | mean | ± | x /bin/true | goal |")
@@ -154,3 +211,20 @@ for i, (name, r) in enumerate(zip(names, results)):
     print(f"| {name} | {r['mean'] * 1e3:.2f} ms | {r['stddev'] * 1e3:.2f} ms "
           f"| {ratio:.2f} | {goal} |")
 PYTHON
+}
+
+hyperfine -N --warmup 10 --runs "$RUNS" --output=null \
+  --export-json "$WORK/times.json" "${COMMANDS[@]}" </dev/null >"$WORK/hyperfine.log" 2>&1 || {
+  cat "$WORK/hyperfine.log" >&2
+  exit 1
+}
+run_table "$WORK/times.json" "1:2 2:5" "${NAMES[@]}"
+
+echo
+echo "On Debian's PATH for users: $DEBIAN_PATH"
+PATH=$DEBIAN_PATH hyperfine -N --warmup 10 --runs "$RUNS" --output=null \
+  --export-json "$WORK/times2.json" "${COMMANDS2[@]}" </dev/null >"$WORK/hyperfine2.log" 2>&1 || {
+  cat "$WORK/hyperfine2.log" >&2
+  exit 1
+}
+run_table "$WORK/times2.json" "1:5 2:200" "${NAMES2[@]}"

@@ -195,8 +195,8 @@ class FaultTest : public ProgramTest {
  private:
 };
 
-// A disk that fills up, or refuses the flush, while the association file,
-// the launch script or the hook script is written.
+// A disk that fills up, or refuses the flush, while the association file
+// or the hook script is written.
 struct DiskFault {
   const char* what;
   Op op;
@@ -229,12 +229,20 @@ TEST_F(FaultTest, FullDiskWhileTeachingLeavesNoAssociationFile) {
   }
 }
 
+// The launch script is put in place without a sync: a quota or a network
+// disk that refuses its data says so at the close instead.
+constexpr DiskFault kLaunchScriptFaults[] = {
+    {"no room for the first byte", Op::kWrite, HostError::kDiskFull, 0},
+    {"room for three bytes", Op::kWrite, HostError::kDiskFull, 3},
+    {"the quota refuses the close", Op::kClose, HostError::kDiskFull, 0},
+};
+
 TEST_F(FaultTest, FullDiskWhileChoosingLeavesNoLaunchScript) {
   WriteHostFile("UTIL/MOD.DAT", kTwoEntries);
   ASSERT_EQ(Open(nullptr, "a"), 0);
   ASSERT_EQ(ReadHostFile("XTG/NEXT.BAT"),
             ExpectedLaunchScript("PLAY C:\\MUSIC\\SONG.MOD /V"));
-  for (const DiskFault& fault : kDiskFaults) {
+  for (const DiskFault& fault : kLaunchScriptFaults) {
     SCOPED_TRACE(fault.what);
     WriteHostFile("XTG/NEXT.BAT", kOldScript);
     TestDisk disk(real_);

@@ -141,7 +141,8 @@ int PeekByte(OpenFile& file) {
   return static_cast<unsigned char>(c);
 }
 
-// Writes out the buffer, syncs, and puts the new data in place of the old.
+// Writes out the buffer, syncs (a durable file), and puts the new data in
+// place of the old.
 void FinishWriting(OpenFile& file) {
   if (file.failed_code != 0) return;
   WriteOut(file);
@@ -168,7 +169,7 @@ void OpenForReading(std::string_view name, int number) {
   SlotOf(number) = std::move(file);
 }
 
-void OpenForWriting(std::string_view name, int number) {
+void OpenForWriting(std::string_view name, int number, Durability durability) {
   // Writing takes its time on a slow disk, and a screen drawn just before
   // (the teaching dialog's thanks box) is meant to be seen meanwhile.
   PresentScreen();
@@ -178,6 +179,7 @@ void OpenForWriting(std::string_view name, int number) {
   file->mode = Mode::kWriting;
   file->identity = IdentityOf(host);
   file->replacement = std::make_unique<FileReplacement>(CurrentFileSystem());
+  file->replacement->set_durable(durability == Durability::kDurable);
   // A device (/dev/null) takes the data itself.
   const int rc = file->replacement->Begin(host, /*allow_devices=*/true);
   if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);

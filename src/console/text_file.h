@@ -19,9 +19,18 @@
 
 namespace routepik {
 
+// How a file written is put in place by CloseFile. kDurable: synced to the
+// disk first, so that it outlives a crash of the machine (association
+// files, the hook script). kTransient: without the sync, for a file that is
+// read at once and written anew before any later use (the launch script);
+// it is just as whole for every program that reads it, and a failed write
+// or close fails as for any file.
+enum class Durability { kDurable, kTransient };
+
 void OpenForReading(std::string_view name, int number);
 // Shows the screen as drawn so far (PresentScreen) before anything else.
-void OpenForWriting(std::string_view name, int number);
+void OpenForWriting(std::string_view name, int number,
+                    Durability durability = Durability::kDurable);
 void WriteText(int number, std::string_view text);
 void WriteLine(int number, std::string_view text);
 std::string ReadLine(int number);

@@ -1,8 +1,8 @@
 // Files replaced whole: the one way the programs write a file (text files,
 // COPY's target, the installed program file). The new data goes into a
 // hidden temporary beside the file, ".routepik-PID-N.tmp", which Commit
-// syncs and renames over the file, so that the file is the old one or the
-// new one, never a part of one.
+// syncs (unless the file is not to be durable) and renames over the file,
+// so that the file is the old one or the new one, never a part of one.
 //
 // Before anything is created, the file to be written is checked
 // (CheckWriteTarget): through symbolic links it is the link's final target,
@@ -64,10 +64,16 @@ class FileReplacement {
   // Writes all of it; 0 or a negated host error (a write that puts
   // nothing is kDiskFull).
   int Write(const void* data, size_t size);
-  // Syncs, closes and renames into place. The new file gets `mode` when
-  // given, else the mode of the file it replaces (a new file: 0666 less
-  // the umask). Returns 0 or a negated host error; after a failure
-  // nothing is left.
+  // Whether Commit syncs the data to the disk before the rename (the
+  // default). Without the sync the file is still whole for every program
+  // that reads it, since the rename puts it in place at once, but a crash
+  // of the machine may leave it empty or cut short: only for a file that
+  // is read at once and written anew before any later use.
+  void set_durable(bool durable) { durable_ = durable; }
+  // Syncs (when durable), closes and renames into place. The new file
+  // gets `mode` when given, else the mode of the file it replaces (a new
+  // file: 0666 less the umask). Returns 0 or a negated host error; after a
+  // failure nothing is left.
   int Commit(std::optional<FilePermissions> mode = std::nullopt);
   // Closes and removes the temporary now (the destructor does the same).
   void Abandon();
@@ -83,6 +89,7 @@ class FileReplacement {
   int slot_ = -1;
   bool device_ = false;
   bool replacing_ = false;
+  bool durable_ = true;
   FilePermissions old_mode_ = 0;
 };
 

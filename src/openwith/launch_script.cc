@@ -35,7 +35,10 @@ void WriteLaunchScript(const std::string& program, const std::string& options,
   // written.
   const std::string command =
       LaunchCommand(program, options, placement_code, OpenPaths.target_file);
-  OpenForWriting(LaunchScriptName(), kFileNumber);
+  // The hook script runs it as soon as this program ends, and the next
+  // open removes it first of all: what a crash of the machine could take
+  // from it is not worth a sync.
+  OpenForWriting(LaunchScriptName(), kFileNumber, Durability::kTransient);
   WriteLine(kFileNumber, "@ECHO OFF");
   WriteLine(kFileNumber,
             "REM ----- This file is created by RoutePICK for XtreeGold  (tm) "

@@ -23,6 +23,8 @@ std::string LaunchCommand(const std::string& program, const std::string& options
 // by blanks: options before the target for the code OptionsBefore
 // (placement_code is the one code character), after it otherwise. Raises the
 // disk failures; a failure leaves the old file or none, never part of one.
+// The file is not synced to the disk (Durability::kTransient): it is run at
+// once and removed at the next open.
 void WriteLaunchScript(const std::string& program, const std::string& options,
                        const std::string& placement_code);
 

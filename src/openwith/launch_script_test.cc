@@ -10,6 +10,7 @@
 #include "openwith/association_file.h"
 #include "openwith/open_request.h"
 #include "openwith/openwith_test.h"
+#include "testing/counting_file_system.h"
 #include "testing/faulty_file_system.h"
 
 namespace routepik {
@@ -116,6 +117,61 @@ TEST_F(LaunchScriptTest, FailedWriteKeepsTheOldScriptWhole) {
   DiscardAllFiles();
   host().UseFileSystem(nullptr);
   EXPECT_EQ(ReadHost("XTG/NEXT.BAT"), "@ECHO OFF\r\nOLD\r\n");
+}
+
+// The launch script is run at once and removed at the next open: it is
+// put in place without a sync, while an association file, which has to
+// outlive a crash, is synced before it replaces the old one.
+TEST_F(LaunchScriptTest, OnlyTheAssociationFileIsSynced) {
+  CountingFileSystem counting(RealFileSystem());
+  host().UseFileSystem(&counting);
+  WriteLaunchScript("PLAY", "/V", std::string(1, OptionsAfter));
+  EXPECT_EQ(counting.syncs(), 0);
+  EntryList programs, options, placements;
+  programs[1] = "PLAY";
+  placements[1] = std::string(1, OptionsAfter);
+  WriteAssociationFile(programs, options, placements, "MOD.DAT", "C:\\UTIL");
+  EXPECT_EQ(counting.syncs(), 1);
+  host().UseFileSystem(nullptr);
+  EXPECT_EQ(ReadHost("XTG/NEXT.BAT"),
+            LaunchScript("PLAY C:\\MUSIC\\SONG.MOD /V"));
+  EXPECT_TRUE(Exists("UTIL/MOD.DAT"));
+}
+
+// Without the sync, a disk that fails the write or the close (a quota, a
+// network file system that reports at the close) still fails the script,
+// and the old one stays whole.
+TEST_F(LaunchScriptTest, FailedWriteOrCloseFailsWithoutASync) {
+  struct Case {
+    const char* what;
+    FaultyFileSystem::Op op;
+    size_t after;
+    int failure;
+  } cases[] = {
+      {"no room for the first byte", FaultyFileSystem::Op::kWrite, 0,
+       kDiskFull},
+      {"room for three bytes", FaultyFileSystem::Op::kWrite, 3, kDiskFull},
+      {"the close reports the full disk", FaultyFileSystem::Op::kClose, 0,
+       kDiskFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteHost("XTG/NEXT.BAT", "@ECHO OFF\r\nOLD\r\n");
+    FaultyFileSystem faulty(RealFileSystem());
+    faulty.Fail(c.op, HostError::kDiskFull, c.after);
+    CountingFileSystem counting(faulty);
+    host().UseFileSystem(&counting);
+    try {
+      WriteLaunchScript("PLAY", "/V", std::string(1, OptionsAfter));
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.code(), c.failure);
+    }
+    DiscardAllFiles();
+    host().UseFileSystem(nullptr);
+    EXPECT_EQ(counting.syncs(), 0);
+    EXPECT_EQ(ReadHost("XTG/NEXT.BAT"), "@ECHO OFF\r\nOLD\r\n");
+  }
 }
 
 TEST_F(LaunchScriptTest, QuietRemovalIgnoresEveryError) {

@@ -1,6 +1,7 @@
 #include "shell/program_search.h"
 
 #include <algorithm>
+#include <map>
 
 #include "base/cp437.h"
 #include "base/failure.h"
@@ -83,6 +84,127 @@ std::vector<std::string> SearchDirectories() {
   return dirs;
 }
 
+// What the search saw of one directory: its names as listed, and the DOS
+// view of them once a name needed it. A look stands for the directory as
+// long as the directory's status is what it was before the listing: any
+// name added, removed or renamed there changes its modification time, so
+// a program installed meanwhile (by a program the batch file started) is
+// found. A change within the file system's timestamp granule of the
+// listing can pass unseen where the host's timestamps are coarse.
+struct DirectoryLook {
+  HostStat status;
+  bool listed = false;  // false: the directory could not be listed
+  std::vector<std::string> names;
+  std::optional<std::vector<DosEntry>> view;
+};
+
+// Every directory looked at so far, by host path. PATH holds a handful,
+// and the current directories of a run a few more; the bound only keeps a
+// process that wanders through many directories from hoarding them.
+constexpr size_t kMostLooks = 64;
+
+std::map<std::string, DirectoryLook>& Looks() {
+  static std::map<std::string, DirectoryLook> looks;
+  return looks;
+}
+
+bool SameDirectoryState(const HostStat& a, const HostStat& b) {
+  return a.volume == b.volume && a.file_index == b.file_index &&
+         a.modified_nanoseconds == b.modified_nanoseconds;
+}
+
+// The look at host_dir, listed now unless the one kept still stands;
+// nullptr when host_dir is no directory.
+DirectoryLook* LookAt(FileSystem& fs, const std::string& host_dir) {
+  HostStat status;
+  if (fs.Stat(host_dir, &status) != 0 || !status.directory) return nullptr;
+  auto& looks = Looks();
+  auto kept = looks.find(host_dir);
+  if (kept != looks.end() && SameDirectoryState(kept->second.status, status)) {
+    return &kept->second;
+  }
+  if (kept == looks.end() && looks.size() >= kMostLooks) looks.clear();
+  DirectoryLook& look = looks[host_dir];
+  look = DirectoryLook{};
+  look.status = status;
+  look.listed = fs.ListDirectory(host_dir, &look.names) == 0;
+  if (!look.listed) look.names.clear();
+  return &look;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && FoldDosName(a) == FoldDosName(b);
+}
+
+// Whether a DOS name part is printable ASCII without "~": the only UTF-8
+// names that fold to it are its own spellings in either case, and no short
+// name is spelled so (every short name holds a "~").
+bool PlainAsciiPart(std::string_view dos_part) {
+  return std::all_of(dos_part.begin(), dos_part.end(),
+                     [](char c) { return c > ' ' && c < 127 && c != '~'; });
+}
+
+// The host name in host_dir that dos_part stands for, as HostNameOfDosPart
+// finds it, with the directory's names taken from the look kept for it.
+// The name as DOS spells it is tried with a status call first; a name that
+// keeps its own name is held by the first host name in byte order that
+// folds to it, so for a plain part a pass over the listed names finds it
+// without the DOS view; other parts (a short name) read the view.
+std::optional<std::string> HostNameInSearchDirectory(
+    FileSystem& fs, const std::string& host_dir, std::string_view dos_part) {
+  const std::string exact = Cp437ToUtf8(dos_part);
+  HostStat st;
+  const bool exact_exists =
+      fs.Stat(JoinHostPath(host_dir, exact), &st) == 0 && st.exists;
+  const bool owns = DosEntriesOf({exact}).front().dos_name == dos_part;
+  if (exact_exists && owns) return exact;
+  DirectoryLook* look = LookAt(fs, host_dir);
+  if (look == nullptr) return std::nullopt;
+  if (!look->listed) {
+    if (exact_exists) return exact;
+    return std::nullopt;
+  }
+  if (owns && PlainAsciiPart(dos_part)) {
+    const std::string* first = nullptr;
+    for (const std::string& name : look->names) {
+      if (EqualsIgnoringCase(name, exact) &&
+          (first == nullptr || name < *first)) {
+        first = &name;
+      }
+    }
+    if (first == nullptr) return std::nullopt;
+    return *first;
+  }
+  if (!look->view) look->view = DosEntriesOf(look->names);
+  if (const DosEntry* entry = FindDosEntry(*look->view, dos_part)) {
+    return entry->host_name;
+  }
+  return std::nullopt;
+}
+
+// The regular file of host_dir that `name` (CP437) stands for, as
+// FindFileInDirectory says; the program search reads the directory through
+// the looks kept, everything else as it stands now.
+std::optional<std::string> RegularFileNamed(const std::string& host_dir,
+                                            std::string_view name,
+                                            bool through_looks) {
+  if (name.empty() || name[0] == '.' ||
+      name.find_first_of("/\\") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  FileSystem& fs = CurrentFileSystem();
+  const std::string dos_part = FoldDosName(name);
+  std::optional<std::string> host_name =
+      through_looks ? HostNameInSearchDirectory(fs, host_dir, dos_part)
+                    : HostNameOfDosPart(fs, host_dir, dos_part);
+  HostStat st;
+  if (!host_name || (*host_name)[0] == '.' ||
+      fs.Stat(JoinHostPath(host_dir, *host_name), &st) != 0 || !st.regular) {
+    return std::nullopt;
+  }
+  return host_name;
+}
+
 bool IsDosPathWord(std::string_view word) {
   bool drive = word.size() >= 2 && word[1] == ':' &&
                ((word[0] >= 'A' && word[0] <= 'Z') ||
@@ -120,22 +242,9 @@ ProgramKind KindOfName(std::string_view name) {
   return ProgramKind::kHostProgram;
 }
 
-
 std::optional<std::string> FindFileInDirectory(const std::string& host_dir,
                                                std::string_view name) {
-  if (name.empty() || name[0] == '.' ||
-      name.find_first_of("/\\") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  FileSystem& fs = CurrentFileSystem();
-  std::optional<std::string> host_name =
-      HostNameOfDosPart(fs, host_dir, FoldDosName(name));
-  HostStat st;
-  if (!host_name || (*host_name)[0] == '.' ||
-      fs.Stat(JoinHostPath(host_dir, *host_name), &st) != 0 || !st.regular) {
-    return std::nullopt;
-  }
-  return host_name;
+  return RegularFileNamed(host_dir, name, /*through_looks=*/false);
 }
 
 std::optional<FoundProgram> FindProgram(std::string_view word) {
@@ -145,13 +254,15 @@ std::optional<FoundProgram> FindProgram(std::string_view word) {
   if (is_path) return FindByPath(word);
   for (const std::string& dir : SearchDirectories()) {
     for (const std::string& name : Candidates(word)) {
-      auto host_name = FindFileInDirectory(dir, name);
+      auto host_name = RegularFileNamed(dir, name, /*through_looks=*/true);
       if (!host_name) continue;
       if (auto found = Accept(JoinHostPath(dir, *host_name))) return found;
     }
   }
   return std::nullopt;
 }
+
+void ForgetProgramSearchLooks() { Looks().clear(); }
 
 std::vector<std::string> HostArguments(std::string_view tail) {
   std::vector<std::string> arguments;

@@ -10,6 +10,11 @@
 // (an exact match first). The name found decides the kind: .BAT is a batch
 // file, .EXE and .COM a DOS program, anything else a host program, which
 // must be executable.
+//
+// One process looks at each directory of the search once: the names in
+// DOS's spelling are tried with a status call first, and a directory is
+// listed only when a name must be matched without regard to case; what was
+// listed is kept for later searches while the directory stays unchanged.
 #ifndef ROUTEPIK_SHELL_PROGRAM_SEARCH_H_
 #define ROUTEPIK_SHELL_PROGRAM_SEARCH_H_
 
@@ -37,6 +42,10 @@ ProgramKind KindOfName(std::string_view name);
 // it without regard to case. Hidden names never match.
 std::optional<std::string> FindFileInDirectory(const std::string& host_dir,
                                                std::string_view name);
+
+// Drops what the program search kept of the directories it listed (a test
+// that swaps the file system in or out).
+void ForgetProgramSearchLooks();
 
 // A host program's arguments: the tail's words, split at blanks; a word
 // with a drive letter or a backslash that names an existing host path

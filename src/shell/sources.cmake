@@ -15,4 +15,5 @@ list(APPEND ROUTEPIK_TESTS
   src/shell/clicked_file_test.cc
   src/shell/command_line_test.cc
   src/shell/interpreter_test.cc
+  src/shell/program_search_test.cc
 )

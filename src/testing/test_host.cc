@@ -19,6 +19,7 @@
 #include "host/file_system.h"
 #include "host/host.h"
 #include "host/process.h"
+#include "shell/program_search.h"
 
 namespace routepik {
 
@@ -34,6 +35,7 @@ TestHost::TestHost(LocalTime start) : clock_(start) {
   ResetTimerEvent();
   SetCommandLine({});
   SetEnv("COMSPEC", std::nullopt);
+  ForgetProgramSearchLooks();
 }
 
 TestHost::~TestHost() {
@@ -42,6 +44,7 @@ TestHost::~TestHost() {
   machine_.swapped_file_system = nullptr;
   machine_.swapped_process_starter = nullptr;
   DiscardAllFiles();
+  ForgetProgramSearchLooks();
   ResetTimerEvent();
   SetCommandLine({});
   InstallCommandRunner(nullptr);
@@ -66,7 +69,11 @@ std::unique_ptr<Display> TestHost::Machine::OpenDisplay(std::string* error) {
   return PlatformHost().OpenDisplay(error);
 }
 
-void TestHost::UseFileSystem(FileSystem* fs) { machine_.swapped_file_system = fs; }
+void TestHost::UseFileSystem(FileSystem* fs) {
+  machine_.swapped_file_system = fs;
+  // What was listed through one file system says nothing of another.
+  ForgetProgramSearchLooks();
+}
 
 void TestHost::UseProcessStarter(ProcessStarter* starter) {
   machine_.swapped_process_starter = starter;

@@ -11,7 +11,9 @@
 // At its start it installs a TestDisplay with a FakeClock attached, that
 // clock as the program's clock, the project's interpreter as RunCommand's
 // runner, the real file system and the POSIX process starter; the timer
-// event is fresh, the command line empty and COMSPEC unset. Drive C is a
+// event is fresh, the command line empty and COMSPEC unset, and the program
+// search keeps nothing of directories listed before (nor after a file
+// system is swapped in or out). Drive C is a
 // fresh temporary directory, in the drive map and in ROUTEPIK_DRIVES (for
 // programs a test starts), and it is the host's current directory, so that
 // C:\ and relative names land in it.

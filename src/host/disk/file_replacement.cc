@@ -187,7 +187,7 @@ int FileReplacement::Write(const void* data, size_t size) {
 }
 
 int FileReplacement::Commit(std::optional<FilePermissions> mode) {
-  int rc = fs_.Fsync(fd_.get());
+  int rc = durable_ ? fs_.Fsync(fd_.get()) : 0;
   if (rc == 0) {
     rc = fd_.Close();
   } else {

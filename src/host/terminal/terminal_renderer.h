@@ -11,6 +11,13 @@
 //   on an 8-colour terminal), the 8 backgrounds, blink.
 // - Only cells that changed since the last frame are sent; the cursor
 //   stands at the model's cursor (the pending column in column 80).
+// - A frame drawn from scratch, or one that changed mostly into blanks of
+//   one colour pair, starts with the terminal's clear in that pair where
+//   the terminal clears in the current background (bce); then only the
+//   cells that are not such blanks are sent. What lies beyond the screen's
+//   80 x 25 cells on a larger terminal stays black: a coloured clear is
+//   erased there again (el), and without el, or without bce, blanks are
+//   written as blanks.
 #ifndef ROUTEPIK_HOST_TERMINAL_TERMINAL_RENDERER_H_
 #define ROUTEPIK_HOST_TERMINAL_TERMINAL_RENDERER_H_
 
@@ -28,7 +35,7 @@ namespace routepik {
 // templates (parameters expanded with tiparm); an empty one is missing.
 struct TermCaps {
   std::string cup, sgr0, setaf, setab, setf, setb, bold, blink, rev;
-  std::string civis, cnorm, clear, smacs, rmacs, acsc, enacs, bel, flash;
+  std::string civis, cnorm, clear, el, smacs, rmacs, acsc, enacs, bel, flash;
   int colors = 0;
   bool am = false, xenl = false, bce = false;
 
@@ -90,6 +97,16 @@ class TerminalRenderer {
     bool line_drawing = false;
   };
 
+  // Whether the terminal's clear can leave blanks that look as blanks in
+  // attr would, and nothing else changed beyond the screen's cells.
+  bool CanClearIn(uint8_t attr) const;
+  // The terminal has cells beyond the screen's 80 x 25.
+  bool Larger() const;
+  // The colour pair of the most blanks of the frame that a clear can make.
+  std::optional<uint8_t> ClearingAttribute(const Frame& frame) const;
+  // Clears the terminal in attr; every cell of the screen then shows as a
+  // blank in it, and what lies beyond them is black.
+  void ClearIn(uint8_t attr, std::string* out);
   void SetAttribute(uint8_t attr, std::string* out);
   void SetLineDrawing(bool on, std::string* out);
   void MoveTo(int row, int col, std::string* out);  // 1-based

@@ -152,6 +152,7 @@ std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
   caps.civis = str("civis");
   caps.cnorm = str("cnorm");
   caps.clear = str("clear");
+  caps.el = str("el");
   caps.smacs = str("smacs");
   caps.rmacs = str("rmacs");
   caps.acsc = str("acsc");
@@ -258,9 +259,58 @@ void TerminalRenderer::MoveTo(int row, int col, std::string* out) {
   at_col_ = col;
 }
 
+bool TerminalRenderer::CanClearIn(uint8_t attr) const {
+  if (!caps_.bce || caps_.clear.empty()) return false;
+  if ((attr & 0x70) == 0) return true;
+  // A coloured background is a colour only where colours are set. Beyond
+  // the screen's 80 x 25 cells a larger terminal stays black, so there the
+  // clear's colour must be erased again, line by line.
+  const bool have_colors =
+      caps_.colors >= 8 && (!caps_.setab.empty() || !caps_.setb.empty());
+  return have_colors && (!Larger() || !caps_.el.empty());
+}
+
+bool TerminalRenderer::Larger() const {
+  return rows_ > Frame::kRows || cols_ > Frame::kCols;
+}
+
+std::optional<uint8_t> TerminalRenderer::ClearingAttribute(
+    const Frame& frame) const {
+  std::array<int, 256> blanks{};
+  for (const Cell& cell : frame.cells) {
+    if (cell.ch == 32) ++blanks[cell.attr];
+  }
+  std::optional<uint8_t> best;
+  for (int attr = 0; attr < 256; ++attr) {
+    const auto a = static_cast<uint8_t>(attr);
+    if (blanks[a] == 0 || !CanClearIn(a)) continue;
+    if (!best || blanks[a] > blanks[*best]) best = a;
+  }
+  return best;
+}
+
+void TerminalRenderer::ClearIn(uint8_t attr, std::string* out) {
+  SetAttribute(attr, out);
+  *out += caps_.clear;
+  shown_->cells.fill(Cell{32, attr});
+  at_row_ = at_col_ = 1;
+  if ((attr & 0x70) == 0 || !Larger()) return;
+  SetAttribute(0x07, out);
+  if (cols_ > Frame::kCols) {
+    for (int row = 1; row <= Frame::kRows; ++row) {
+      MoveTo(row, Frame::kCols + 1, out);
+      *out += caps_.el;
+    }
+  }
+  for (int row = Frame::kRows + 1; row <= rows_; ++row) {
+    MoveTo(row, 1, out);
+    *out += caps_.el;
+  }
+}
+
 void TerminalRenderer::Render(const Frame& frame, std::string* out) {
-  bool all = !shown_.has_value();
-  if (all) {
+  bool all = false;
+  if (!shown_) {
     // Terminals whose line-drawing set must first be designated (screen,
     // tmux: smacs only shifts to it) show plain letters without this.
     if (draws_lines_) *out += caps_.enacs;
@@ -270,15 +320,24 @@ void TerminalRenderer::Render(const Frame& frame, std::string* out) {
     line_drawing_ = false;
     shown_.emplace();
     if (caps_.bce) {
-      // A terminal that clears in the current background paints every cell
-      // blank light grey on black in one go.
-      SetAttribute(0x07, out);
-      *out += caps_.clear;
-      all = false;
+      // A terminal that clears in the current background paints every
+      // cell blank in one go, best in the colours most blanks have.
+      ClearIn(ClearingAttribute(frame).value_or(0x07), out);
     } else {
       *out += caps_.clear;
+      at_row_ = at_col_ = 1;
+      all = true;
     }
-    at_row_ = at_col_ = 1;
+  } else if (const std::optional<uint8_t> blank = ClearingAttribute(frame)) {
+    // A screen changed mostly into blanks of one colour pair (one cleared
+    // whole) is cleared in that pair, and only what else it shows is sent.
+    int changed = 0;
+    int rest = 0;
+    for (size_t i = 0; i < frame.cells.size(); ++i) {
+      if (frame.cells[i] != shown_->cells[i]) ++changed;
+      if (frame.cells[i] != Cell{32, *blank}) ++rest;
+    }
+    if (changed > Frame::kCols && 2 * rest < changed) ClearIn(*blank, out);
   }
   Frame& shown = *shown_;
   for (int row = 1; row <= Frame::kRows; ++row) {

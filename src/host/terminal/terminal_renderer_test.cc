@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/cp437.h"
 #include "host/terminal/frame.h"
@@ -25,6 +28,7 @@ TermCaps XtermCaps(int colors) {
   caps.rev = "\x1b[7m";
   caps.cnorm = "\x1b[?25h";
   caps.clear = "\x1b[H\x1b[2J";
+  caps.el = "\x1b[K";
   caps.smacs = "\x0e";
   caps.rmacs = "\x0f";
   caps.acsc = "00``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
@@ -318,6 +322,215 @@ TEST(TerminalRendererTest, ReleaseOnTwentyFiveRowsKeepsRowOne) {
     renderer.RenderRelease(CursorAtRelease::kBelowScreen, &out);
     EXPECT_EQ(out, std::string("\x1b[m\x1b[?25h") + c.expected_tail);
   }
+}
+
+// What an xterm-like terminal shows after the bytes of XtermCaps: its
+// cells, each a character and the colours it is shown in. Only what the
+// renderer sends with those capabilities is understood; anything else
+// fails the test.
+class ShownTerminal {
+ public:
+  struct Shown {
+    char ch = ' ';
+    int fg = 7, bg = 0;  // PC colours; the terminal's default is 7 on 0
+    bool operator==(const Shown&) const = default;
+  };
+
+  ShownTerminal(int rows, int cols, bool bce)
+      : rows_(rows),
+        cols_(cols),
+        bce_(bce),
+        cells_(static_cast<size_t>(rows * cols)) {}
+
+  void Take(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+      if (bytes[i] != '\x1b') {
+        Put(bytes[i++]);
+        continue;
+      }
+      const size_t end = bytes.find_first_of("HJKmhl", i);
+      ASSERT_NE(end, std::string::npos) << bytes.substr(i);
+      Sequence(bytes.substr(i + 2, end - i - 2), bytes[end]);
+      i = end + 1;
+    }
+  }
+  const Shown& At(int row, int col) const {
+    return cells_[static_cast<size_t>((row - 1) * cols_ + col - 1)];
+  }
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+
+ private:
+  static constexpr int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+  Shown& Cell(int row, int col) {
+    return cells_[static_cast<size_t>((row - 1) * cols_ + col - 1)];
+  }
+  // What an erase leaves: without bce, the terminal's own colours.
+  Shown Erased() const { return {' ', 7, bce_ ? bg_ : 0}; }
+  void Put(char c) {
+    if (pending_) {
+      pending_ = false;
+      col_ = 1;
+      ++row_;
+    }
+    ASSERT_LE(row_, rows_);
+    Cell(row_, col_) = {c, fg_, bg_};
+    if (col_ == cols_) {
+      pending_ = true;
+    } else {
+      ++col_;
+    }
+  }
+  void Sequence(const std::string& params, char final) {
+    if (final == 'H') {
+      row_ = col_ = 1;
+      if (!params.empty()) {
+        ASSERT_EQ(std::sscanf(params.c_str(), "%d;%d", &row_, &col_), 2);
+      }
+      pending_ = false;
+    } else if (final == 'J') {
+      ASSERT_EQ(params, "2");
+      std::fill(cells_.begin(), cells_.end(), Erased());
+    } else if (final == 'K') {
+      ASSERT_EQ(params, "");
+      for (int col = col_; col <= cols_; ++col) Cell(row_, col) = Erased();
+    } else if (final == 'm') {
+      const int n = params.empty() ? 0 : std::stoi(params);
+      if (n == 0) {
+        fg_ = 7;
+        bg_ = 0;
+      } else if (n >= 30 && n <= 37) {
+        fg_ = kPcOfAnsi[n - 30];
+      } else if (n >= 90 && n <= 97) {
+        fg_ = kPcOfAnsi[n - 90] + 8;
+      } else if (n >= 40 && n <= 47) {
+        bg_ = kPcOfAnsi[n - 40];
+      } else {
+        FAIL() << "SGR " << params;
+      }
+    } else {
+      ASSERT_EQ(params, "?25");  // the cursor shown
+    }
+  }
+
+  int rows_, cols_;
+  bool bce_;
+  std::vector<Shown> cells_;
+  int row_ = 1, col_ = 1;
+  bool pending_ = false;
+  int fg_ = 7, bg_ = 0;
+};
+
+// The model's cells as a terminal must show them: the character and its
+// background, and the foreground where there is a character; beyond them
+// black blanks.
+void ExpectShows(const ShownTerminal& terminal, const Frame& frame) {
+  for (int row = 1; row <= terminal.rows(); ++row) {
+    for (int col = 1; col <= terminal.cols(); ++col) {
+      const ShownTerminal::Shown& shown = terminal.At(row, col);
+      SCOPED_TRACE(::testing::Message() << "row " << row << ", column " << col);
+      if (row > Frame::kRows || col > Frame::kCols) {
+        ASSERT_EQ(shown.ch, ' ');
+        ASSERT_EQ(shown.bg, 0);
+        continue;
+      }
+      const Cell& cell = frame.At(row, col);
+      ASSERT_EQ(shown.ch, static_cast<char>(cell.ch));
+      ASSERT_EQ(shown.bg, (cell.attr >> 4) & 7);
+      if (cell.ch != ' ') {
+        ASSERT_EQ(shown.fg, cell.attr & 15);
+      }
+    }
+  }
+}
+
+// A frame in one colour pair throughout, with a line of text.
+Frame Filled(uint8_t attr, const std::string& text, int row, int col) {
+  Frame frame;
+  for (Cell& cell : frame.cells) cell = {32, attr};
+  for (size_t i = 0; i < text.size(); ++i) {
+    frame.At(row, col + static_cast<int>(i)) = {static_cast<uint8_t>(text[i]),
+                                                attr};
+  }
+  return frame;
+}
+
+// A screen cleared whole in one colour pair (as after a choice) is sent as
+// the terminal's clear in that pair, where it clears in the current
+// background, then only what else it shows; beyond the screen on a larger
+// terminal the clear's colour is erased again. Where the terminal cannot
+// do either, as blanks. Either way the terminal shows the model's cells.
+TEST(TerminalRendererTest, ClearedScreenIsSentAsAClear) {
+  // The chooser's screen: the title bar 1 on 11, the list 11 on 1.
+  Frame chooser = Filled(0x1B, "A) PLAY [File] /V", 3, 4);
+  for (int col = 1; col <= Frame::kCols; ++col) chooser.At(1, col) = {32, 0x31};
+  chooser.At(1, 25) = {'R', 0x31};
+  const std::string kClear = "\x1b[H\x1b[2J";
+  const std::string kGrey = "\x1b[m\x1b[37m\x1b[40m";
+  std::string beyond_rows = kGrey;
+  for (int row = 26; row <= 30; ++row) {
+    beyond_rows += "\x1b[" + std::to_string(row) + ";1H\x1b[K";
+  }
+  std::string beyond_columns = kGrey;
+  for (int row = 1; row <= 25; ++row) {
+    beyond_columns += "\x1b[" + std::to_string(row) + ";81H\x1b[K";
+  }
+  struct Case {
+    const char* what;
+    Frame frame;
+    bool bce, el;
+    int rows, cols;
+    std::string expected;  // empty: not a clear, sent as blanks
+  };
+  const Case cases[] = {
+      {"cleared in 7 on 0", Filled(0x07, "", 1, 1), true, true, 25, 80,
+       kGrey + kClear},
+      {"cleared in 15 on 1, one word", Filled(0x1F, "Done", 12, 38), true, true,
+       25, 80, "\x1b[m\x1b[97m\x1b[44m" + kClear + "\x1b[12;38HDone\x1b[1;1H"},
+      {"more rows, 7 on 0", Filled(0x07, "", 1, 1), true, true, 30, 80,
+       kGrey + kClear},
+      {"more rows, 1 on 11", Filled(0x31, "", 1, 1), true, true, 30, 80,
+       "\x1b[m\x1b[34m\x1b[46m" + kClear + beyond_rows + "\x1b[1;1H"},
+      {"more columns, 1 on 11", Filled(0x31, "", 1, 1), true, true, 25, 100,
+       "\x1b[m\x1b[34m\x1b[46m" + kClear + beyond_columns + "\x1b[1;1H"},
+      {"more rows, no el", Filled(0x31, "", 1, 1), true, false, 30, 80, ""},
+      {"no bce", Filled(0x07, "", 1, 1), false, true, 25, 80, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TermCaps caps = XtermCaps(256);
+    caps.bce = c.bce;
+    if (!c.el) caps.el.clear();
+    TerminalRenderer renderer(caps, GlyphSet::kAscii);
+    renderer.SetTerminalSize(c.rows, c.cols);
+    ShownTerminal terminal(c.rows, c.cols, c.bce);
+    terminal.Take(Draw(&renderer, chooser));
+    ExpectShows(terminal, chooser);
+    const std::string out = Draw(&renderer, c.frame);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(out, c.expected);
+    } else {
+      EXPECT_EQ(out.find(kClear), std::string::npos);
+      EXPECT_GT(out.size(), 2000u) << "every blank sent";
+    }
+    terminal.Take(out);
+    ExpectShows(terminal, c.frame);
+  }
+}
+
+// A frame that changed in a few cells is sent as those cells, even when
+// most of the screen is blanks of one pair: a clear would cost more.
+TEST(TerminalRendererTest, FewChangesAreNotAClear) {
+  TerminalRenderer renderer(XtermCaps(256), GlyphSet::kAscii);
+  ShownTerminal terminal(25, 80, /*bce=*/true);
+  Frame frame = Filled(0x1B, "12:00:00", 1, 73);
+  terminal.Take(Draw(&renderer, frame));
+  for (int col = 73; col <= 80; ++col) frame.At(1, col) = {32, 0x1B};
+  frame.At(1, 80) = {'1', 0x1B};
+  EXPECT_EQ(Draw(&renderer, frame), "\x1b[1;73H       1\x1b[1;1H");
+  frame = Filled(0x1B, "", 1, 1);
+  EXPECT_EQ(Draw(&renderer, frame), "\x1b[1;80H \x1b[1;1H");
 }
 
 }  // namespace
