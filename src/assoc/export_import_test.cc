@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "assoc/assoc_command_test.h"
 #include "base/host_error.h"
@@ -151,6 +152,23 @@ TEST_F(AssocCommandTest, ImportRefusesInputBeyondTheBounds) {
   }
 }
 
+// A disk that fills up at the write of these bytes ("": never).
+class FullAt : public FaultyFileSystem {
+ public:
+  explicit FullAt(std::string bytes)
+      : FaultyFileSystem(RealFileSystem()), bytes_(std::move(bytes)) {}
+  int64_t Write(int fd, const void* buf, size_t n) override {
+    if (!bytes_.empty() &&
+        std::string_view(static_cast<const char*>(buf), n) == bytes_) {
+      return HostErrorResult(HostError::kDiskFull);
+    }
+    return FaultyFileSystem::Write(fd, buf, n);
+  }
+
+ private:
+  std::string bytes_;
+};
+
 // An import that fails on the way, before any rename, leaves every kind as
 // it was, and names the file it was writing.
 TEST_F(AssocCommandTest, ImportWritesEveryFileBeforeItRenamesAny) {
@@ -159,15 +177,14 @@ TEST_F(AssocCommandTest, ImportWritesEveryFileBeforeItRenamesAny) {
   WriteHost("form.txt", "AAA\tp\tnone\nBBB\tq\tnone\nCCC\tr\tnone\n");
   struct Case {
     const char* what;
-    size_t full_after;  // bytes written before the disk is full
+    const char* full_at;  // the bytes whose write finds the disk full
     bool read_only_ccc;
     const char* names;
   } cases[] = {
-      // "p\x12\r\n" is written whole, then the disk is full.
-      {"the disk full at the second file", 4, false,
+      {"the disk full at the second file", "q\x12\r\n", false,
        "routepik-assoc: C:\\UTIL\\BBB.DAT: Disk full"},
       // The last kind's file is read-only, for every user.
-      {"a read-only file last", 0, true,
+      {"a read-only file last", "", true,
        "routepik-assoc: C:\\UTIL\\CCC.DAT: Path/File access error"},
   };
   for (const Case& c : cases) {
@@ -176,11 +193,7 @@ TEST_F(AssocCommandTest, ImportWritesEveryFileBeforeItRenamesAny) {
       WriteHost("UTIL/CCC.DAT", "old c\x12\r\n");
       SetFilePermissions(HostPath("UTIL/CCC.DAT"), 0444);
     }
-    FaultyFileSystem faulty(RealFileSystem());
-    if (c.full_after > 0) {
-      faulty.Fail(FaultyFileSystem::Op::kWrite, HostError::kDiskFull,
-                  c.full_after);
-    }
+    FullAt faulty(c.full_at);
     host().UseFileSystem(&faulty);
     EXPECT_EQ(Run({"import", "form.txt"}), 1);
     host().UseFileSystem(nullptr);

@@ -1,6 +1,7 @@
 #include "console/disk_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "base/failure.h"
@@ -19,6 +20,17 @@ namespace {
 constexpr FilePermissions kLockFileMode = 0600;
 // How often a held lock is tried again.
 constexpr int64_t kLockPollMicros = 20'000;
+// What a holder writes over the lock file's one byte when it takes the
+// lock: the write moves the file's change time, which tells the waiters
+// that the lock changed hands.
+constexpr char kStampByte = '\n';
+
+// The lock file's change time, or nullopt when it cannot be seen.
+std::optional<int64_t> LockStamp(FileSystem& fs, const std::string& path) {
+  HostStat st;
+  if (fs.Stat(path, &st) != 0 || !st.exists) return std::nullopt;
+  return st.modified_nanoseconds;
+}
 
 }  // namespace
 
@@ -86,19 +98,33 @@ FileLock::FileLock(std::string_view name, const std::function<void()>& waiting)
   fd_.Reset(fs.Open(lock_path, OpenMode::kLockFile, kLockFileMode));
   if (!fd_.valid()) RaiseHostError(fd_.get(), MissingName::kDirectory);
   Clock& clock = CurrentClock();
-  const int64_t start = clock.MonotonicMicros();
+  const int64_t first = clock.MonotonicMicros();
+  int64_t start = first;  // of the wait for the present holder
+  std::optional<int64_t> stamp = LockStamp(fs, lock_path);
   bool said = false;
   for (;;) {
     const int rc = fs.TryLock(fd_.get(), /*exclusive=*/true);
-    if (rc >= 0) return;
+    if (rc >= 0) {
+      // Best-effort: a waiter that misses it only waits its bound.
+      (void)fs.Write(fd_.get(), &kStampByte, 1);
+      return;
+    }
     if (HostErrorOf(rc) != HostError::kBusy) {
       RaiseHostError(rc, MissingName::kDirectory);
     }
-    const int64_t waited = clock.MonotonicMicros() - start;
+    const int64_t now = clock.MonotonicMicros();
+    // Many changes queued for one file take their turns: the bound is of
+    // one holder, so it starts again when the lock changes hands.
+    const std::optional<int64_t> seen = LockStamp(fs, lock_path);
+    if (seen != stamp) {
+      stamp = seen;
+      start = now;
+    }
     // A holder that never lets go must not freeze the program: past the
     // wait it is a file locked by another program.
+    const int64_t waited = now - start;
     if (waited >= kLockWaitMicros) RaiseHostError(HostError::kBusy);
-    if (!said && waited >= kLockNoticeMicros) {
+    if (!said && now - first >= kLockNoticeMicros) {
       said = true;
       if (waiting) waiting();
     }

@@ -37,11 +37,13 @@ inline constexpr int64_t kLockNoticeMicros = 500'000;
 // so that every process locks the same inode.
 //
 // A lock that another process holds is waited for, on the host's clock, at
-// most kLockWaitMicros: `waiting`, when given, is called once when the
-// wait has lasted kLockNoticeMicros (to say what is waited for), and a
-// holder that keeps the lock longer is "Permission denied" (a file locked
-// by another program). Raises the name rules' failures and the failure of
-// the host error when the lock file cannot be made or locked.
+// most kLockWaitMicros for each holder in turn (a holder writes the lock
+// file's one byte when it takes the lock, and the wait starts again when
+// that write is seen): `waiting`, when given, is called once when the wait
+// has lasted kLockNoticeMicros (to say what is waited for), and a holder
+// that keeps the lock longer is "Permission denied" (a file locked by
+// another program). Raises the name rules' failures and the failure of the
+// host error when the lock file cannot be made or locked.
 class FileLock {
  public:
   explicit FileLock(std::string_view name,

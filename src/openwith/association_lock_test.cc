@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,6 +72,31 @@ TEST_F(AssociationLockTest, WaitsForAnotherHolderFiveSecondsAtMost) {
   EXPECT_EQ(FailureOf([] { AssociationLock l("C:\\UTIL\\TXT.DAT"); }),
             kPermissionDenied);
   EXPECT_FALSE(FileLockIsFree(lock));
+}
+
+// Changes queued for one file take their turns: the bound is of each
+// holder, so the wait starts again when the lock changes hands.
+TEST_F(AssociationLockTest, TheWaitStartsAgainWhenTheLockChangesHands) {
+  const std::string lock = HostPath("UTIL/.TXT.DAT.lock");
+  auto first = std::make_unique<FileLockHolder>(lock);
+  ASSERT_TRUE(first->held());
+  // Long unchanged, so that the next holder's mark cannot look the same.
+  std::filesystem::last_write_time(
+      lock,
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  std::unique_ptr<AssociationLock> next;
+  const int64_t start = clock().MonotonicMicros();
+  EXPECT_EQ(FailureOf([&] {
+              AssociationLock l("C:\\UTIL\\TXT.DAT", [&] {
+                // At half a second another change takes the lock over.
+                first.reset();
+                next = std::make_unique<AssociationLock>("C:\\UTIL\\TXT.DAT");
+              });
+            }),
+            kPermissionDenied);
+  const int64_t waited = clock().MonotonicMicros() - start;
+  EXPECT_GE(waited, 5'500'000);
+  EXPECT_LT(waited, 5'600'000);
 }
 
 TEST_F(AssociationLockTest, TakesTheLockWhenTheOtherHolderLetsGo) {
