@@ -3,7 +3,9 @@
 # wait in the teaching dialog, the first finishes and writes S3M.DAT, then
 # the second finishes. Nothing is lost: the second run's program comes
 # after the first one's. A malformed S3M.DAT that appears meanwhile is left
-# as it is and the teaching ends at the error exit.
+# as it is and the teaching ends at the error exit; so does a teaching
+# whose lock another program keeps (flock(1)), after showing its thanks box
+# for the five seconds it waits, keys and all.
 source "$(dirname "$0")/signals_lib.sh" "$1"
 
 # second NAME DRIVE: a run of its own on an existing drive, at the teaching
@@ -37,5 +39,23 @@ finish_teaching malformed
 finished malformed 0
 wait_text malformed 'Error in the command line'
 expect_bytes "$drive/UTIL/S3M.DAT" 'no code here\r\n'
+
+# Another program keeps the lock and never lets go.
+reach_teaching locked 30 80 || { report; exit; }
+drive=$(drive_of locked)
+# The holder is the sleep itself (exec), so that killing it lets go.
+(flock 9 && exec sleep 60) 9<>"$drive/UTIL/.S3M.DAT.lock" &
+holder=$!
+wait_until "! flock -n $(printf '%q' "$drive/UTIL/.S3M.DAT.lock") true" ||
+  fail "the lock was never held"
+finish_teaching locked
+wait_text locked 'Thank you! Now, I know how to handle this file!'
+# Keys typed while it waits, Ctrl+C among them, are not what ends it.
+send locked C-c x
+wait_text locked 'Error in the command line'
+finished locked 0
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+[ -e "$drive/UTIL/S3M.DAT" ] && fail "S3M.DAT was written past a held lock"
 
 report

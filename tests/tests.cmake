@@ -56,6 +56,12 @@ set_tests_properties(assoc_road PROPERTIES TIMEOUT 120)
 add_test(NAME assoc_edit
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_edit.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(assoc_edit PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+# routepik-assoc as a program: editors that lose the form, bounded input
+# under a memory limit, a lock kept by another program (flock(1)), the edit
+# form after an ending signal.
+add_test(NAME assoc_safety
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_safety.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(assoc_safety PROPERTIES TIMEOUT 120)
 # Which room of src/ may use which: the README's table held to the includes,
 # and the check itself on small trees.
 add_test(NAME rooms

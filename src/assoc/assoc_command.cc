@@ -23,7 +23,8 @@ constexpr char kUsageText[] =
     "each entry\n"
     "  check [KIND...]              what routepik will make of each file\n"
     "  add KIND PROGRAM [--after | --before] [--options TEXT] [--at LETTER]\n"
-    "  remove KIND LETTER\n"
+    "  remove KIND LETTER | --all   one entry, or the file with every "
+    "entry\n"
     "  edit KIND                    the kind's entries in $VISUAL or "
     "$EDITOR\n"
     "  export                       every kind, for import\n"
@@ -45,18 +46,19 @@ struct Command {
   size_t max_words;
   bool tsv;         // takes --tsv
   bool placement;   // takes --after, --before, --options and --at
+  bool all;         // takes --all in place of its last word
   int letter_word;  // the word that is an entry letter, or kNoLetter
   int (*run)(CommandContext&);
 };
 constexpr Command kCommands[] = {
-    {"list", 0, 0, true, false, kNoLetter, ListKinds},
-    {"show", 1, 1, true, false, kNoLetter, ShowKind},
-    {"check", 0, 1000, false, false, kNoLetter, CheckKinds},
-    {"add", 2, 2, false, true, kNoLetter, AddEntry},
-    {"remove", 2, 2, false, false, 1, RemoveEntry},
-    {"edit", 1, 1, false, false, kNoLetter, EditKind},
-    {"export", 0, 0, false, false, kNoLetter, ExportKinds},
-    {"import", 1, 1, false, false, kNoLetter, ImportKinds},
+    {"list", 0, 0, true, false, false, kNoLetter, ListKinds},
+    {"show", 1, 1, true, false, false, kNoLetter, ShowKind},
+    {"check", 0, 1000, false, false, false, kNoLetter, CheckKinds},
+    {"add", 2, 2, false, true, false, kNoLetter, AddEntry},
+    {"remove", 2, 2, false, false, true, 1, RemoveEntry},
+    {"edit", 1, 1, false, false, false, kNoLetter, EditKind},
+    {"export", 0, 0, false, false, false, kNoLetter, ExportKinds},
+    {"import", 1, 1, false, false, false, kNoLetter, ImportKinds},
 };
 
 Arguments ParseArguments(const std::vector<std::string>& args) {
@@ -86,6 +88,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       a.help = true;
     } else if (arg == "--tsv") {
       a.tsv = true;
+    } else if (arg == "--all") {
+      a.all = true;
     } else if (arg == "--after") {
       a.after = true;
     } else if (arg == "--before") {
@@ -115,9 +119,12 @@ const Command& CommandOf(const Arguments& a) {
                          ? "no command"
                          : "unknown command " + QuotedName(a.command)};
   }
-  if (a.words.size() < command->min_words ||
-      a.words.size() > command->max_words) {
-    throw UsageError{std::string("wrong number of words for ") + command->name};
+  if (a.all && !command->all) throw UsageError{"--all is for remove"};
+  // --all stands for the last word.
+  const size_t words = a.words.size() + (a.all ? 1 : 0);
+  if (words < command->min_words || words > command->max_words) {
+    throw UsageError{std::string("wrong number of words for ") + command->name +
+                     (command->all ? " (a letter, or --all)" : "")};
   }
   if (a.tsv && !command->tsv) {
     throw UsageError{"--tsv is for list and show"};
@@ -133,7 +140,7 @@ const Command& CommandOf(const Arguments& a) {
         "--options needs --after or --before (with placement none routepik "
         "shows the options before [File] but puts them after the file)"};
   }
-  if (command->letter_word != kNoLetter) {
+  if (command->letter_word != kNoLetter && !a.all) {
     EntryOfLetter(a.words[static_cast<size_t>(command->letter_word)]);
   }
   if (a.at) EntryOfLetter(*a.at);

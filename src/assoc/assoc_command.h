@@ -2,10 +2,11 @@
 // the table of commands (assoc_command.cc), what every command works with
 // (command_context.h), kinds (kind.h), the install directory
 // (install_directory.h), a kind's file as routepik reads it and its checks
-// (kind_file.h), the readable form and its one parser (entry_form.h),
-// list, show and check (kind_report.h), add and remove (entry_change.h),
-// edit and its editor (editor_session.h), export and import
-// (export_import.h), and text for the terminal (terminal_text.h). It uses
+// (kind_file.h), the readable form and its one parser (entry_form.h), the
+// bounded reading of a form (form_input.h), list, show and check
+// (kind_report.h), add and remove (entry_change.h), edit and its editor
+// (editor_session.h), export and import (export_import.h), and text for
+// the terminal (terminal_text.h). It uses
 // fmopen/, shell/, install/, openwith/, console/, base/ and the host's
 // interfaces.
 //

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -53,7 +54,8 @@ class AssocCommandTest : public OpenWithTest {
                    std::ofstream(path, std::ios::binary | std::ios::trunc)
                        << *saved;
                  }
-                 return 0;
+                 if (editor_removes_form_) std::remove(path.c_str());
+                 return editor_exit_;
                }};
     return RunAssocCommand(words, io);
   }
@@ -64,8 +66,11 @@ class AssocCommandTest : public OpenWithTest {
 
   std::ostringstream out_, err_;
   std::deque<std::string> answers_;
-  // The editor: gets the form, gives what it saves (nullopt: nothing).
+  // The editor: gets the form, gives what it saves (nullopt: nothing);
+  // then removes the form when told to, and ends with editor_exit_.
   std::function<std::optional<std::string>(const std::string&)> editor_;
+  bool editor_removes_form_ = false;
+  int editor_exit_ = 0;
   int editor_runs_ = 0;
 };
 

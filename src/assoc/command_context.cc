@@ -80,4 +80,32 @@ void CommandContext::PrintProblems(std::ostream& to, const KindFile& f,
   }
 }
 
+std::unique_ptr<AssociationLock> CommandContext::LockForChange(
+    const std::string& path) {
+  set_subject(path);
+  bool waited = false;
+  auto say_wait = [&] {
+    waited = true;
+    std::string lock_file;
+    try {
+      lock_file = " (" + QuotedName(AssociationLockPath(path)) + ")";
+    } catch (const Failure&) {
+    }
+    err() << "routepik-assoc: waiting for " << ShownText(path)
+          << ": another program holds its lock" << lock_file << "; "
+          << kLockWaitMicros / 1'000'000 << " seconds at most\n";
+    err().flush();
+  };
+  try {
+    return std::make_unique<AssociationLock>(path, say_wait);
+  } catch (const Failure& failure) {
+    // Past the notice only the wait itself fails with this.
+    if (!waited || failure.code() != kPermissionDenied) throw;
+  }
+  Refuse(ShownText(path) + ": another program still holds its lock after " +
+         std::to_string(kLockWaitMicros / 1'000'000) +
+         " seconds: nothing is changed");
+  return nullptr;
+}
+
 }  // namespace routepik

@@ -5,6 +5,7 @@
 #define ROUTEPIK_ASSOC_COMMAND_CONTEXT_H_
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "assoc/install_directory.h"
 #include "assoc/kind_file.h"
+#include "openwith/association_lock.h"
 
 namespace routepik {
 
@@ -46,6 +48,7 @@ struct Arguments {
   std::optional<std::string> options;
   std::optional<std::string> at;
   bool tsv = false;
+  bool all = false;
   bool after = false;
   bool before = false;
   bool help = false;
@@ -94,6 +97,14 @@ class CommandContext {
   // failure's message names; "" before any.
   const std::string& subject() const { return subject_; }
   void set_subject(const std::string& path) { subject_ = path; }
+
+  // Takes the AssociationLock of an association file (a DOS path) for a
+  // change of it, which becomes the subject. Another holder is waited for:
+  // after half a second the wait is said on the error stream, with the
+  // lock file; a holder that keeps the lock past five seconds is named and
+  // gives nullptr, the command then ending with kRefused and nothing
+  // changed. Raises the lock's other failures.
+  std::unique_ptr<AssociationLock> LockForChange(const std::string& path);
 
  private:
   const Arguments& a_;

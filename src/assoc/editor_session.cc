@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "assoc/entry_form.h"
+#include "assoc/form_input.h"
 #include "assoc/terminal_text.h"
 #include "base/console_text.h"
 #include "base/cp437.h"
+#include "base/failure.h"
+#include "base/host_error.h"
 #include "console/text.h"
+#include "host/endings.h"
 #include "host/environment.h"
 #include "host/file_system.h"
 #include "host/process.h"
@@ -33,10 +37,10 @@ std::string FormOf(const KindFile& f) {
           "open.\n"
        << "# A control character in a field is written in caret notation: "
           "^I is a tab,\n"
-       << "# ^[ an ESC, ^^ a caret. Lines that begin with # are comments. "
-          "Save no entry\n"
-       << "# at all to remove the file (routepik then teaches the kind "
-          "again).\n";
+       << "# ^[ an ESC, ^^ a caret. Lines that begin with # are comments. A "
+          "form left\n"
+       << "# without entries changes nothing: routepik-assoc remove "
+       << Cp437ToUtf8(CaretText(f.kind)) << " --all does that.\n";
   for (size_t i = 0; i < f.lines.size(); ++i) {
     const std::string at = Cp437ToUtf8(CaretText(f.FileName())) + ":" +
                            std::to_string(f.line_numbers[i]);
@@ -87,20 +91,18 @@ std::optional<int64_t> ModifiedAt(const std::string& path) {
   return st.modified_nanoseconds;
 }
 
-// The whole of a host file; nullopt when it cannot be read.
-std::optional<std::string> ReadWhole(const std::string& path) {
+// The form as the editor left it, read within the bounds of a form;
+// nullopt when it is gone.
+std::optional<FormText> ReadBack(const std::string& path) {
   FileSystem& fs = CurrentFileSystem();
   ScopedFd fd(fs, fs.Open(path, OpenMode::kRead));
-  if (!fd.valid()) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const int64_t got = fs.Read(fd.get(), buffer, sizeof buffer);
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<size_t>(got));
+  if (!fd.valid()) {
+    if (HostErrorOf(fd.get()) == HostError::kNotFound) return std::nullopt;
+    return FormText{std::nullopt,
+                    std::string("it cannot be read (") +
+                        FailureMessage(FailureOfHostResult(fd.get())) + ")"};
   }
-  return bytes;
+  return ReadFormText(fd.get());
 }
 
 // Writes all of bytes to an open handle; false when it cannot.
@@ -150,13 +152,21 @@ int EditKind(CommandContext& c) {
     return c.Refuse("cannot make a file for the form in the directory for "
                     "temporary files");
   }
+  // The form goes with the command, however it ends: a signal's ending
+  // removes it too.
   struct Remover {
     std::string path;
-    ~Remover() { CurrentFileSystem().Unlink(path); }
-  } remover{form_path};
+    int slot;
+    ~Remover() {
+      CurrentFileSystem().Unlink(path);
+      ForgetTemporaryFile(slot);
+    }
+  } remover{form_path, RegisterTemporaryFile(form_path)};
   if (!WriteWhole(form_file.get(), form) || form_file.Close() != 0) {
-    return c.Refuse("cannot write the form to " + form_path);
+    return c.Refuse("cannot write the form to " + QuotedName(form_path));
   }
+  const std::string left_as_it_was =
+      ShownText(base.FileName()) + " is left as it was";
   for (;;) {
     const std::optional<int64_t> before = ModifiedAt(form_path);
     const int code = c.io().run_editor ? c.io().run_editor(form_path) : -1;
@@ -164,16 +174,29 @@ int EditKind(CommandContext& c) {
       return c.Refuse((code < 0 ? std::string("the editor could not be started")
                                 : "the editor ended with exit code " +
                                       std::to_string(code)) +
-                      ": " + ShownText(base.FileName()) + " is left as it was");
+                      ": " + left_as_it_was);
     }
-    const std::string edited = ReadWhole(form_path).value_or("");
+    const std::optional<FormText> edited = ReadBack(form_path);
+    if (!edited) {
+      return c.Refuse("the editor removed the form " + QuotedName(form_path) +
+                      ": " + left_as_it_was);
+    }
     // A form saved unchanged still takes the mends it shows (a line
     // without a placement character taken as none).
     const std::optional<int64_t> after = ModifiedAt(form_path);
-    const bool saved = edited != form || !before || !after || *before != *after;
-    if (!saved) return NoChange(c, base);
-    const ParsedForm parsed = ParseForm(edited, false);
-    if (!parsed.problems.empty()) {
+    const bool touched = !before || !after || *before != *after;
+    if (!touched && (!edited->text || *edited->text == form)) {
+      return NoChange(c, base);
+    }
+    if (edited->text && edited->text->empty()) {
+      return c.Refuse("the editor left the form empty: " + left_as_it_was);
+    }
+    const ParsedForm parsed =
+        edited->text ? ParseForm(*edited->text, false) : ParsedForm{};
+    if (!edited->text || !parsed.problems.empty()) {
+      if (!edited->text) {
+        c.err() << "routepik-assoc: form: " << edited->problem << "\n";
+      }
       for (const FormProblem& problem : parsed.problems) {
         c.err() << "routepik-assoc: form "
                 << (problem.line > 0
@@ -182,8 +205,7 @@ int EditKind(CommandContext& c) {
                 << problem.text << "\n";
       }
       if (!AgainOrGiveUp(c, base)) {
-        return c.Refuse("given up: " + ShownText(base.FileName()) +
-                        " is left as it was");
+        return c.Refuse("given up: " + left_as_it_was);
       }
       continue;
     }
@@ -191,8 +213,14 @@ int EditKind(CommandContext& c) {
     if (lines == base.lines && (base.exists || lines.empty())) {
       return NoChange(c, base);
     }
-    c.set_subject(base.path);
-    AssociationLock lock(base.path);
+    if (lines.empty()) {
+      // Entries are never lost to a form emptied by mistake.
+      return c.Refuse("the form holds no entry: " + left_as_it_was +
+                      " (routepik-assoc remove " + ShownText(base.kind) +
+                      " --all removes every entry)");
+    }
+    const std::unique_ptr<AssociationLock> lock = c.LockForChange(base.path);
+    if (!lock) return kRefused;
     const KindFile now = c.Load(*kind);
     if (now.lines != base.lines || now.exists != base.exists) {
       c.err() << "routepik-assoc: " << ShownText(base.FileName())
@@ -206,14 +234,8 @@ int EditKind(CommandContext& c) {
       continue;
     }
     ReplaceKindFile(base.path, lines);
-    if (lines.empty()) {
-      c.out() << "No entries left: " << ShownText(base.path)
-              << " is removed, and routepik teaches this kind again at the "
-                 "next open.\n";
-    } else {
-      c.out() << "Written " << ShownText(base.path) << ": " << lines.size()
-              << (lines.size() == 1 ? " entry" : " entries") << ".\n";
-    }
+    c.out() << "Written " << ShownText(base.path) << ": " << lines.size()
+            << (lines.size() == 1 ? " entry" : " entries") << ".\n";
     return kDone;
   }
 }

@@ -12,10 +12,14 @@
 
 namespace routepik {
 
-// edit KIND: runs io().run_editor on the form (in $TMPDIR, else /tmp).
-// Written when the form was saved with a change; a form saved with no
-// entries removes the file. A line of the file without a placement
-// character shows in the form taken as none, so that saving mends it.
+// edit KIND: runs io().run_editor on the form (in $TMPDIR, else /tmp,
+// removed at the end and by an ending signal). Written when the form was
+// saved with a change. Nothing is written, with kRefused, when the editor
+// fails, removes the form or leaves it empty, and when the form holds no
+// entry where the file has some (remove --all takes them away). A form
+// larger than the bounds of form_input.h is a problem of the form. A line
+// of the file without a placement character shows in the form taken as
+// none, so that saving mends it.
 int EditKind(CommandContext& c);
 
 // The editor of edit: $VISUAL, else $EDITOR, else editor, else vi, split

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "assoc/assoc_command_test.h"
 
 namespace routepik {
@@ -64,13 +66,90 @@ TEST_F(AssocCommandTest, EditChecksTheFormAndOffersToEditAgain) {
   EXPECT_NE(err_.str().find("changed by someone else"), std::string::npos);
   EXPECT_EQ(Dat("TXT"), "other\x12\r\n");
 
-  // No entry left removes the file; a new kind starts from an empty form.
-  editor_ = [](const std::string&) { return std::string("# nothing\n"); };
-  EXPECT_EQ(Run({"edit", "TXT"}), 0);
-  EXPECT_FALSE(Exists("UTIL/TXT.DAT"));
+  // A new kind starts from an empty form.
   editor_ = [](const std::string& form) { return form + "nano\tnone\n"; };
   EXPECT_EQ(Run({"edit", "new.xyz"}), 0);
   EXPECT_EQ(Dat("XYZ"), "nano\x12\r\n");
+}
+
+// No editor loses entries: one that fails, removes the form or leaves it
+// empty, and a form left without entries, change nothing, say so and end
+// with 1; the form is gone afterwards all the same.
+TEST_F(AssocCommandTest, EditChangesNothingUnlessTheFormHoldsEntries) {
+  const std::string dat = "vim\x11-R\r\nless\x12\r\n";
+  MakeDir("tmp");
+  host().SetEnv("TMPDIR", HostPath("tmp"));
+  struct Case {
+    const char* what;
+    std::optional<std::string> saved;  // nullopt: the form as it was
+    bool removes;
+    int exit_code;
+    const char* says;
+  } cases[] = {
+      {"emptied", "", false, 0, "the editor left the form empty"},
+      {"removed", std::nullopt, true, 0, "the editor removed the form"},
+      {"failed", std::nullopt, false, 1, "the editor ended with exit code 1"},
+      {"saved, then failed", "nano\tnone\n", false, 3,
+       "the editor ended with exit code 3"},
+      {"comments only", "# nothing\n", false, 0, "the form holds no entry"},
+      {"blank lines only", "\n\r\n", false, 0, "the form holds no entry"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteHost("UTIL/TXT.DAT", dat);
+    editor_ = [&c](const std::string&) { return c.saved; };
+    editor_removes_form_ = c.removes;
+    editor_exit_ = c.exit_code;
+    EXPECT_EQ(Run({"edit", "TXT"}), 1);
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("TXT.DAT is left as it was"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Dat("TXT"), dat);
+    EXPECT_TRUE(std::filesystem::is_empty(HostPath("tmp")));
+  }
+  // What the form cannot do, remove does.
+  editor_removes_form_ = false;
+  editor_exit_ = 0;
+  EXPECT_EQ(Run({"remove", "TXT", "--all"}), 0) << err_.str();
+  EXPECT_FALSE(Exists("UTIL/TXT.DAT"));
+}
+
+// A form larger than any kind needs is a problem of the form: named, then
+// edited again or given up.
+TEST_F(AssocCommandTest, EditRefusesAFormBeyondTheBounds) {
+  const std::string dat = "less\x12\r\n";
+  struct Case {
+    const char* what;
+    std::string saved;
+    const char* says;
+  } cases[] = {
+      {"a line over 4 KiB", "less\tnone\n" + std::string(4097, 'x') + "\n",
+       "form: line 2 is longer than 4 KiB"},
+      {"over 1 MiB",
+       [] {
+         std::string s;
+         while (s.size() <= 1024 * 1024) s += "# filler\n";
+         return s + "less\tnone\n";
+       }(),
+       "form: the text is larger than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteHost("UTIL/TXT.DAT", dat);
+    int round = 0;
+    editor_ = [&](const std::string&) -> std::optional<std::string> {
+      return ++round == 1 ? c.saved : "vi\tnone\n";
+    };
+    answers_ = {"n"};
+    EXPECT_EQ(Run({"edit", "TXT"}), 1);
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+    EXPECT_EQ(Dat("TXT"), dat);
+    // Cut down, it is written.
+    round = 0;
+    answers_ = {"y"};
+    EXPECT_EQ(Run({"edit", "TXT"}), 0) << err_.str();
+    EXPECT_EQ(Dat("TXT"), "vi\x12\r\n");
+  }
 }
 
 }  // namespace

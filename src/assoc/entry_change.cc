@@ -52,8 +52,8 @@ int AddEntry(CommandContext& c) {
   if (!problem.empty()) return c.Refuse("cannot add this entry: " + problem);
 
   const std::string path = AssociationFileName(c.dir().dos_path, *kind);
-  c.set_subject(path);
-  AssociationLock lock(path);
+  const std::unique_ptr<AssociationLock> lock = c.LockForChange(path);
+  if (!lock) return kRefused;
   const KindFile f = c.Load(*kind);
   if (auto refused = RefuseBroken(c, f)) return *refused;
   std::vector<std::string> lines = f.lines;
@@ -91,14 +91,23 @@ int RemoveEntry(CommandContext& c) {
   if (!c.Locate(&status)) return status;
   std::optional<std::string> kind = c.Kind(c.args().words[0]);
   if (!kind) return kRefused;
-  const int entry = EntryOfLetter(c.args().words[1]);
+  const bool all = c.args().all;
+  const int entry = all ? 0 : EntryOfLetter(c.args().words[1]);
   const std::string path = AssociationFileName(c.dir().dos_path, *kind);
-  c.set_subject(path);
-  AssociationLock lock(path);
+  const std::unique_ptr<AssociationLock> lock = c.LockForChange(path);
+  if (!lock) return kRefused;
   const KindFile f = c.Load(*kind);
   if (!f.exists) {
     return c.Refuse(ShownText(*kind) + ": no association file " +
                     ShownText(f.path));
+  }
+  if (all) {
+    // The whole file goes, broken or not: nothing of it is built on.
+    ReplaceKindFile(path, {});
+    c.out() << "Removed " << ShownText(f.path)
+            << " with every entry: routepik teaches this kind again at the "
+               "next open\n";
+    return kDone;
   }
   if (auto refused = RefuseBroken(c, f)) return *refused;
   if (entry > f.read) {

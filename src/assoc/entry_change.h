@@ -1,5 +1,6 @@
-// The commands that change one entry: add and remove, each under the
-// AssociationLock of the kind's file, on a file that routepik reads whole.
+// The commands that change entries: add, and remove of one or of all, each
+// under the AssociationLock of the kind's file, on a file that routepik
+// reads whole.
 #ifndef ROUTEPIK_ASSOC_ENTRY_CHANGE_H_
 #define ROUTEPIK_ASSOC_ENTRY_CHANGE_H_
 
@@ -15,6 +16,9 @@ namespace routepik {
 int AddEntry(CommandContext& c);
 
 // remove KIND LETTER: takes one entry out; the last one takes the file.
+// remove KIND --all: removes the file with every entry in it, also one
+// that routepik refuses (the one way to take every entry away: an edit
+// form without entries changes nothing).
 int RemoveEntry(CommandContext& c);
 
 }  // namespace routepik

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "assoc/assoc_command_test.h"
 #include "testing/host_files.h"
 
@@ -55,6 +59,76 @@ TEST_F(AssocCommandTest, RemoveTakesOneEntryAndTheLastOneTakesTheFile) {
   EXPECT_NE(err_.str().find("Path/File access error"), std::string::npos)
       << err_.str();
   EXPECT_EQ(Dat("MOD"), "mpv\x12\r\n");
+}
+
+TEST_F(AssocCommandTest, RemoveAllTakesTheFileWithEveryEntry) {
+  struct Case {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"three entries", "a\x12\r\nb\x10-x\r\nc\x11\r\n"},
+      {"one that routepik refuses", "a\x12\r\nmcedit\r\n"},
+      {"an empty one", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteHost("UTIL/TXT.DAT", c.file);
+    EXPECT_EQ(Run({"remove", "txt", "--all"}), 0) << err_.str();
+    EXPECT_FALSE(Exists("UTIL/TXT.DAT"));
+  }
+  EXPECT_EQ(Run({"remove", "TXT", "--all"}), 1);
+  EXPECT_NE(err_.str().find("no association file"), std::string::npos);
+  // The read-only file stays.
+  WriteHost("UTIL/MOD.DAT", "mpv\x12\r\n");
+  SetFilePermissions(HostPath("UTIL/MOD.DAT"), 0444);
+  EXPECT_EQ(Run({"remove", "MOD", "--all"}), 1);
+  EXPECT_EQ(Dat("MOD"), "mpv\x12\r\n");
+  // A letter or --all, not both, nor neither; --all is remove's alone.
+  SetFilePermissions(HostPath("UTIL/MOD.DAT"), 0644);
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{{"remove", "MOD", "A", "--all"},
+                                             {"remove", "MOD"},
+                                             {"add", "MOD", "x", "--all"},
+                                             {"list", "--all"}}) {
+    EXPECT_EQ(Run(words), 2) << words.back();
+  }
+  EXPECT_EQ(Dat("MOD"), "mpv\x12\r\n");
+}
+
+// A lock that another program keeps: after half a second the wait is said,
+// with the lock file; after five seconds the change is given up, plainly,
+// and nothing is written.
+TEST_F(AssocCommandTest, AChangeGivesUpALockKeptByAnotherProgram) {
+  WriteHost("UTIL/TXT.DAT", "less\x12\r\n");
+  FileLockHolder other(HostPath("UTIL/.TXT.DAT.lock"));
+  ASSERT_TRUE(other.held());
+  WriteHost("form.txt", "TXT\tvi\tnone\n");
+  editor_ = [](const std::string&) { return std::string("vi\tnone\n"); };
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{{"add", "TXT", "vi"},
+                                             {"remove", "TXT", "A"},
+                                             {"remove", "TXT", "--all"},
+                                             {"edit", "TXT"},
+                                             {"import", "form.txt"}}) {
+    SCOPED_TRACE(words[0]);
+    const int64_t start = clock().MonotonicMicros();
+    EXPECT_EQ(Run(words), 1);
+    EXPECT_GE(clock().MonotonicMicros() - start, 5'000'000);
+    const std::string said = err_.str();
+    EXPECT_NE(said.find("waiting for C:\\UTIL\\TXT.DAT: another program "
+                        "holds its lock (" +
+                        HostPath("UTIL/.TXT.DAT.lock") + ")"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("C:\\UTIL\\TXT.DAT: another program still holds "
+                        "its lock after 5 seconds: nothing is changed"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(Dat("TXT"), "less\x12\r\n");
+  }
+  other.Release();
+  EXPECT_EQ(Run({"add", "TXT", "vi"}), 0);
+  EXPECT_EQ(err_.str(), "");
 }
 
 }  // namespace

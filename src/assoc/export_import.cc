@@ -1,13 +1,15 @@
 #include "assoc/export_import.h"
 
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "assoc/entry_form.h"
+#include "assoc/form_input.h"
 #include "assoc/terminal_text.h"
 #include "base/console_text.h"
 #include "base/cp437.h"
+#include "host/file_system.h"
 #include "openwith/association_file.h"
 #include "openwith/association_lock.h"
 
@@ -39,6 +41,11 @@ int ExportKinds(CommandContext& c) {
         break;
       }
       rows.push_back(FormLine(*entry, &f.kind));
+      if (rows.back().size() > kMaxFormLineBytes) {
+        why = "line " + std::to_string(f.line_numbers[i]) +
+              " gives a row longer than 4 KiB (4,096 bytes), more than "
+              "import takes";
+      }
     }
     if (!why.empty()) {
       status = c.Refuse(ShownText(f.FileName()) + " is not exported: " + why);
@@ -53,33 +60,57 @@ int ImportKinds(CommandContext& c) {
   int status = kDone;
   if (!c.Locate(&status)) return status;
   const std::string& name = c.args().words[0];
-  std::string text;
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin),
-                std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return c.Refuse("cannot read " + QuotedName(name));
-    text.assign(std::istreambuf_iterator<char>(in),
-                std::istreambuf_iterator<char>());
+  FileSystem& fs = CurrentFileSystem();
+  ScopedFd file(fs);
+  if (name != "-") {
+    file.Reset(fs.Open(name, OpenMode::kRead));
+    if (!file.valid()) return c.Refuse("cannot read " + QuotedName(name));
   }
-  const ParsedForm form = ParseForm(text, true);
+  const FormText read = ReadFormText(name == "-" ? kStandardInput : file.get());
+  file.Close();
+  const std::string shown = name == "-" ? "standard input" : QuotedName(name);
+  if (!read.text) {
+    return c.Refuse(shown + ": " + read.problem + ": nothing imported");
+  }
+  const ParsedForm form = ParseForm(*read.text, true);
   if (!form.problems.empty()) {
     for (const FormProblem& problem : form.problems) {
-      c.err() << "routepik-assoc: " << QuotedName(name)
+      c.err() << "routepik-assoc: " << shown
               << (problem.line > 0 ? ":" + std::to_string(problem.line)
                                    : std::string())
               << ": " << problem.text << "\n";
     }
     return c.Refuse("nothing imported");
   }
+  // Every lock first, in the order of the names, so that two imports never
+  // hold one each of what the other waits for; then every new file beside
+  // its target, so that a failure on the way leaves every kind as it was;
+  // only then the renames.
+  std::vector<std::string> paths;
   for (const FormKind& kind : form.kinds) {
-    const std::string path = AssociationFileName(c.dir().dos_path, kind.kind);
-    AssociationLock lock(path);
-    c.set_subject(path);
-    ReplaceKindFile(path, kind.lines);
-    c.out() << "Imported " << ShownText(path) << ": " << kind.lines.size()
-            << (kind.lines.size() == 1 ? " entry" : " entries") << "\n";
+    paths.push_back(AssociationFileName(c.dir().dos_path, kind.kind));
+  }
+  std::vector<size_t> order(form.kinds.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return paths[a] < paths[b]; });
+  std::vector<std::unique_ptr<AssociationLock>> locks;
+  for (const size_t i : order) {
+    locks.push_back(c.LockForChange(paths[i]));
+    if (!locks.back()) return kRefused;
+  }
+  std::vector<std::unique_ptr<KindFileChange>> changes;
+  for (size_t i = 0; i < form.kinds.size(); ++i) {
+    c.set_subject(paths[i]);
+    changes.push_back(
+        std::make_unique<KindFileChange>(paths[i], form.kinds[i].lines));
+  }
+  for (size_t i = 0; i < form.kinds.size(); ++i) {
+    const size_t entries = form.kinds[i].lines.size();
+    c.set_subject(paths[i]);
+    changes[i]->Commit();
+    c.out() << "Imported " << ShownText(paths[i]) << ": " << entries
+            << (entries == 1 ? " entry" : " entries") << "\n";
   }
   return kDone;
 }

@@ -252,12 +252,12 @@ KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
   return f;
 }
 
-void ReplaceKindFile(const std::string& path,
-                     const std::vector<std::string>& lines) {
-  const std::string host = HostPathOf(FullDosPath(path));
+KindFileChange::KindFileChange(const std::string& path,
+                               const std::vector<std::string>& lines)
+    : host_(HostPathOf(FullDosPath(path))), remove_(lines.empty()) {
   FileSystem& fs = CurrentFileSystem();
   HostStat st;
-  const int rc = fs.Stat(host, &st);
+  const int rc = fs.Stat(host_, &st);
   if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
   // The read-only attribute holds for every user, root included; a hidden
   // file is kept as a read-only one is.
@@ -267,24 +267,42 @@ void ReplaceKindFile(const std::string& path,
   // A link may stand in the install directory, but what it stands for must
   // lie on a drive: no write leaves the drive map.
   std::string resolved;
-  if (st.exists && fs.ResolveLinks(host, &resolved) == 0 &&
+  if (st.exists && fs.ResolveLinks(host_, &resolved) == 0 &&
       DosPathOfHost(resolved).empty()) {
     RaiseFailure(kPathFileAccessError);
   }
-  if (lines.empty()) {
-    if (!st.exists) return;
-    const int gone = fs.Unlink(host);
-    if (gone < 0) RaiseHostError(gone);
+  if (st.exists && !st.regular) RaiseFailure(kPathFileAccessError);
+  if (remove_) {
+    if (!st.exists) host_.clear();
     return;
   }
-  try {
-    OpenForWriting(path, kFileNumber);
-    for (const std::string& line : lines) WriteLine(kFileNumber, line);
-    CloseFile(kFileNumber);
-  } catch (const Failure&) {
-    DiscardAllFiles();
-    throw;
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  replacement_ = std::make_unique<FileReplacement>(fs);
+  int written = replacement_->Begin(host_);
+  if (written < 0) RaiseHostError(written, MissingName::kDirectory);
+  written = replacement_->Write(bytes.data(), bytes.size());
+  if (written < 0) RaiseHostError(written);
+}
+
+KindFileChange::~KindFileChange() = default;
+
+void KindFileChange::Commit() {
+  if (replacement_) {
+    const int rc = replacement_->Commit();
+    replacement_.reset();
+    if (rc < 0) RaiseHostError(rc);
+  } else if (!host_.empty()) {
+    const int gone = CurrentFileSystem().Unlink(host_);
+    if (gone < 0) RaiseHostError(gone);
   }
+  host_.clear();
+}
+
+void ReplaceKindFile(const std::string& path,
+                     const std::vector<std::string>& lines) {
+  KindFileChange change(path, lines);
+  change.Commit();
 }
 
 std::vector<std::string> KindsIn(const std::string& install_dir) {

@@ -4,11 +4,13 @@
 #ifndef ROUTEPIK_ASSOC_KIND_FILE_H_
 #define ROUTEPIK_ASSOC_KIND_FILE_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "assoc/entry_form.h"
+#include "host/file_replacement.h"
 
 namespace routepik {
 
@@ -54,11 +56,34 @@ struct KindFile {
 KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
                       const std::string& program_dir);
 
-// Replaces the file with these lines (CP437, each written with CR LF),
-// whole and atomically; no line removes the file. A read-only file, and a
-// link to a file on no drive of the drive map, are refused with
-// kPathFileAccessError, for every user. Raises the disk failures. The
-// caller holds the file's AssociationLock.
+// A replacement of a kind's file (a DOS path) by these lines (CP437, each
+// written with CR LF), made whole beside the file and put in its place by
+// Commit; no line removes the file instead. A read-only file, a link to a
+// file on no drive of the drive map, and anything but a regular file are
+// refused with kPathFileAccessError, for every user. Dropped without
+// Commit, it leaves the file as it was and nothing beside it. The caller
+// holds the file's AssociationLock.
+class KindFileChange {
+ public:
+  // Checks the file and writes the new one beside it. Raises the disk
+  // failures.
+  KindFileChange(const std::string& path,
+                 const std::vector<std::string>& lines);
+  ~KindFileChange();
+  KindFileChange(const KindFileChange&) = delete;
+  KindFileChange& operator=(const KindFileChange&) = delete;
+
+  // Renames the new file into place, or removes the old one. Raises the
+  // disk failures, leaving the file as it was.
+  void Commit();
+
+ private:
+  std::string host_;
+  bool remove_ = false;
+  std::unique_ptr<FileReplacement> replacement_;
+};
+
+// KindFileChange and its Commit at once.
 void ReplaceKindFile(const std::string& path,
                      const std::vector<std::string>& lines);
 

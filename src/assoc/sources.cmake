@@ -7,6 +7,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/assoc/entry_change.cc
   src/assoc/entry_form.cc
   src/assoc/export_import.cc
+  src/assoc/form_input.cc
   src/assoc/install_directory.cc
   src/assoc/kind.cc
   src/assoc/kind_file.cc
@@ -19,6 +20,7 @@ list(APPEND ROUTEPIK_TESTS
   src/assoc/entry_change_test.cc
   src/assoc/entry_form_test.cc
   src/assoc/export_import_test.cc
+  src/assoc/form_input_test.cc
   src/assoc/kind_file_test.cc
   src/assoc/kind_report_test.cc
   src/assoc/kind_test.cc

@@ -1,16 +1,39 @@
 #include "console/disk_file.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "base/failure.h"
 #include "base/host_error.h"
 #include "console/dos_name.h"
 #include "console/text_file.h"
+#include "host/clock.h"
 #include "host/file_replacement.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
 
 namespace routepik {
+namespace {
+
+// Only the owner may open a lock file: whoever can open it can hold it.
+constexpr FilePermissions kLockFileMode = 0600;
+// How often a held lock is tried again.
+constexpr int64_t kLockPollMicros = 20'000;
+// What a holder writes over the lock file's one byte when it takes the
+// lock: the write moves the file's change time, which tells the waiters
+// that the lock changed hands.
+constexpr char kStampByte = '\n';
+
+// The lock file's change time, or nullopt when it cannot be seen.
+std::optional<int64_t> LockStamp(FileSystem& fs, const std::string& path) {
+  HostStat st;
+  if (fs.Stat(path, &st) != 0 || !st.exists) return std::nullopt;
+  return st.modified_nanoseconds;
+}
+
+}  // namespace
+
 void CopyProgramFile(std::string_view name) {
   const DosPath path = FullDosPath(name);
   if (HasWildcards(path)) RaiseFailure(kBadFileName);
@@ -68,24 +91,47 @@ std::string LockFilePath(std::string_view name) {
                       "." + HostBaseNameOf(host) + ".lock");
 }
 
-FileLock::FileLock(std::string_view name) {
+FileLock::FileLock(std::string_view name, const std::function<void()>& waiting)
+    : fd_(CurrentFileSystem()) {
   const std::string lock_path = LockFilePath(name);
   FileSystem& fs = CurrentFileSystem();
   // A lock file is never made through a link: one planted under the
   // lock's name must not make us create or lock a file somewhere else.
-  const int fd = fs.Open(lock_path, OpenMode::kLockFile);
-  if (fd < 0) RaiseHostError(fd, MissingName::kDirectory);
-  const int rc = fs.Lock(fd, /*exclusive=*/true);
-  if (rc < 0) {
-    fs.Close(fd);
-    RaiseHostError(rc, MissingName::kDirectory);
+  fd_.Reset(fs.Open(lock_path, OpenMode::kLockFile, kLockFileMode));
+  if (!fd_.valid()) RaiseHostError(fd_.get(), MissingName::kDirectory);
+  Clock& clock = CurrentClock();
+  const int64_t first = clock.MonotonicMicros();
+  int64_t start = first;  // of the wait for the present holder
+  std::optional<int64_t> stamp = LockStamp(fs, lock_path);
+  bool said = false;
+  for (;;) {
+    const int rc = fs.TryLock(fd_.get(), /*exclusive=*/true);
+    if (rc >= 0) {
+      // Best-effort: a waiter that misses it only waits its bound.
+      (void)fs.Write(fd_.get(), &kStampByte, 1);
+      return;
+    }
+    if (HostErrorOf(rc) != HostError::kBusy) {
+      RaiseHostError(rc, MissingName::kDirectory);
+    }
+    const int64_t now = clock.MonotonicMicros();
+    // Many changes queued for one file take their turns: the bound is of
+    // one holder, so it starts again when the lock changes hands.
+    const std::optional<int64_t> seen = LockStamp(fs, lock_path);
+    if (seen != stamp) {
+      stamp = seen;
+      start = now;
+    }
+    // A holder that never lets go must not freeze the program: past the
+    // wait it is a file locked by another program.
+    const int64_t waited = now - start;
+    if (waited >= kLockWaitMicros) RaiseHostError(HostError::kBusy);
+    if (!said && now - first >= kLockNoticeMicros) {
+      said = true;
+      if (waiting) waiting();
+    }
+    clock.Sleep(std::min(kLockPollMicros, kLockWaitMicros - waited));
   }
-  fd_ = fd;
-}
-
-FileLock::~FileLock() {
-  // Closing the descriptor releases the lock.
-  if (fd_ >= 0) CurrentFileSystem().Close(fd_);
 }
 
 }  // namespace routepik

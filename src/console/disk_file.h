@@ -4,8 +4,12 @@
 #ifndef ROUTEPIK_CONSOLE_DISK_FILE_H_
 #define ROUTEPIK_CONSOLE_DISK_FILE_H_
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "host/file_system.h"
 
 namespace routepik {
 
@@ -21,21 +25,35 @@ void CopyProgramFile(std::string_view name);
 // directory and every host error are ignored.
 void RemoveFileQuietly(std::string_view name) noexcept;
 
-// An exclusive flock(2), held while the object lives, on a hidden lock file
+// How long a FileLock waits for another process to let go of its lock, and
+// after how long of it the waiting is said.
+inline constexpr int64_t kLockWaitMicros = 5'000'000;
+inline constexpr int64_t kLockNoticeMicros = 500'000;
+
+// An exclusive lock, held while the object lives, on a hidden lock file
 // beside the file a DOS name leads to: "." + the file's host name +
-// ".lock", created (0666 before umask) when missing, never through a link,
-// and never removed, so that every process locks the same inode. Waits for
-// the lock. Raises the name rules' failures and the failure of the host
-// error when the lock file cannot be made.
+// ".lock", created when missing with mode 0600 (its owner's alone, so that
+// no other user can hold it up), never through a link, and never removed,
+// so that every process locks the same inode.
+//
+// A lock that another process holds is waited for, on the host's clock, at
+// most kLockWaitMicros for each holder in turn (a holder writes the lock
+// file's one byte when it takes the lock, and the wait starts again when
+// that write is seen): `waiting`, when given, is called once when the wait
+// has lasted kLockNoticeMicros (to say what is waited for), and a holder
+// that keeps the lock longer is "Permission denied" (a file locked by
+// another program). Raises the name rules' failures and the failure of the
+// host error when the lock file cannot be made or locked.
 class FileLock {
  public:
-  explicit FileLock(std::string_view name);
-  ~FileLock();
+  explicit FileLock(std::string_view name,
+                    const std::function<void()>& waiting = {});
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
  private:
-  int fd_ = -1;
+  // Closing the descriptor releases the lock.
+  ScopedFd fd_;
 };
 
 // The host path of the lock file of the file a DOS name leads to. Raises

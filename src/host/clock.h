@@ -21,6 +21,9 @@ class Clock {
   // The local wall-clock time; a leap second shows as the last second of
   // its minute.
   virtual LocalTime Now() = 0;
+  // Lets about `micros` microseconds pass on this clock (a signal may cut
+  // the sleep short): the wait of a poll, never a busy loop.
+  virtual void Sleep(int64_t micros) = 0;
 };
 
 // The clock of the installed host (host.h).

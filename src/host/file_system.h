@@ -91,9 +91,11 @@ class FileSystem {
   virtual int CreateTemporaryFile(std::string_view stem,
                                   std::string_view suffix,
                                   std::string* path) = 0;
-  // Waits until this process holds the lock of an open file, for writing
-  // (exclusive) or not; closing the handle releases it.
-  virtual int Lock(int fd, bool exclusive) = 0;
+  // Takes the lock of an open file, for writing (exclusive) or not, when
+  // no other opening of it holds a lock that excludes this one; never
+  // waits: another holder gives kBusy at once. Closing the handle releases
+  // it. A caller that waits polls, on the host's clock.
+  virtual int TryLock(int fd, bool exclusive) = 0;
   // The path with its symbolic links followed (the file a name stands
   // for). The default keeps the path as it is.
   virtual int ResolveLinks(const std::string& path, std::string* resolved) {

@@ -1,11 +1,12 @@
 // Serialises every change of one association file (a teaching routepik,
-// routepik-assoc): an exclusive flock(2) on a hidden lock file beside it,
+// routepik-assoc): an exclusive lock on a hidden lock file beside it,
 // named "." + the association file's host name + ".lock" (".TXT.DAT.lock"),
-// created (0666 before umask) when missing and never removed. Waits for the
-// lock.
+// created (0600) when missing and never removed. Another holder is waited
+// for at most five seconds, as FileLock (console/disk_file.h) waits.
 #ifndef ROUTEPIK_OPENWITH_ASSOCIATION_LOCK_H_
 #define ROUTEPIK_OPENWITH_ASSOCIATION_LOCK_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,13 @@ namespace routepik {
 class AssociationLock {
  public:
   // dat_name: the association file's DOS name or path, as routepik names it.
-  // Raises the failure of the host error when the lock file cannot be made.
-  explicit AssociationLock(std::string_view dat_name) : lock_(dat_name) {}
+  // waiting: called once when another holder has kept the lock for
+  // kLockNoticeMicros. Raises the failure of the host error when the lock
+  // file cannot be made, and "Permission denied" when another holder keeps
+  // the lock past kLockWaitMicros.
+  explicit AssociationLock(std::string_view dat_name,
+                           const std::function<void()>& waiting = {})
+      : lock_(dat_name, waiting) {}
 
  private:
   FileLock lock_;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "openwith/openwith_test.h"
+#include "testing/host_files.h"
 
 namespace routepik {
 namespace {
@@ -151,13 +154,17 @@ TEST_F(OpenRequestTest, ErrorExitLeavesNoScript) {
     const char* what;
     std::string association;
     const char* keys;
+    bool locked = false;  // another program keeps the association lock
   } cases[] = {
       {"a blank line in the association file", "PLAY\x10/V\r\n\r\n", ""},
       {"the keys run out in the chooser", "PLAY\x10/V\r\nVIEW\x10\r\n", "z"},
       {"the keys run out at the teaching question", "", ""},
+      {"the lock kept while it teaches", "", "yP1\r\r\r\r", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::optional<FileLockHolder> other;
+    if (c.locked) other.emplace(HostPath("UTIL/.MOD.DAT.lock"));
     WriteHost("XTG/NEXT.BAT", kOldScript);
     if (c.association.empty()) {
       ::unlink(HostPath("UTIL/MOD.DAT").c_str());
@@ -169,6 +176,9 @@ TEST_F(OpenRequestTest, ErrorExitLeavesNoScript) {
               Outcome::kErrorExit);
     ExpectEndLines("Error in the command line");
     EXPECT_FALSE(Exists("XTG/NEXT.BAT"));
+    if (c.locked) {
+      EXPECT_FALSE(Exists("UTIL/MOD.DAT"));
+    }
   }
 }
 

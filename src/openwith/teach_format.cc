@@ -132,8 +132,10 @@ void ThankAndWrite(const EntryList& programs, const EntryList& options,
       AssociationFileName(OpenPaths.install_directory, OpenPaths.target_file);
   // Another run may have taught this kind while the user typed: under the
   // lock, a file that is there now keeps its programs and gets the new
-  // ones after them; a malformed one fails here and stays as it is.
-  AssociationLock lock(path);
+  // ones after them; a malformed one fails here and stays as it is. While
+  // another holder keeps the lock, the thanks box is what the user sees;
+  // one that keeps it too long ends the teaching at the error exit.
+  AssociationLock lock(path, PresentScreen);
   if (CountFiles(path) == 0) {
     WriteAssociationFile(programs, options, placements, file_name,
                          OpenPaths.install_directory);

@@ -257,6 +257,29 @@ TEST_F(TeachFormatTest, FileTaughtMeanwhileGetsTheNewProgramsAfterItsOwn) {
   }
 }
 
+// Another program keeps the association lock: while the teaching waits,
+// the thanks box is what the user sees; after five seconds it fails (the
+// workflow ends at the error exit) and nothing is written.
+TEST_F(TeachFormatTest, ALockKeptByAnotherProgramEndsTheTeaching) {
+  FileLockHolder other(HostPath("UTIL/.MOD.DAT.lock"));
+  ASSERT_TRUE(other.held());
+  const int64_t start = clock().MonotonicMicros();
+  int failure = 0;
+  try {
+    display().PushKeys("yP1\r\r\r\r");
+    TeachFormat();
+  } catch (const Failure& f) {
+    failure = f.code();
+  }
+  EXPECT_EQ(failure, kPermissionDenied);
+  EXPECT_GE(clock().MonotonicMicros() - start, 5'000'000);
+  EXPECT_FALSE(Exists("UTIL/MOD.DAT"));
+  const CellBuffer* shown = display().last_presented();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->RowText(11).substr(14, 47),
+            "Thank you! Now, I know how to handle this file!");
+}
+
 TEST_F(TeachFormatTest, WriteFailureEndsTheDialog) {
   OpenPaths.install_directory = "C:\\NOPE";
   try {

@@ -1,5 +1,5 @@
 // A clock that moves only when told: Advance moves both the monotonic and
-// the wall clock.
+// the wall clock, and a Sleep of the program is an Advance.
 #ifndef ROUTEPIK_TESTING_FAKE_CLOCK_H_
 #define ROUTEPIK_TESTING_FAKE_CLOCK_H_
 
@@ -14,6 +14,7 @@ class FakeClock : public Clock {
   explicit FakeClock(LocalTime start = {});
   int64_t MonotonicMicros() override { return micros_; }
   LocalTime Now() override;
+  void Sleep(int64_t micros) override { Advance(micros); }
   void Advance(int64_t micros);
   void SetTime(LocalTime t);  // sets the wall clock; monotonic unchanged
 

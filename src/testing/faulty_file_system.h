@@ -120,9 +120,9 @@ class FaultyFileSystem : public FileSystem {
     if (int err = Trip(Op::kOpenForWriting)) return -err;
     return base_.CreateTemporaryFile(stem, suffix, path);
   }
-  int Lock(int fd, bool exclusive) override {
+  int TryLock(int fd, bool exclusive) override {
     if (int err = Trip(Op::kLock)) return -err;
-    return base_.Lock(fd, exclusive);
+    return base_.TryLock(fd, exclusive);
   }
   int ResolveLinks(const std::string& path, std::string* resolved) override {
     return base_.ResolveLinks(path, resolved);

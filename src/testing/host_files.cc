@@ -35,6 +35,21 @@ bool FileLockIsFree(const std::string& path) {
   return free;
 }
 
+FileLockHolder::FileLockHolder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+}
+
+void FileLockHolder::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 bool SetFileSizeLimit(int64_t bytes) {
   const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
   return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;

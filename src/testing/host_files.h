@@ -1,8 +1,8 @@
 // What tests do to host files, limits and locks beyond what the project's
 // file system offers, declared in the project's own terms so that a test
 // above the host names no header of the platform: permission bits, named
-// pipes, a probe of a file's lock, the file size limit, a temporary
-// directory. Links are followed, as the host follows them.
+// pipes, a probe and a holder of a file's lock, the file size limit, a
+// temporary directory. Links are followed, as the host follows them.
 #ifndef ROUTEPIK_TESTING_HOST_FILES_H_
 #define ROUTEPIK_TESTING_HOST_FILES_H_
 
@@ -27,9 +27,26 @@ std::optional<FilePermissions> FilePermissionsOf(const std::string& path);
 bool MakeNamedPipe(const std::string& path);
 
 // Whether another opening of the file could take its lock for writing
-// (FileSystem::Lock) right now, without waiting; false as well when the
+// (FileSystem::TryLock) right now, without waiting; false as well when the
 // file cannot be opened for reading and writing.
 bool FileLockIsFree(const std::string& path);
+
+// Holds the lock for writing of a file (made, 0600, when missing) through
+// an opening of its own, as another program would, until Release or its
+// end; held() is false when it could not be taken.
+class FileLockHolder {
+ public:
+  explicit FileLockHolder(const std::string& path);
+  ~FileLockHolder() { Release(); }
+  FileLockHolder(const FileLockHolder&) = delete;
+  FileLockHolder& operator=(const FileLockHolder&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+  void Release();
+
+ private:
+  int fd_ = -1;
+};
 
 // Limits every file this process (and what it starts) writes to `bytes`,
 // as `ulimit -f` does; false when the limit cannot be set.

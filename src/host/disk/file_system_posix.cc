@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/host_error.h"
 #include "host/host.h"
 #include "host/system_error.h"
 
@@ -166,11 +167,13 @@ int PosixFileSystem::CreateTemporaryFile(std::string_view stem,
   return fd;
 }
 
-int PosixFileSystem::Lock(int fd, bool exclusive) {
+int PosixFileSystem::TryLock(int fd, bool exclusive) {
   int rc;
   do {
-    rc = ::flock(fd, exclusive ? LOCK_EX : LOCK_SH);
+    rc = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
   } while (rc < 0 && errno == EINTR);
+  // EWOULDBLOCK need not be EAGAIN, which the error table knows.
+  if (rc < 0 && errno == EWOULDBLOCK) return HostErrorResult(HostError::kBusy);
   return Result(rc);
 }
 

@@ -35,7 +35,7 @@ class PosixFileSystem : public FileSystem {
   int Chmod(const std::string& path, FilePermissions permissions) override;
   int CreateTemporaryFile(std::string_view stem, std::string_view suffix,
                           std::string* path) override;
-  int Lock(int fd, bool exclusive) override;
+  int TryLock(int fd, bool exclusive) override;
   int ResolveLinks(const std::string& path, std::string* resolved) override;
 };
 

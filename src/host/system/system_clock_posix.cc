@@ -31,6 +31,14 @@ class HostClock : public Clock {
     t.hundredths = static_cast<int>(ts.tv_nsec / 10'000'000);
     return t;
   }
+
+  void Sleep(int64_t micros) override {
+    if (micros <= 0) return;
+    const timespec ts{static_cast<time_t>(micros / kMicrosPerSecond),
+                      static_cast<long>(micros % kMicrosPerSecond * 1000)};
+    // Cut short by a signal, the caller's poll looks again sooner.
+    nanosleep(&ts, nullptr);
+  }
 };
 
 }  // namespace
