@@ -261,7 +261,7 @@ KindFileChange::KindFileChange(const std::string& path,
   if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
   // The read-only attribute holds for every user, root included; a hidden
   // file is kept as a read-only one is.
-  if (st.exists && (st.read_only || IsHiddenHostName(HostBaseNameOf(host)))) {
+  if (st.exists && (st.read_only || IsHiddenHostName(HostBaseNameOf(host_)))) {
     RaiseFailure(kPathFileAccessError);
   }
   // A link may stand in the install directory, but what it stands for must

@@ -74,8 +74,8 @@ class CountingFileSystem : public FileSystem {
                           std::string* path) override {
     return base_.CreateTemporaryFile(stem, suffix, path);
   }
-  int Lock(int fd, bool exclusive) override {
-    return base_.Lock(fd, exclusive);
+  int TryLock(int fd, bool exclusive) override {
+    return base_.TryLock(fd, exclusive);
   }
   int ResolveLinks(const std::string& path, std::string* resolved) override {
     return base_.ResolveLinks(path, resolved);
