@@ -169,5 +169,35 @@ case "$err" in *"Usage: fm-open FILE [FMDIR]"*) ;; *) fail "no usage: '$err'" ;;
 rc=$?
 [ $rc -eq 2 ] || fail "no FMDIR: exit code $rc, expected 2"
 
+# "--" ends the options: after it, a name that begins with "-" (even
+# "--help") is the file.
+echo x > "$M/-rf.mod"
+(cd "$M" && "$FM_OPEN" -- -rf.mod "$DRIVE/XTG" </dev/null)
+rc=$?
+[ $rc -eq 7 ] || fail "-- -rf.mod: exit code $rc, expected 7"
+expect_record "-- -rf.mod" "$DRIVE/XTG
+$M/-rf.mod
+--loop
+MOD.BAT"
+err=$(cd "$M" && "$FM_OPEN" -- --help "$DRIVE/XTG" 2>&1 >/dev/null </dev/null)
+rc=$?
+[ $rc -eq 1 ] || fail "-- --help: exit code $rc, expected 1"
+[ "$err" = "fm-open: --help: no such file" ] || fail "-- --help: message '$err'"
+
+# The help on standard output; when it cannot be written there, a failure.
+out=$("$FM_OPEN" --help </dev/null)
+rc=$?
+[ $rc -eq 0 ] || fail "--help: exit code $rc, expected 0"
+case "$out" in "Usage: fm-open FILE [FMDIR]"*) ;; *) fail "--help: '$out'" ;; esac
+if [ -c /dev/full ]; then
+  for option in --help -h; do
+    err=$("$FM_OPEN" "$option" 2>&1 >/dev/full </dev/null)
+    rc=$?
+    [ $rc -eq 1 ] || fail "$option >/dev/full: exit code $rc, expected 1"
+    [ "$err" = "fm-open: cannot write the help to standard output" ] ||
+      fail "$option >/dev/full: message '$err'"
+  done
+fi
+
 [ $FAILED -eq 0 ] && echo "interp_fm_open: ok"
 exit $FAILED

@@ -5,7 +5,9 @@
 # runs it) and the not-found end (the hook given a file that is not there).
 # Nor does a terminal that routepik cannot use, right after an open that
 # chose a program: the earlier launch script is gone before anything is
-# shown.
+# shown. Nor does a hook whose routepik cannot start (moved away, or not
+# executable) after such an open: fm-open removed the earlier launch script
+# before it ran the hook.
 source "$(dirname "$0")/road_lib.sh" "$1"
 
 install_opener
@@ -58,5 +60,29 @@ for term in unset dumb; do
   start_in_pane "$DRIVE/DOCS" "${term_env[@]}" "$BUILD/fm-open" "$DRIVE/DOCS/b.txt"
   wait_for_text 'Bad command or file name' || fail "TERM $term: the hook script did not go on"
   expect_not_recorded
+done
+
+# a.txt opened and its program chosen; then b.txt with ROUTEPIK.EXE moved
+# away, then not executable: the hook cannot start routepik, and its CALL
+# finds no launch script to open a.txt with again.
+ROUTEPIK_EXE="$DRIVE/OPENER/ROUTEPIK.EXE"
+for how in moved unexecutable; do
+  start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/a.txt"
+  wait_for_end || exit 1
+  expect_recorded "$DRIVE/DOCS/a.txt"
+  [ -f "$DRIVE/XTGOLD/NEXT.BAT" ] || fail "$how: a.txt's open left no NEXT.BAT"
+  case $how in
+    moved) mv "$ROUTEPIK_EXE" "$ROUTEPIK_EXE.away" ;;
+    unexecutable) chmod a-x "$ROUTEPIK_EXE" ;;
+  esac
+  start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/b.txt"
+  wait_for_text 'Bad command or file name' || fail "$how: no word of routepik"
+  wait_until "has_ended $PANE" || fail "$how: fm-open did not end"
+  expect_not_recorded
+  [ -e "$DRIVE/XTGOLD/NEXT.BAT" ] && fail "$how: the earlier NEXT.BAT is left"
+  case $how in
+    moved) mv "$ROUTEPIK_EXE.away" "$ROUTEPIK_EXE" ;;
+    unexecutable) chmod a+x "$ROUTEPIK_EXE" ;;
+  esac
 done
 report

@@ -5,13 +5,17 @@ foreach(script openwith_choose openwith_teach openwith_ends openwith_teach_twice
 endforeach()
 # The installer and the whole road from fm-open to the chosen program.
 foreach(script install_run road_known road_teach road_ends road_short_names
-               road_clicked_file road_file_managers)
+               road_clicked_file road_file_managers road_read_only)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
 # The README's recipes in mc, ranger and lf (make deps installs them);
 # skipped where one of them is missing.
 set_tests_properties(road_file_managers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
+# A file-manager directory where nothing can be removed: a read-only mount
+# in a mount namespace of its own (or, for a user other than root, a
+# directory without write permission); skipped where neither can be made.
+set_tests_properties(road_read_only PROPERTIES SKIP_RETURN_CODE 77)
 # The usage and help screens in a real terminal.
 add_test(NAME usage_screens
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/usage_screens.sh ${CMAKE_BINARY_DIR})
@@ -25,6 +29,11 @@ endforeach()
 add_test(NAME fm_open_pause
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fm_open_pause.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(fm_open_pause PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+# Signals sent to fm-open while routepik waits at its menu, and at its own
+# wait for a key (tmux); skipped where tmux is missing.
+add_test(NAME fm_open_signals
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fm_open_signals.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(fm_open_signals PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 # The terminal backend in a real terminal (tmux).
 foreach(script terminal_usage terminal_help terminal_signals terminal_errors
                terminal_resize terminal_end terminal_recorded)

@@ -10,10 +10,12 @@
 #include "base/console_text.h"
 #include "base/cp437.h"
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
+#include "host/endings.h"
 #include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
@@ -31,7 +33,8 @@ constexpr char kUsage[] =
     "  Opens FILE as the file manager's Open does: runs EXT.BAT (EXT being\n"
     "  FILE's extension) in the file-manager directory FMDIR, from there,\n"
     "  with FILE's DOS path as %1. FMDIR defaults to $ROUTEPIK_FMDIR.\n"
-    "  A file that cannot be routed goes to $ROUTEPIK_FALLBACK, if set.\n";
+    "  A file that cannot be routed goes to $ROUTEPIK_FALLBACK, if set.\n"
+    "  \"--\" before FILE ends the options (for a FILE that begins with -).\n";
 
 constexpr size_t kMaxDosPathLength = 129;
 
@@ -51,6 +54,15 @@ int Fail(const std::string& message, int code = 1) {
   PauseAtTerminal();
   return code;
 }
+
+// routepik holds the terminal raw at its menu: ended without it, fm-open
+// would leave it running with nobody to give the terminal back.
+struct EndingsPassedOn {
+  EndingsPassedOn() { PassEndingsToStartedPrograms(true); }
+  ~EndingsPassedOn() { PassEndingsToStartedPrograms(false); }
+  EndingsPassedOn(const EndingsPassedOn&) = delete;
+  EndingsPassedOn& operator=(const EndingsPassedOn&) = delete;
+};
 
 bool IsDosPathArgument(std::string_view text) {
   return text.size() >= 2 && text[1] == ':' &&
@@ -287,9 +299,10 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
     return plan;
   }
   for (std::string line; reader.NextLine(&line);) lines.push_back(line);
+  plan.starts_routepik = StartsRoutepik(lines);
   // routepik finds the association file by the path's last three
   // characters: ".MD" would be the kind, and no file can be named so.
-  if (extension.size() < 3 && StartsRoutepik(lines)) {
+  if (extension.size() < 3 && plan.starts_routepik) {
     std::string lower = extension;
     for (char& c : lower) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -303,11 +316,49 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
   return plan;
 }
 
-int FileManagerOpen(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
-    std::fputs(kUsage, stdout);
+std::string RemoveEarlierLaunchScript(const std::string& host_dir) {
+  FileSystem& fs = CurrentFileSystem();
+  // A case twin (next.bat beside NEXT.BAT) takes the DOS name over once the
+  // other is gone, and the hook would run it in the script's place. Only
+  // the spellings of the name's seven letters in either case can hold it:
+  // each round removes one.
+  constexpr int kSpellings = 1 << 7;
+  for (int round = 0; round < kSpellings; ++round) {
+    const std::optional<std::string> name =
+        HostNameOfDosPart(fs, host_dir, "NEXT.BAT");
+    if (!name) return "";
+    const std::string path = JoinHostPath(host_dir, *name);
+    HostStat st;
+    const int stat_rc = fs.Stat(path, &st);
+    if (stat_rc < 0) {
+      return QuotedName(path) + " (" +
+             FailureMessage(FailureOfHostResult(stat_rc)) + ")";
+    }
+    // Read-only, it is the user's own script, kept as routepik keeps it;
+    // a directory by that name runs nothing.
+    if (!st.exists || st.directory || st.read_only) return "";
+    const int rc = fs.Unlink(path);
+    if (rc < 0) {
+      return QuotedName(path) + " (" + FailureMessage(FailureOfHostResult(rc)) +
+             ")";
+    }
+  }
+  return "";
+}
+
+int FileManagerOpen(const std::vector<std::string>& given) {
+  if (given.size() == 1 && (given[0] == "-h" || given[0] == "--help")) {
+    // The help a script asked for and did not get is a failure.
+    if (std::fputs(kUsage, stdout) < 0 || std::fflush(stdout) != 0) {
+      return Fail("cannot write the help to standard output");
+    }
     return 0;
   }
+  // "--" ends the options: a file manager hands over any name, "-rf.zzz"
+  // among them.
+  const std::vector<std::string> args(
+      given.begin() + (!given.empty() && given[0] == "--" ? 1 : 0),
+      given.end());
   if (args.empty() || args.size() > 2 || args[0].empty()) {
     std::fputs(kUsage, stderr);
     PauseAtTerminal();
@@ -336,6 +387,17 @@ int FileManagerOpen(const std::vector<std::string>& args) {
     }
     return Fail(plan.refusal);
   }
+  // routepik removes the script as soon as it starts; a routepik that
+  // never starts (moved away, not executable) would leave the last open's
+  // for the hook's CALL to run on the last file.
+  if (plan.starts_routepik) {
+    const std::string why = RemoveEarlierLaunchScript(plan.host_dir);
+    if (!why.empty()) {
+      return Fail("cannot remove " + why +
+                  ", the launch script of an earlier open: not running " +
+                  ConsoleText(plan.batch_name));
+    }
+  }
   if (CurrentFileSystem().ChangeDirectory(plan.host_dir) < 0) {
     return Fail("cannot change to " + QuotedName(plan.host_dir));
   }
@@ -344,7 +406,10 @@ int FileManagerOpen(const std::vector<std::string>& args) {
   SetEnvironment(kClickedFileVariable, EncodeClickedFile(plan.clicked));
   StdoutConsole console;
   Interpreter interpreter(console);
-  interpreter.RunBatchFile(plan.batch_path, {plan.batch_name, plan.dos_path});
+  {
+    const EndingsPassedOn passed_on;
+    interpreter.RunBatchFile(plan.batch_path, {plan.batch_name, plan.dos_path});
+  }
   return interpreter.last_exit_code();
 }
 

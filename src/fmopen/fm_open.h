@@ -30,14 +30,30 @@
 
 namespace routepik {
 
-// Runs fm-open with its arguments (without the program name); gives its
-// exit code: the batch file's last program's; the fallback opener's when
-// the file is not routed and ROUTEPIK_FALLBACK is set (127 when it cannot
-// be started); 1 when the file cannot be opened (the reason on standard
-// error); 2 on a usage error. A failure of fm-open itself waits for a key
-// when standard input and standard error are a terminal, unless
-// ROUTEPIK_PAUSE is "0".
+// Runs fm-open with its arguments (without the program name; "--" first
+// ends the options, so that a FILE may begin with "-"); gives its exit
+// code: the batch file's last program's; the fallback opener's when the
+// file is not routed and ROUTEPIK_FALLBACK is set (127 when it cannot be
+// started); 1 when the file cannot be opened (the reason on standard
+// error), or when the help asked for cannot be written; 2 on a usage
+// error. A failure of fm-open itself waits for a key when standard input
+// and standard error are a terminal, unless ROUTEPIK_PAUSE is "0".
+//
+// Before a batch file that starts routepik runs, the file-manager
+// directory's NEXT.BAT (the launch script an earlier open left) is
+// removed, unless it is read-only (the user's own, pinned); when it cannot
+// be removed, nothing runs, and fm-open says why and ends with 1. While a
+// program the batch file started runs, SIGINT and SIGQUIT (the terminal's
+// keys, which reach that program by themselves) do not end fm-open, and
+// every other ending signal is passed on to that program
+// (host/endings.h): fm-open ends by the signal once the program has ended.
 int FileManagerOpen(const std::vector<std::string>& args);
+
+// Removes the launch script an earlier open left in host_dir: the file
+// its DOS name NEXT.BAT leads to, and so on until none does or the one it
+// leads to is read-only (kept). Empty when done; otherwise the script it
+// cannot remove and why, "PATH (reason)", the reason a failure's message.
+std::string RemoveEarlierLaunchScript(const std::string& host_dir);
 
 // What fm-open does with a file, decided before anything runs.
 struct OpenPlan {
@@ -51,6 +67,9 @@ struct OpenPlan {
   std::string host_dir;    // the file-manager directory
   std::string batch_path;  // host path of the extension's batch file
   std::string batch_name;  // "TXT.BAT"
+  // Whether the batch file starts routepik (StartsRoutepik): then an
+  // earlier open's NEXT.BAT goes before it runs.
+  bool starts_routepik = false;
   // The routed file as the interpreter checks it when the program starts:
   // dos_path, the host path it leads to now, and which file it is.
   ClickedFile clicked;

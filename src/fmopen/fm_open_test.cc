@@ -1,10 +1,17 @@
 #include "fmopen/fm_open.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "base/host_error.h"
 #include "host/environment.h"
+#include "host/file_system.h"
+#include "host/host_path.h"
 #include "host/process.h"
 #include "shell/clicked_file.h"
+#include "testing/faulty_file_system.h"
 #include "testing/program_test.h"
 #include "testing/recording_process_starter.h"
 
@@ -13,6 +20,17 @@ namespace {
 
 class FmOpenTest : public ProgramTest {
  protected:
+  // The names in the file-manager directory but the hooks.
+  std::vector<std::string> Scripts() const {
+    std::vector<std::string> names;
+    for (const std::string& name : HostNames("XTG")) {
+      if (name != "TXT.BAT" && name != "C.BAT" && name != "md.bat") {
+        names.push_back(name);
+      }
+    }
+    return names;
+  }
+
   void SetUpDrive() override {
     ProgramTest::SetUpDrive();
     const char* kHook =
@@ -198,6 +216,140 @@ TEST_F(FmOpenTest, TheProgramStartsOnlyOnTheFileGiven) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_FALSE(seen[0]);
   EXPECT_FALSE(GetEnvironment(kClickedFileVariable));
+}
+
+// An earlier open's launch script goes before a hook that starts routepik
+// runs, so that nothing stale runs when routepik does not get as far as
+// removing it itself (it is moved away, or cannot start) or the directory
+// keeps it (a read-only mount). A read-only script is the user's own and
+// stays; one that cannot be removed stops everything, with the reason. A
+// hook of the user's own that does not start routepik finds it as before.
+TEST_F(FmOpenTest, AnEarlierLaunchScriptGoesBeforeAHookThatStartsRoutepik) {
+  const std::string kStale =
+      "@ECHO OFF\r\nC:\\BIN\\CC C:\\DOCS\\README.TXT\r\n";
+  struct Case {
+    const char* what;
+    std::vector<const char*> scripts = {};  // NEXT.BAT and its case twins
+    bool read_only = false;
+    bool routepik_there = true;
+    HostError unlink_fails = HostError::kNone;
+    const char* batch = "TXT.BAT";
+    // What starts, by host base name; the scripts left; the exit code.
+    std::vector<std::string> started = {};
+    std::vector<const char*> left = {};
+    // The recorded program's; none when no program starts and fm-open
+    // does not stop the hook (what the interpreter makes of that is its
+    // own).
+    std::optional<int> exit_code = 5;
+    // What fm-open says after "cannot remove" and the script's host path.
+    const char* said = "";
+  };
+  const Case kCases[] = {
+      {.what = "no script", .scripts = {}, .started = {"routepik.exe"}},
+      {.what = "a stale script",
+       .scripts = {"NEXT.BAT"},
+       .started = {"routepik.exe"}},
+      {.what = "a stale script and its case twins",
+       .scripts = {"NEXT.BAT", "next.bat", "Next.Bat"},
+       .started = {"routepik.exe"}},
+      {.what = "a read-only script, pinned",
+       .scripts = {"NEXT.BAT"},
+       .read_only = true,
+       .started = {"routepik.exe", "CC"},
+       .left = {"NEXT.BAT"}},
+      // "Bad command or file name", then the CALL finds no script.
+      {.what = "routepik moved away",
+       .scripts = {"next.bat"},
+       .routepik_there = false,
+       .started = {},
+       .exit_code = std::nullopt},
+      {.what = "the directory on a read-only mount",
+       .scripts = {"NEXT.BAT"},
+       .unlink_fails = HostError::kReadOnlyVolume,
+       .started = {},
+       .left = {"NEXT.BAT"},
+       .exit_code = 1,
+       .said = " (Permission denied), the launch script of an earlier "
+               "open: not running TXT.BAT\n"},
+      {.what = "no permission to write the directory",
+       .scripts = {"NEXT.BAT"},
+       .unlink_fails = HostError::kAccessDenied,
+       .started = {},
+       .left = {"NEXT.BAT"},
+       .exit_code = 1,
+       .said = " (Path/File access error), the launch script of an "
+               "earlier open: not running TXT.BAT\n"},
+      {.what = "a hook of the user's own",
+       .scripts = {"NEXT.BAT"},
+       .unlink_fails = HostError::kReadOnlyVolume,
+       .batch = "C.BAT",
+       .started = {"CC"},
+       .left = {"NEXT.BAT"}},
+  };
+  host().SetEnv("ROUTEPIK_PAUSE", "0");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(HostPath("XTG"));
+    std::filesystem::remove_all(HostPath("OPENER"));
+    WriteHostFile("XTG/TXT.BAT",
+                  "@ECHO OFF\r\nC:\\OPENER\\routepik.exe %1 C:\\XTG "
+                  "C:\\OPENER\r\ncall C:\\XTG\\next.bat\r\n");
+    WriteHostFile("XTG/C.BAT", "@ECHO OFF\r\ncall C:\\XTG\\next.bat\r\n");
+    WriteHostFile("BIN/CC", "stand-in");
+    std::filesystem::permissions(HostPath("BIN/CC"),
+                                 std::filesystem::perms::owner_all);
+    if (c.routepik_there) {
+      WriteHostFile("OPENER/routepik.exe", "stand-in");
+      std::filesystem::permissions(HostPath("OPENER/routepik.exe"),
+                                   std::filesystem::perms::owner_all);
+    }
+    for (const char* script : c.scripts) {
+      const std::string name = std::string("XTG/") + script;
+      WriteHostFile(name, kStale);
+      if (c.read_only) {
+        std::filesystem::permissions(HostPath(name),
+                                     std::filesystem::perms::owner_read);
+      }
+    }
+    FaultyFileSystem disk(RealFileSystem());
+    if (c.unlink_fails != HostError::kNone) {
+      disk.Fail(FaultyFileSystem::Op::kUnlink, c.unlink_fails);
+    }
+    host().UseFileSystem(&disk);
+    RecordingProcessStarter starter;
+    starter.result.exit_code = 5;
+    std::vector<std::string> started;
+    std::vector<std::string> at_routepik;  // the scripts routepik finds
+    starter.on_run = [&](const ProcessRequest& request) {
+      started.push_back(HostBaseNameOf(request.program));
+      if (started.back() == "routepik.exe") at_routepik = Scripts();
+    };
+    host().UseProcessStarter(&starter);
+    const std::string file =
+        std::string("DOCS/") + (c.batch[0] == 'C' ? "prog.c" : "readme.txt");
+    testing::internal::CaptureStderr();
+    const int code = FileManagerOpen({"--", HostPath(file), "C:\\XTG"});
+    const std::string said = testing::internal::GetCapturedStderr();
+    host().UseProcessStarter(nullptr);
+    host().UseFileSystem(nullptr);
+
+    if (c.exit_code) {
+      EXPECT_EQ(code, *c.exit_code);
+    }
+    EXPECT_EQ(started, c.started);
+    const std::vector<std::string> left(c.left.begin(), c.left.end());
+    EXPECT_EQ(Scripts(), left);
+    // routepik starts with no script but the pinned one.
+    EXPECT_EQ(at_routepik, c.read_only ? left : std::vector<std::string>{});
+    EXPECT_EQ(said, *c.said == '\0' ? ""
+                                    : "fm-open: cannot remove " +
+                                          HostPath("XTG/NEXT.BAT") + c.said);
+    for (const char* script : c.scripts) {
+      std::error_code ignored;
+      std::filesystem::permissions(HostPath(std::string("XTG/") + script),
+                                   std::filesystem::perms::owner_all, ignored);
+    }
+  }
 }
 
 TEST(FmOpenWordsTest, BatchFilesThatStartRoutepik) {

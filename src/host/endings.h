@@ -46,6 +46,16 @@ enum class EndingStep { kRemoveFiles, kGiveTerminalBack };
 // giving the terminal back can block on a stuck terminal.
 void SetEndingHook(EndingStep step, EndingHook hook);
 
+// While on (off at start), an ending that comes while a program started
+// through the process starter (process.h) runs is passed on to that
+// program alone, not to the process group (which the program that started
+// this one may share); this process waits for the program to end, then
+// ends by the same signal, its ending hooks run. SIGINT and SIGQUIT, which
+// the terminal sends the whole foreground group, are ignored while a
+// program runs, as before. Off, an ending ends this process at once, and
+// the program runs on.
+void PassEndingsToStartedPrograms(bool on);
+
 // A handle (a descriptor on POSIX) that becomes readable when a resize or
 // a continue was noted; -1 before InstallEndingTable.
 int TerminalChangeWakeHandle();

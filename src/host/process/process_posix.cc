@@ -80,11 +80,16 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   ::sigaction(SIGINT, &ignore, &old_int);
   ::sigaction(SIGQUIT, &ignore, &old_quit);
 
+  // No ending may find the program started but not yet noted: it would
+  // end this process and leave the program running.
+  sigset_t mask;
+  HoldEndings(&mask);
   pid_t pid = ::fork();
   if (pid == 0) {
     // Not a handler of ours may run in the child: an ending signal there
     // would remove the parent's files being written.
     ResetSignalsForExec();
+    ReleaseEndings(mask);
     if (!Redirect(request.input, 0) || !Redirect(request.output, 1)) {
       ReportStartError(report[1], errno);
       ::_exit(127);
@@ -94,6 +99,8 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
     ::_exit(127);
   }
   int fork_error = pid < 0 ? errno : 0;
+  if (pid > 0) NoteRunningProgram(pid);
+  ReleaseEndings(mask);
   ::close(report[1]);
 
   if (pid > 0) {
@@ -102,11 +109,21 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
     do {
       got = ::read(report[0], &child_error, sizeof child_error);
     } while (got < 0 && errno == EINTR);
+    // Waited for without reaping it first: while its number is noted, it
+    // must stay the program's, not be given to another process.
+    siginfo_t info;
+    int ended;
+    do {
+      ended = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+    } while (ended < 0 && errno == EINTR);
+    HoldEndings(&mask);
+    NoteRunningProgram(0);
     int status = 0;
     pid_t waited;
     do {
       waited = ::waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
+    ReleaseEndings(mask);
     if (got == static_cast<ssize_t>(sizeof child_error)) {
       result.start_error = HostErrorOfSystemError(child_error);
     } else if (waited == pid && WIFEXITED(status)) {
@@ -120,6 +137,9 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   ::close(report[0]);
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGQUIT, &old_quit, nullptr);
+  // An ending passed on to the program is this process's own now that the
+  // program has ended.
+  if (const int sig = TakePassedEnding()) EndBySignal(sig);
   return result;
 }
 

@@ -14,7 +14,10 @@ namespace routepik {
 // fork + execve with the caller's environment and working directory. While
 // the child runs, SIGINT and SIGQUIT are ignored by the caller (as a DOS
 // program's Ctrl+C does not end its parent) and the child gets the caller's
-// own dispositions back.
+// own dispositions back. While PassEndingsToStartedPrograms is on
+// (host/endings.h), any other ending that comes is passed on to the child,
+// and once the child has ended Run does not return: the caller ends by
+// that signal.
 class PosixProcessStarter : public ProcessStarter {
  public:
   ProcessResult Run(const ProcessRequest& request) override;

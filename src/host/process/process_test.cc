@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,6 +114,79 @@ TEST(ProcessStarterTest, TerminalInterruptsEndTheChildButNotTheParent) {
                     : 1);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+  }
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
+// Where the program of a case below leaves its note, and what the ending
+// hook, inside the signal handler, says of it on standard error.
+char program_note[256];
+void SayWhetherTheProgramEnded() {
+  const char* said = ::access(program_note, F_OK) == 0
+                         ? "the program ended first\n"
+                         : "the program was not told\n";
+  [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, said, std::strlen(said));
+}
+
+// While passing is on, an ending sent to the process while a program runs
+// is passed on to the program (whose handler notes it and exits), and the
+// process ends by the same signal once the program has ended: its ending
+// hook finds the program's note. SIGINT and SIGQUIT are not passed on: the
+// program, which sends one to the process and then ends by itself, never
+// gets it, and the process lives on to report the program's exit code.
+TEST(ProcessStarterTest, EndingsArePassedOnToTheProgramThatRuns) {
+  struct Case {
+    const char* what;
+    int sig;
+    bool passed;
+  };
+  const Case kCases[] = {
+      {"SIGTERM", SIGTERM, true}, {"SIGHUP", SIGHUP, true},
+      {"SIGUSR1", SIGUSR1, true}, {"SIGALRM", SIGALRM, true},
+      {"SIGXCPU", SIGXCPU, true}, {"SIGRTMIN", SIGRTMIN, true},
+      {"SIGINT", SIGINT, false},  {"SIGQUIT", SIGQUIT, false},
+  };
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string note = (std::filesystem::temp_directory_path() /
+                              ("routepik-told-" + std::to_string(::getpid()) +
+                               "-" + std::to_string(c.sig)))
+                                 .string();
+    std::filesystem::remove(note);
+    auto run = [&c, &note] {
+      const struct rlimit no_core = {0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      std::snprintf(program_note, sizeof program_note, "%s", note.c_str());
+      InstallEndingTable();
+      SetEndingHook(EndingStep::kRemoveFiles, SayWhetherTheProgramEnded);
+      PassEndingsToStartedPrograms(true);
+      ProcessRequest request;
+      const std::string sig = std::to_string(c.sig);
+      request.program = "/usr/bin/perl";
+      request.arguments = {
+          "-e",
+          "use POSIX; sigaction(" + sig +
+              ", POSIX::SigAction->new(sub { open(my $f, '>', $ARGV[0]); "
+              "close $f; POSIX::_exit(3) })); kill " +
+              sig + ", getppid; select(undef, undef, undef, 0.5); exit 7",
+          note};
+      const ProcessResult result = PosixProcessStarter().Run(request);
+      const bool told = std::filesystem::exists(note);
+      std::filesystem::remove(note);
+      std::exit(result.start_error == HostError::kNone &&
+                        result.exit_code == 7 && !told
+                    ? 0
+                    : 1);
+    };
+    if (c.passed) {
+      EXPECT_EXIT(run(), ::testing::KilledBySignal(c.sig),
+                  "the program ended first");
+    } else {
+      EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    }
+    std::filesystem::remove(note);
   }
   GTEST_FLAG_SET(death_test_style, style);
 }

@@ -56,6 +56,12 @@ void RunEndingHook(EndingStep step) {
   if (hook != nullptr) hook();
 }
 
+// The program an ending is passed on to, and the first ending that was.
+std::atomic<bool> passing_on{false};
+std::atomic<pid_t> running_program{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+volatile sig_atomic_t passed_ending = 0;
+
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t terminal_changed = 0;
 bool installed = false;
@@ -74,8 +80,21 @@ void Catch(int sig, const struct sigaction& action) {
   }
 }
 
+struct sigaction EndingAction();
+
 void OnEndingSignal(int sig) {
   int saved_errno = errno;
+  const pid_t program = running_program.load();
+  if (program > 0 && passing_on.load()) {
+    // Armed again (it was reset on entry) for the ending this one becomes
+    // once the program has ended, and for any that comes before.
+    const struct sigaction again = EndingAction();
+    sigaction(sig, &again, nullptr);
+    if (passed_ending == 0) passed_ending = sig;
+    kill(program, sig);
+    errno = saved_errno;
+    return;
+  }
   // The files first: giving the terminal back can block on a stuck tty.
   RunEndingHook(EndingStep::kRemoveFiles);
   RunEndingHook(EndingStep::kGiveTerminalBack);
@@ -187,6 +206,39 @@ void InstallEndingTable() {
     }
   }
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, ending);
+}
+
+void PassEndingsToStartedPrograms(bool on) { passing_on.store(on); }
+
+void HoldEndings(sigset_t* saved) {
+  sigset_t endings;
+  sigemptyset(&endings);
+  for (const SignalRule& entry : kSignalTable) {
+    if (entry.rule == Rule::kEnd) sigaddset(&endings, entry.sig);
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&endings, sig);
+  sigprocmask(SIG_BLOCK, &endings, saved);
+}
+
+void ReleaseEndings(const sigset_t& saved) {
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+}
+
+void NoteRunningProgram(pid_t pid) { running_program.store(pid); }
+
+int TakePassedEnding() {
+  const int sig = passed_ending;
+  passed_ending = 0;
+  return sig;
+}
+
+void EndBySignal(int sig) {
+  // With no program noted, the handler (armed again when the signal was
+  // passed on) runs the ending as for any other.
+  raise(sig);
+  signal(sig, SIG_DFL);
+  raise(sig);
+  _exit(128 + sig);
 }
 
 void SetEndingHook(EndingStep step, EndingHook hook) {

@@ -1,11 +1,15 @@
 // The signal table of every program (the POSIX side of host/endings.h):
 // every signal whose default action ends the process (all but SIGKILL and
 // SIGSTOP, which cannot be caught) runs the ending hooks, then takes its
-// default course. SIGXFSZ and SIGPIPE are ignored; SIGTSTP gives the
-// terminal back before the program stops; SIGWINCH and SIGCONT are only
-// noted.
+// default course, or, while endings are passed on and a program started
+// runs, is sent to that program and taken once it has ended. SIGXFSZ and
+// SIGPIPE are ignored; SIGTSTP gives the terminal back before the program
+// stops; SIGWINCH and SIGCONT are only noted.
 #ifndef ROUTEPIK_HOST_PROCESS_SIGNALS_POSIX_H_
 #define ROUTEPIK_HOST_PROCESS_SIGNALS_POSIX_H_
+
+#include <signal.h>
+#include <sys/types.h>
 
 namespace routepik {
 
@@ -18,6 +22,25 @@ void NoteStartSignalDispositions();
 // started finds SIGPIPE at its default and a signal ignored by nohup still
 // ignored.
 void ResetSignalsForExec();
+
+// Blocks every ending signal (*saved: the mask before), so that none comes
+// between the fork of a program and the note of its number, or between
+// its end and the note that it is gone; ReleaseEndings puts the mask back,
+// and what came meanwhile is taken then.
+void HoldEndings(sigset_t* saved);
+void ReleaseEndings(const sigset_t& saved);
+
+// The program started and waited for, which an ending is passed on to
+// while PassEndingsToStartedPrograms is on; 0 when none runs. Called with
+// the endings held.
+void NoteRunningProgram(pid_t pid);
+
+// The first ending passed on since the last call; 0 when none was.
+int TakePassedEnding();
+
+// Ends the process by sig as an ending does: the ending hooks, then the
+// signal's default course.
+[[noreturn]] void EndBySignal(int sig);
 
 }  // namespace routepik
 

@@ -5,12 +5,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/endings.h"
 #include "host/terminal/terminal_restore.h"
@@ -54,6 +56,9 @@ void ReadSome(int fd, int timeout_ms, std::string* into) {
 
 // In the child: the pause, then what is left of the input, as "left N".
 [[noreturn]] void PauseAndReport(const PauseCase& c, int report) {
+  // An ending by SIGQUIT or SIGXCPU leaves no core file behind.
+  const struct rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
   InstallEndingTable();
   if (c.earlier) {
     termios modes;
@@ -173,7 +178,13 @@ TEST(PauseForAnyKeyTest, OneKeyRawThenTheModesAsTheyWere) {
 // Every ending signal, not only those a terminal's keys send, gives the
 // modes back before the program ends by it.
 TEST(PauseForAnyKeyTest, AnEndingAtTheWaitGivesTheModesBack) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGALRM, SIGRTMIN}) {
+  std::vector<int> endings = {SIGTERM,   SIGHUP,  SIGINT,   SIGQUIT,
+                              SIGUSR1,   SIGUSR2, SIGALRM,  SIGXCPU,
+                              SIGVTALRM, SIGPROF, SIGRTMIN, SIGRTMAX};
+#ifdef SIGPWR
+  endings.push_back(SIGPWR);
+#endif
+  for (int sig : endings) {
     SCOPED_TRACE(strsignal(sig));
     const PauseRun run = RunPause({"ending", "", sig, true, true, false});
     EXPECT_TRUE(run.waited_raw);
