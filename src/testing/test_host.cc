@@ -14,6 +14,7 @@
 #include "console/text_file.h"
 #include "console/timer_event.h"
 #include "host/display.h"
+#include "host/dos_directory.h"
 #include "host/environment.h"
 #include "host/drive_map.h"
 #include "host/file_system.h"
@@ -66,7 +67,10 @@ std::unique_ptr<Display> TestHost::Machine::OpenDisplay(std::string* error) {
   return PlatformHost().OpenDisplay(error);
 }
 
-void TestHost::UseFileSystem(FileSystem* fs) { machine_.swapped_file_system = fs; }
+void TestHost::UseFileSystem(FileSystem* fs) {
+  machine_.swapped_file_system = fs;
+  ForgetDosViews();
+}
 
 void TestHost::UseProcessStarter(ProcessStarter* starter) {
   machine_.swapped_process_starter = starter;
