@@ -139,6 +139,7 @@ clean:
 # programs that `make install` installs.
 bench: build release
 	bash bench/road_bench.sh $(RELEASE_BUILD)
+	bash bench/directory_bench.sh $(RELEASE_BUILD)
 	bash bench/open_bench.sh $(BUILD)
 	bash bench/dialog_bench.sh $(BUILD)
 	bash bench/terminal_bench.sh $(BUILD)

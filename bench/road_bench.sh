@@ -8,7 +8,7 @@
 #    script through the interpreter, which starts ROUTEPIK.EXE and then
 #    calls NEXT.BAT, which starts the program on the file; and the same road
 #    for a file whose host names need short names (with space/my notes.mod,
-#    handed to the hook as C:\MUSIC\WITHSP~1\MYNOTE~1.MOD);
+#    handed to the hook as C:\MUSIC\W~YRO5AF\M~LW8NNG.MOD);
 #  - the same road's peers on the same file, each set up to run the same
 #    program: `rifle -p 0` (ranger) with a one-rule configuration,
 #    `xdg-open` with a desktop entry made the file type's default, and

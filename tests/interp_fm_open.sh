@@ -56,7 +56,7 @@ expect_record "DOS path" "$want"
 # Names DOS cannot spell or a command line cannot carry go under their
 # short names; the host program gets the real host path.
 mkdir -p "$DRIVE/MUSIC/.hidden" "$DRIVE/MUSIC/with space"
-# Case twins are two files: notes.mod beside NOTES.MOD is NOTES~1.MOD.
+# Case twins are two files: notes.mod beside NOTES.MOD is N~27O0Z4.MOD.
 echo x > "$DRIVE/MUSIC/NOTES.MOD"
 routed=('a>b.mod' 'my song.mod' 'a.b.mod' '50%off.mod' '.hidden/x.mod'
         'with space/my notes.mod' 'readme\..\..\UTIL\rec.mod' notes.mod

@@ -9,11 +9,15 @@ source "$(dirname "$0")/road_lib.sh" "$1"
 install_opener
 hook_extension TXT
 hook_extension MD
+hook_extension HTML
 make_recorder
 mkdir -p "$DRIVE/DOCS/with space" "$DRIVE/EMPTY"
 printf 'Dear diary,\n' > "$DRIVE/DOCS/with space/my notes.txt"
+printf '<p>page</p>\n' > "$DRIVE/DOCS/with space/my page.html"
 printf '# Notes\n' > "$DRIVE/DOCS/README.md"
 printf 'C:\\BIN\\RECORD\020-x\r\nless\022\r\n' > "$DRIVE/OPENER/TXT.DAT"
+# routepik names the kind after the path's last three characters.
+cp "$DRIVE/OPENER/TXT.DAT" "$DRIVE/OPENER/TML.DAT"
 
 # The pane's text with wrapped lines joined.
 joined_text() { tmx capture-pane -p -J -t "$PANE:"; }
@@ -24,7 +28,17 @@ wait_for_text 'Please, choose the program [A to B]' || exit 1
 send_keys a
 wait_for_end || exit 1
 expect_recorded "$DRIVE/DOCS/with space/my notes.txt" -x
-grep -qa '^C:\\BIN\\RECORD C:\\DOCS\\WITHSP~1\\MYNOTE~1.TXT -x' \
+grep -qa '^C:\\BIN\\RECORD C:\\DOCS\\W~YRO5AF\\M~2HDBAO.TXT -x' \
+  "$DRIVE/XTGOLD/NEXT.BAT" || fail "NEXT.BAT: $(cat "$DRIVE/XTGOLD/NEXT.BAT")"
+
+# A short name keeps its whole extension, and with it its batch file.
+rm -f "$WORK/record"
+start_in_pane "$DRIVE/DOCS/with space" "$BUILD/fm-open" "my page.html"
+wait_for_text 'Please, choose the program [A to B]' || exit 1
+send_keys a
+wait_for_end || exit 1
+expect_recorded "$DRIVE/DOCS/with space/my page.html" -x
+grep -qa '^C:\\BIN\\RECORD C:\\DOCS\\W~YRO5AF\\M~D73ZK9.HTML -x' \
   "$DRIVE/XTGOLD/NEXT.BAT" || fail "NEXT.BAT: $(cat "$DRIVE/XTGOLD/NEXT.BAT")"
 
 # A file that cannot be routed: the reason, then a wait for a key; the

@@ -1,6 +1,7 @@
 #include "console/dir_search.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "base/failure.h"
@@ -28,8 +29,9 @@ SearchState& Search() {
 
 // Whether an entry is listed: not hidden, and its full path is one the
 // rules accept (a longer one could not be opened).
-bool Listed(const DosEntry& entry, size_t dir_length) {
-  return !entry.hidden && dir_length + entry.dos_name.size() <= kMaxPathLength;
+bool Listed(const DosView& view, size_t i, size_t dir_length) {
+  return !view.Hidden(i) &&
+         dir_length + view.DosName(i).size() <= kMaxPathLength;
 }
 
 std::string Yield() {
@@ -62,18 +64,26 @@ std::string FindFirstFile(std::string_view pattern) {
 
   FileSystem& fs = CurrentFileSystem();
   std::string host_dir = HostPathOf(path);
-  std::vector<DosEntry> entries;
+  int rc = 0;
+  const std::shared_ptr<const DosView> view = DosViewOf(fs, host_dir, &rc);
   // A directory that cannot be listed holds no file to find.
-  if (ListDosDirectory(fs, host_dir, &entries) < 0) return Yield();
+  if (view == nullptr) return Yield();
   const std::string prefix = JoinHostPath(host_dir, "");
-  for (const DosEntry& entry : entries) {
-    if (!Listed(entry, dir_text.size()) ||
-        !MatchesFilePattern(entry.dos_name, file_pattern)) {
-      continue;
-    }
+  const auto add = [&](size_t i) {
+    if (!Listed(*view, i, dir_text.size())) return;
     HostStat st;
-    if (fs.Stat(prefix + entry.host_name, &st) < 0 || !st.regular) continue;
-    search.names.push_back(entry.dos_name);
+    if (fs.Stat(prefix + view->HostName(i), &st) < 0 || !st.regular) return;
+    search.names.emplace_back(view->DosName(i));
+  };
+  if (file_pattern.find_first_of("*?") == std::string::npos) {
+    // A name without wildcards finds the file it opens, also when it is
+    // spelled as it was before it had a short name ("NEW FILE.TXT").
+    const size_t i = view->Find(file_pattern);
+    if (i != DosView::npos) add(i);
+  } else {
+    for (size_t i = 0; i < view->size(); ++i) {
+      if (MatchesFilePattern(view->DosName(i), file_pattern)) add(i);
+    }
   }
   std::sort(search.names.begin(), search.names.end());
   return Yield();

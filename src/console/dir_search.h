@@ -7,7 +7,11 @@
 // with a dot is hidden and never matches, as is a name whose full path
 // would be longer than the name rules allow.
 //
-// Matching is the classic DOS one, MatchesFilePattern (file_pattern.h).
+// Matching is the classic DOS one, MatchesFilePattern (file_pattern.h),
+// against the names the listing shows. A name without wildcards finds the
+// file it names as name resolution does, so also under a spelling with a
+// blank that it had before it got a short name ("NEW FILE.TXT" finds the
+// file under the short name the listing shows).
 #ifndef ROUTEPIK_CONSOLE_DIR_SEARCH_H_
 #define ROUTEPIK_CONSOLE_DIR_SEARCH_H_
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/failure.h"
+#include "console/text_file.h"
 #include "host/drive_map.h"
 #include "testing/host_files.h"
 #include "testing/program_test.h"
@@ -54,11 +55,12 @@ TEST_F(DirSearchTest, FindsOrdinaryVisibleFilesInByteOrder) {
   // Names DOS cannot spell are listed under their short names
   // (a.b.c, bad+name.dat, readme.txt beside README.TXT, star*.dat and one
   // with a character outside code page 437); hidden ones are not listed.
-  const Names kAll = {"A.DAT",      "AB~1.C",       "B.DAT",  "BADNAM~1.DAT",
-                      "LINK.DAT",   "NEXT.BAT",     "NOEXT",  "README.TXT",
-                      "README~1.TXT", "RO.DAT",     "STAR~1.DAT", "X~1.DAT"};
-  const Names kDat = {"A.DAT",  "B.DAT",      "BADNAM~1.DAT", "LINK.DAT",
-                      "RO.DAT", "STAR~1.DAT", "X~1.DAT"};
+  const Names kAll = {"A.DAT",        "A~M4KL8F.C",   "B.DAT",
+                      "B~O2XK4L.DAT", "LINK.DAT",     "NEXT.BAT",
+                      "NOEXT",        "README.TXT",   "RO.DAT",
+                      "R~5QLBGH.TXT", "S~QTRBF2.DAT", "X~UD0NRC.DAT"};
+  const Names kDat = {"A.DAT",  "B.DAT",        "B~O2XK4L.DAT", "LINK.DAT",
+                      "RO.DAT", "S~QTRBF2.DAT", "X~UD0NRC.DAT"};
   struct Case {
     std::string_view pattern;
     Names names;
@@ -82,13 +84,14 @@ TEST_F(DirSearchTest, FindsOrdinaryVisibleFilesInByteOrder) {
       {"NO?XT", {"NOEXT"}},
       {"NOEXT??", {"NOEXT"}},
       {"NO?", {}},
-      {"R*ME.TXT", {"README.TXT", "README~1.TXT"}},
-      {"README~1.TXT", {"README~1.TXT"}},
-      {"BADNAM~1.*", {"BADNAM~1.DAT"}},
-      {"*.?", {"AB~1.C", "NOEXT"}},
+      // After a "*" the rest of a side is not looked at.
+      {"R*ME.TXT", {"README.TXT", "R~5QLBGH.TXT"}},
+      {"R~5QLBGH.TXT", {"R~5QLBGH.TXT"}},
+      {"B~O2XK4L.*", {"B~O2XK4L.DAT"}},
+      {"*.?", {"A~M4KL8F.C", "NOEXT"}},
       {"*.D?", {}},
-      {"*.?AT", {"A.DAT", "B.DAT", "BADNAM~1.DAT", "LINK.DAT", "NEXT.BAT",
-                 "RO.DAT", "STAR~1.DAT", "X~1.DAT"}},
+      {"*.?AT", {"A.DAT", "B.DAT", "B~O2XK4L.DAT", "LINK.DAT", "NEXT.BAT",
+                 "RO.DAT", "S~QTRBF2.DAT", "X~UD0NRC.DAT"}},
       // Directories, links to directories, dangling links and pipes are
       // never ordinary files.
       {"dir.dat", {}},
@@ -110,6 +113,40 @@ TEST_F(DirSearchTest, FindsOrdinaryVisibleFilesInByteOrder) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(SearchAll(c.pattern), c.names);
   }
+}
+
+// A name with a blank, as the name rules accept it for opening, finds the
+// file it opens, under the name the listing shows; wildcards see only the
+// short names.
+TEST_F(DirSearchTest, ANameWithABlankFindsTheFileItOpens) {
+  MakeHostDirectory("U");
+  OpenForWriting("C:\\U\\NEW FILE.TXT", 1);
+  WriteLine(1, "x");
+  CloseFile(1);
+  WriteHostFile("U/my notes.txt", "x");
+  struct Case {
+    std::string_view pattern;
+    Names names;
+  };
+  const Case kCases[] = {
+      {"C:\\U\\NEW FILE.TXT", {"N~8MKPI3.TXT"}},
+      {"C:\\U\\new file.txt", {"N~8MKPI3.TXT"}},
+      {"C:\\U\\N~8MKPI3.TXT", {"N~8MKPI3.TXT"}},
+      // A host name spelled in lower case, as another program made it.
+      {"C:\\U\\MY NOTES.TXT", {"M~2HDBAO.TXT"}},
+      {"C:\\U\\*.TXT", {"M~2HDBAO.TXT", "N~8MKPI3.TXT"}},
+      {"C:\\U\\NEW*.TXT", {}},
+      {"C:\\U\\NEW FILE.TX?", {}},
+      {"C:\\U\\NEW FILES.TXT", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(SearchAll(c.pattern), c.names);
+  }
+  // What the search found opens the same file.
+  OpenForReading("C:\\U\\" + FindFirstFile("C:\\U\\NEW FILE.TXT"), 1);
+  EXPECT_EQ(ReadLine(1), "x");
+  CloseFile(1);
 }
 
 TEST_F(DirSearchTest, NameRulesFailTheSearch) {

@@ -278,6 +278,7 @@ TEST_F(DosNameTest, DosPathOfHostPaths) {
 // through its short name, and a host path is given under short names.
 TEST_F(DosNameTest, ShortNamesLeadBothWays) {
   WriteHostFile("with space/my notes.txt", "");
+  WriteHostFile("with space/my page.html", "");
   WriteHostFile("twins/NOTES.TXT", "");
   WriteHostFile("twins/notes.txt", "");
   WriteHostFile("odd/readme\\..\\..\\private\\diary.txt", "");
@@ -287,12 +288,14 @@ TEST_F(DosNameTest, ShortNamesLeadBothWays) {
     std::string_view dos;
   };
   const Case kCases[] = {
-      {"with space", "C:\\WITHSP~1"},
-      {"with space/my notes.txt", "C:\\WITHSP~1\\MYNOTE~1.TXT"},
+      {"with space", "C:\\W~YRO5AF"},
+      {"with space/my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT"},
+      // The whole extension, past three characters.
+      {"with space/my page.html", "C:\\W~YRO5AF\\M~D73ZK9.HTML"},
       {"twins/NOTES.TXT", "C:\\TWINS\\NOTES.TXT"},
-      {"twins/notes.txt", "C:\\TWINS\\NOTES~1.TXT"},
-      {"odd/readme\\..\\..\\private\\diary.txt", "C:\\ODD\\README~1.TXT"},
-      {"odd/.hidden.txt", "C:\\ODD\\HIDDEN~1.TXT"},
+      {"twins/notes.txt", "C:\\TWINS\\N~I3A48C.TXT"},
+      {"odd/readme\\..\\..\\private\\diary.txt", "C:\\ODD\\R~DXFF8P.TXT"},
+      {"odd/.hidden.txt", "C:\\ODD\\H~DF2WW3.TXT"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.host);

@@ -88,14 +88,14 @@ TEST_F(FmOpenTest, RoutedFilesAreHandedOverUnderTheirDosPath) {
       {"DOCS/readme.txt", "C:\\DOCS\\README.TXT", "TXT.BAT"},
       {"c:\\docs\\readme.txt", "C:\\DOCS\\README.TXT", "TXT.BAT"},
       {"C:/DOCS/../DOCS/README.TXT", "C:\\DOCS\\README.TXT", "TXT.BAT"},
-      {"with space/my notes.txt", "C:\\WITHSP~1\\MYNOTE~1.TXT", "TXT.BAT"},
+      {"with space/my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT", "TXT.BAT"},
       // A DOS path with a blank goes under its short names too.
-      {"C:\\with space\\my notes.txt", "C:\\WITHSP~1\\MYNOTE~1.TXT",
+      {"C:\\with space\\my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT",
        "TXT.BAT"},
       // Case twins and a host name with backslashes: each its own file.
       {"DOCS/NOTES.TXT", "C:\\DOCS\\NOTES.TXT", "TXT.BAT"},
-      {"DOCS/notes.txt", "C:\\DOCS\\NOTES~1.TXT", "TXT.BAT"},
-      {"DOCS/readme\\..\\..\\private\\diary.txt", "C:\\DOCS\\README~1.TXT",
+      {"DOCS/notes.txt", "C:\\DOCS\\N~I3A48C.TXT", "TXT.BAT"},
+      {"DOCS/readme\\..\\..\\private\\diary.txt", "C:\\DOCS\\R~DXFF8P.TXT",
        "TXT.BAT"},
       // A one-letter extension whose batch file does not start routepik.
       {"DOCS/prog.c", "C:\\DOCS\\PROG.C", "C.BAT"},

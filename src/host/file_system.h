@@ -3,7 +3,9 @@
 // the negated host error kind on failure (base/host_error.h), which
 // RaiseHostError turns into the failure the disk operations raise. The
 // platform's own is PlatformHost().file_system(); tests wrap it to inject
-// faults (testing/faulty_file_system.h).
+// faults (testing/faulty_file_system.h). The platform's own forgets the DOS
+// views this process keeps (dos_directory.h) at every call that may change
+// a directory's names or the current directory.
 //
 // Files are reached through handles, small numbers of the file system's
 // own; the standard streams are the handles 0, 1 and 2 of every file

@@ -34,7 +34,9 @@ struct ProcessResult {
 class ProcessStarter {
  public:
   virtual ~ProcessStarter() = default;
-  // Starts the program and waits until it has ended.
+  // Starts the program and waits until it has ended. The program may have
+  // changed any directory: the DOS views this process keeps are forgotten
+  // then (dos_directory.h).
   virtual ProcessResult Run(const ProcessRequest& request) = 0;
 };
 

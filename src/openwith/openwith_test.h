@@ -51,10 +51,13 @@ class OpenWithTest : public ProgramTest {
   void MakeDir(const std::string& relative) const {
     std::error_code ignored;
     std::filesystem::create_directory(HostPath(relative), ignored);
+    DriveChangedBehindTheHost();
   }
   void WriteHost(const std::string& relative, const std::string& bytes) const {
     std::ofstream out(HostPath(relative), std::ios::binary | std::ios::trunc);
     out << bytes;
+    out.close();
+    DriveChangedBehindTheHost();
   }
   std::optional<std::string> ReadHost(const std::string& relative) const {
     std::ifstream in(HostPath(relative), std::ios::binary);

@@ -64,6 +64,8 @@ class InterpreterTest : public ::testing::Test {
     fs::create_directories((drive_ / rel).parent_path());
     std::ofstream(drive_ / rel, std::ios::binary) << content;
     fs::permissions(drive_ / rel, perms);
+    // Written behind the host's back: the DOS views it keeps are stale.
+    ForgetDosViews();
   }
   std::string Get(const std::string& rel) {
     std::ifstream in(drive_ / rel, std::ios::binary);
@@ -79,6 +81,7 @@ class InterpreterTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(drive_)) {
       fs::remove_all(entry.path());
     }
+    ForgetDosViews();
     fs::current_path(drive_);
     Put("A.TXT", "alpha");
     Put("B.TXT", "beta");

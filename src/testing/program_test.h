@@ -24,6 +24,7 @@
 #include "console/screen.h"
 #include "console/text_file.h"
 #include "console/timer_event.h"
+#include "host/dos_directory.h"
 #include "host/drive_map.h"
 #include "testing/fake_clock.h"
 #include "testing/test_display.h"
@@ -58,12 +59,19 @@ class ProgramTest : public ::testing::Test {
   std::string HostPath(std::string_view relative) const {
     return drive_root() + "/" + std::string(relative);
   }
+  // What a test changes on the drive behind the host's back is seen by
+  // what runs next, as a program started after another one's change would
+  // list afresh: the DOS views the test's process keeps are forgotten
+  // (host/dos_directory.h). The helpers below that write call it.
+  static void DriveChangedBehindTheHost() { ForgetDosViews(); }
+
   // Writes a host file below drive C, creating its directories.
   void WriteHostFile(std::string_view relative, std::string_view bytes) {
     const std::filesystem::path path = HostPath(relative);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    DriveChangedBehindTheHost();
     ASSERT_TRUE(out.good()) << "cannot write " << path;
   }
   // The bytes of a host file below drive C ("" when it cannot be read).
@@ -78,6 +86,7 @@ class ProgramTest : public ::testing::Test {
   }
   void MakeHostDirectory(std::string_view relative) {
     std::filesystem::create_directories(HostPath(relative));
+    DriveChangedBehindTheHost();
   }
   // Every name in a host directory below drive C, sorted ("" is the root).
   std::vector<std::string> HostNames(std::string_view relative = "") const {

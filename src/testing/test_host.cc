@@ -14,6 +14,7 @@
 #include "console/text_file.h"
 #include "console/timer_event.h"
 #include "host/display.h"
+#include "host/dos_directory.h"
 #include "host/environment.h"
 #include "host/drive_map.h"
 #include "host/file_system.h"
@@ -73,6 +74,7 @@ void TestHost::UseFileSystem(FileSystem* fs) {
   machine_.swapped_file_system = fs;
   // What was listed through one file system says nothing of another.
   ForgetProgramSearchLooks();
+  ForgetDosViews();
 }
 
 void TestHost::UseProcessStarter(ProcessStarter* starter) {

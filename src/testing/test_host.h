@@ -22,6 +22,12 @@
 // was before any test (nothing installed), so are the environment variables
 // it or the test changed, the current directory and the drive map, and the
 // drive is removed, read-only files and all. One host lives at a time.
+//
+// The DOS views of directories that the process keeps (host/dos_directory.h)
+// are forgotten when the host starts and ends and when a file system is
+// swapped in; a test that changes the drive behind the host's back, not
+// through CurrentFileSystem(), forgets them itself (ForgetDosViews; the
+// fixtures' file helpers do).
 #ifndef ROUTEPIK_TESTING_TEST_HOST_H_
 #define ROUTEPIK_TESTING_TEST_HOST_H_
 

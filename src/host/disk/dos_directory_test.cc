@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "host/host.h"
+#include "host/process.h"
+#include "testing/faulty_file_system.h"
+#include "testing/test_host.h"
 
 namespace routepik {
 namespace {
@@ -13,10 +19,15 @@ namespace {
 // names.
 std::vector<std::string> DosNames(const std::vector<std::string>& host) {
   std::vector<std::string> out;
-  for (const DosEntry& entry : DosEntriesOf(host)) out.push_back(entry.dos_name);
+  for (const DosEntry& entry : DosEntriesOf(host)) {
+    out.push_back(entry.dos_name);
+  }
   return out;
 }
 
+// Expected short names follow the rule: the first spellable character,
+// "~", six base-36 digits of FNV-1a 32 of the host name modulo 36^6, the
+// spellable extension.
 TEST(DosDirectoryTest, ShortNamesForNamesDosCannotSpellOrCarry) {
   struct Case {
     std::vector<std::string> directory;  // in byte order
@@ -26,93 +37,209 @@ TEST(DosDirectoryTest, ShortNamesForNamesDosCannotSpellOrCarry) {
       // Names DOS can spell keep them, folded.
       {{"NEXT.BAT", "caf\xC3\xA9.txt", "readme.text", "song.mod"},
        {"NEXT.BAT", "CAF\x82.TXT", "README.TEXT", "SONG.MOD"}},
-      {{"my notes.md", "my notes.txt", "notes.v2.txt", "with space"},
-       {"MYNOTE~1.MD", "MYNOTE~1.TXT", "NOTESV~1.TXT", "WITHSP~1"}},
+      {{"my notes.md", "my notes.txt", "my page.html", "notes.v2.txt",
+        "with space"},
+       {"M~W1JBI9.MD", "M~2HDBAO.TXT", "M~D73ZK9.HTML", "N~KBOH6Q.TXT",
+        "W~YRO5AF"}},
+      // Nothing spellable before the extension.
+      {{"\xE6\x97\xA5\xE6\x9C\xAC.txt"}, {"_~EE34LZ.TXT"}},
+      // Leading and trailing dots mark no extension; the last one counts.
       {{".hidden.txt", "50%off.txt", "a.", "archive.tar.gz"},
-       {"HIDDEN~1.TXT", "50OFF~1.TXT", "A~1", "ARCHIV~1.GZ"}},
+       {"H~DF2WW3.TXT", "5~U7A2YI.TXT", "A~0BEXWM", "A~LVIBY7.GZ"}},
       // Case twins: the first in byte order keeps the name.
       {{"NOTES.TXT", "Notes.txt", "notes.txt"},
-       {"NOTES.TXT", "NOTES~1.TXT", "NOTES~2.TXT"}},
-      // A short name never takes a name a host file has.
-      {{"MYNOTE~1.TXT", "my notes.txt"}, {"MYNOTE~1.TXT", "MYNOTE~2.TXT"}},
-      // Past nine the basis gives up a character.
-      {{"my notes 0.txt", "my notes 1.txt", "my notes 2.txt", "my notes 3.txt",
-        "my notes 4.txt", "my notes 5.txt", "my notes 6.txt", "my notes 7.txt",
-        "my notes 8.txt", "my notes 9.txt"},
-       {"MYNOTE~1.TXT", "MYNOTE~2.TXT", "MYNOTE~3.TXT", "MYNOTE~4.TXT",
-        "MYNOTE~5.TXT", "MYNOTE~6.TXT", "MYNOTE~7.TXT", "MYNOTE~8.TXT",
-        "MYNOTE~9.TXT", "MYNOT~10.TXT"}},
+       {"NOTES.TXT", "N~8WCIVG.TXT", "N~I3A48C.TXT"}},
       // Refused characters, wildcards, a backslash, bytes that are not
       // UTF-8 (an overlong backslash among them) and control characters.
-      {{"a+b.txt", "q?.txt", "readme\\..\\..\\private\\diary.txt",
-        "x\xC1\x9Cy.txt", "x\ty.txt"},
-       {"AB~1.TXT", "Q~1.TXT", "README~1.TXT", "XY~1.TXT", "XY~2.TXT"}},
+      {{"a+b.txt", "q?.txt", "readme\\..\\..\\private\\diary.txt", "x\ty.txt",
+        "x\xC1\x9Cy.txt"},
+       {"A~IIAWF7.TXT", "Q~C6IXBZ.TXT", "R~DXFF8P.TXT", "X~K0EB2N.TXT",
+        "X~MX1HIN.TXT"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.directory.front());
     EXPECT_EQ(DosNames(c.directory), c.dos_names);
+    EXPECT_EQ(DosNames({c.directory.rbegin(), c.directory.rend()}),
+              c.dos_names);
   }
 }
 
-TEST(DosDirectoryTest, ANameWithNothingSpellableGetsAChecksum) {
-  const std::vector<DosEntry> entries =
-      DosEntriesOf({"\xE6\x97\xA5\xE6\x9C\xAC.txt", "\xE6\x97\xA5.txt"});
-  ASSERT_EQ(entries.size(), 2u);
-  const std::regex shape("[0-9A-F]{4}~1\\.TXT");
-  EXPECT_TRUE(std::regex_match(entries[0].dos_name, shape)) << entries[0].dos_name;
-  EXPECT_TRUE(std::regex_match(entries[1].dos_name, shape)) << entries[1].dos_name;
-  EXPECT_NE(entries[0].dos_name, entries[1].dos_name);
-  // The same names give the same short names.
-  EXPECT_EQ(DosEntriesOf({"\xE6\x97\xA5.txt"})[0].dos_name, entries[0].dos_name);
+TEST(DosDirectoryTest, ACollisionTakesTheNextHashValueInByteOrder) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> directory;  // in byte order
+    std::vector<std::string> dos_names;  // the same order
+  };
+  const Case kCases[] = {
+      // A short name never takes a name a host file keeps, even one later
+      // in byte order.
+      {"a name kept",
+       {"M~2HDBAO.TXT", "my notes.txt"},
+       {"M~2HDBAO.TXT", "M~2HDBAP.TXT"}},
+      {"a name kept, later",
+       {"my notes.txt", "m~2hdbao.txt"},
+       {"M~2HDBAP.TXT", "M~2HDBAO.TXT"}},
+      // Two host names of one hash value (BR2ZES): the first in byte order
+      // has it.
+      {"two names",
+       {"n jxczrl.txt", "n njqcix.txt"},
+       {"N~BR2ZES.TXT", "N~BR2ZET.TXT"}},
+      // Past ZZZZZZ the hash values start again at 000000.
+      {"the last value",
+       {"X~ZZZZZZ.TXT", "x sqjHmi.txt"},
+       {"X~ZZZZZZ.TXT", "X~000000.TXT"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DosNames(c.directory), c.dos_names);
+    // Listed the other way round, the byte order still settles it.
+    EXPECT_EQ(DosNames({c.directory.rbegin(), c.directory.rend()}),
+              c.dos_names);
+  }
 }
 
-TEST(DosDirectoryTest, ShortNamesStayWhileTheDirectoryKeepsItsNames) {
-  // Listed in another order, the same names get the same DOS names.
-  const std::vector<DosEntry> a = DosEntriesOf({"b c.txt", "a b.txt", "A B.TXT"});
-  const std::vector<DosEntry> b = DosEntriesOf({"A B.TXT", "b c.txt", "a b.txt"});
+TEST(DosDirectoryTest, AShortNameDependsOnItsHostNameAlone) {
+  const std::vector<std::string> alone = DosNames({"my notes.txt"});
+  // Other names coming and going, in any order, leave it as it was.
+  const std::vector<std::vector<std::string>> kDirectories = {
+      {"my notes (1).txt", "my notes.txt", "MY NOTES.TXT"},
+      {"zz top.txt", "a b.txt", "my notes.txt", "my notes 2.txt"},
+  };
+  for (const std::vector<std::string>& directory : kDirectories) {
+    for (const DosEntry& entry : DosEntriesOf(directory)) {
+      if (entry.host_name == "my notes.txt") {
+        EXPECT_EQ(entry.dos_name, alone[0]);
+      }
+    }
+  }
+  const std::vector<DosEntry> a =
+      DosEntriesOf({"b c.txt", "a b.txt", "A B.TXT"});
+  const std::vector<DosEntry> b =
+      DosEntriesOf({"A B.TXT", "b c.txt", "a b.txt"});
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].host_name, b[i].host_name);
     EXPECT_EQ(a[i].dos_name, b[i].dos_name);
   }
-  EXPECT_EQ(a[0].dos_name, "AB~1.TXT");   // A B.TXT
-  EXPECT_EQ(a[1].dos_name, "AB~2.TXT");   // a b.txt
-  EXPECT_EQ(a[2].dos_name, "BC~1.TXT");   // b c.txt
+  EXPECT_EQ(a[0].dos_name, "A~3CNNO4.TXT");  // A B.TXT
+  EXPECT_EQ(a[1].dos_name, "A~9EH3W4.TXT");  // a b.txt
+  EXPECT_EQ(a[2].dos_name, "B~85MY1U.TXT");  // b c.txt
 }
 
 TEST(DosDirectoryTest, OldSpellingsStillFindTheirFiles) {
-  const std::vector<DosEntry> entries =
-      DosEntriesOf({"MY NOTES.TXT", "NOTES.TXT", "my notes.txt", "notes.txt",
-                    ".hidden.txt", "with space"});
+  const std::vector<std::string> kNames = {"MY NOTES.TXT", "NOTES.TXT",
+                                           "my notes.txt", "notes.txt",
+                                           ".hidden.txt",  "with space"};
+  const std::vector<DosEntry> entries = DosEntriesOf(kNames);
+  // Listed in the other order, as a directory may list them.
+  const DosView view({kNames.rbegin(), kNames.rend()});
   struct Case {
     const char* dos_part;
     const char* host_name;  // nullptr: no entry
   };
   const Case kCases[] = {
-      {"MYNOTE~1.TXT", "MY NOTES.TXT"},
-      {"MYNOTE~2.TXT", "my notes.txt"},
+      {"M~GS3BAO.TXT", "MY NOTES.TXT"},
+      {"M~2HDBAO.TXT", "my notes.txt"},
       // The old spelling: the first in byte order that had it.
       {"MY NOTES.TXT", "MY NOTES.TXT"},
       {"NOTES.TXT", "NOTES.TXT"},
-      {"NOTES~1.TXT", "notes.txt"},
-      {"HIDDEN~1.TXT", ".hidden.txt"},
+      {"N~I3A48C.TXT", "notes.txt"},
+      {"H~DF2WW3.TXT", ".hidden.txt"},
       {"WITH SPACE", "with space"},
-      {"WITHSP~1", "with space"},
+      {"W~YRO5AF", "with space"},
       {".HIDDEN.TXT", nullptr},
-      {"MYNOTE~3.TXT", nullptr},
+      {"M~2HDBAP.TXT", nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.dos_part);
     const DosEntry* entry = FindDosEntry(entries, c.dos_part);
+    const size_t i = view.Find(c.dos_part);
     if (c.host_name == nullptr) {
       EXPECT_EQ(entry, nullptr);
+      EXPECT_EQ(i, DosView::npos);
     } else {
       ASSERT_NE(entry, nullptr);
       EXPECT_EQ(entry->host_name, c.host_name);
+      ASSERT_NE(i, DosView::npos);
+      EXPECT_EQ(view.HostName(i), c.host_name);
     }
   }
   EXPECT_TRUE(entries[0].hidden);  // ".hidden.txt" sorts first
   EXPECT_FALSE(entries[1].hidden);
+  for (const std::string& host_name : kNames) {
+    const size_t i = view.FindHostName(host_name);
+    ASSERT_NE(i, DosView::npos) << host_name;
+    EXPECT_EQ(view.HostName(i), host_name);
+  }
+  EXPECT_EQ(view.FindHostName("WITH SPACE"), DosView::npos);
+  EXPECT_EQ(view.FindHostName("my notes.md"), DosView::npos);
+}
+
+// The kept view shows itself when the directory can no longer be listed:
+// a short name still resolves through it, and no longer once it is
+// forgotten.
+TEST(DosDirectoryTest, AProcessKeepsAViewUntilItsNamesMayChange) {
+  TestHost host;
+  FaultyFileSystem faulty(RealFileSystem());
+  host.UseFileSystem(&faulty);
+  FileSystem& fs = CurrentFileSystem();
+  const std::string dir = host.drive_root();
+  ScopedFd(fs, fs.Open(dir + "/my notes.txt", OpenMode::kCreateNew)).Close();
+  const auto keep_view = [&] {
+    faulty.Heal();
+    ASSERT_EQ(HostNameOfDosPart(fs, dir, "M~2HDBAO.TXT"), "my notes.txt");
+    faulty.Fail(FaultyFileSystem::Op::kListDirectory, HostError::kAccessDenied);
+  };
+  keep_view();
+  EXPECT_EQ(HostNameOfDosPart(fs, dir, "MY NOTES.TXT"), "my notes.txt");
+  EXPECT_EQ(DosNameOfHostName(fs, dir, "my notes.txt"), "M~2HDBAO.TXT");
+  std::vector<DosEntry> entries;
+  EXPECT_EQ(ListDosDirectory(fs, dir, &entries), 0);
+  EXPECT_EQ(entries.size(), 1u);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    const char* dos_part;  // what then resolves, the directory listed again
+    std::optional<std::string> host_name;
+  };
+  const Change kChanges[] = {
+      {"a file created",
+       [&] {
+         ScopedFd(fs, fs.Open(dir + "/a b.txt", OpenMode::kCreateOrAppend))
+             .Close();
+       },
+       "A~9EH3W4.TXT", "a b.txt"},
+      {"a file renamed", [&] { fs.Rename(dir + "/a b.txt", dir + "/b c.txt"); },
+       "B~85MY1U.TXT", "b c.txt"},
+      {"a file removed", [&] { fs.Unlink(dir + "/b c.txt"); }, "B~85MY1U.TXT",
+       std::nullopt},
+      {"a directory made", [&] { fs.MakeDirectory(dir + "/with space"); },
+       "W~YRO5AF", "with space"},
+      {"the current directory changed", [&] { fs.ChangeDirectory(dir); },
+       "W~YRO5AF", "with space"},
+      {"a program run",
+       [&] {
+         PlatformHost().process_starter().Run({"/bin/true", {}});
+       },
+       "W~YRO5AF", "with space"},
+  };
+  for (const Change& change : kChanges) {
+    SCOPED_TRACE(change.what);
+    keep_view();
+    change.make();
+    EXPECT_EQ(HostNameOfDosPart(fs, dir, "M~2HDBAO.TXT"), std::nullopt);
+    faulty.Heal();
+    EXPECT_EQ(HostNameOfDosPart(fs, dir, change.dos_part), change.host_name);
+  }
+
+  // Nothing kept from one file system is seen through another.
+  keep_view();
+  host.UseFileSystem(nullptr);
+  EXPECT_EQ(HostNameOfDosPart(CurrentFileSystem(), dir, "W~YRO5AF"),
+            "with space");
+  host.UseFileSystem(&faulty);
+  EXPECT_EQ(HostNameOfDosPart(fs, dir, "M~2HDBAO.TXT"), std::nullopt);
 }
 
 }  // namespace

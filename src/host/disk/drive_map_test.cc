@@ -69,7 +69,7 @@ TEST_F(DriveMapTest, CurrentDriveHoldsTheHostDirectoryLongestRootWins) {
       {HostPath("outside"), 'C', {"OUTSIDE"}},
       {HostPath("sub"), 'D', {}},
       // A blank is no part of a DOS name: the short name.
-      {HostPath("sub/Mixed Case"), 'D', {"MIXEDC~1"}},
+      {HostPath("sub/Mixed Case"), 'D', {"M~4NSYVO"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.dir);

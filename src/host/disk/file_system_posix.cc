@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "base/host_error.h"
+#include "host/dos_directory.h"
 #include "host/host.h"
 #include "host/system_error.h"
 
@@ -33,6 +34,12 @@ constexpr ModeFlags kModeFlags[] = {
     {OpenMode::kCreateOrAppend, O_WRONLY | O_CREAT | O_NOFOLLOW | O_APPEND},
     {OpenMode::kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY},
 };
+
+// Whether opening in this mode may add a name to a directory.
+bool MayCreate(OpenMode mode) {
+  return mode != OpenMode::kRead && mode != OpenMode::kReadWrite &&
+         mode != OpenMode::kWriteExisting;
+}
 
 int FlagsOf(OpenMode mode) {
   for (const ModeFlags& entry : kModeFlags) {
@@ -88,6 +95,11 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
 
 int PosixFileSystem::Open(const std::string& path, OpenMode mode,
                           FilePermissions permissions) {
+  // The DOS views this process keeps (dos_directory.h) are forgotten by
+  // every call that may change a directory's names, whether it succeeds or
+  // not, and by a change of the current directory, which relative host
+  // paths are reckoned from.
+  if (MayCreate(mode)) ForgetDosViews();
   int fd;
   do {
     fd = ::open(path.c_str(), FlagsOf(mode),
@@ -127,18 +139,22 @@ int PosixFileSystem::Close(int fd) {
 }
 
 int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  ForgetDosViews();
   return Result(::rename(from.c_str(), to.c_str()));
 }
 
 int PosixFileSystem::Unlink(const std::string& path) {
+  ForgetDosViews();
   return Result(::unlink(path.c_str()));
 }
 
 int PosixFileSystem::MakeDirectory(const std::string& path) {
+  ForgetDosViews();
   return Result(::mkdir(path.c_str(), 0777));
 }
 
 int PosixFileSystem::ChangeDirectory(const std::string& path) {
+  ForgetDosViews();
   return Result(::chdir(path.c_str()));
 }
 
@@ -157,6 +173,7 @@ int PosixFileSystem::Chmod(const std::string& path,
 int PosixFileSystem::CreateTemporaryFile(std::string_view stem,
                                          std::string_view suffix,
                                          std::string* path) {
+  ForgetDosViews();
   const char* tmp = ::getenv("TMPDIR");
   std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
                      "/" + std::string(stem) + "-XXXXXX" + std::string(suffix);

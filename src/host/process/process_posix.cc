@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dos_directory.h"
 #include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host.h"
@@ -124,6 +125,9 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
       waited = ::waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
     ReleaseEndings(mask);
+    // What the program did to directories this process has listed is not
+    // in the views it keeps.
+    ForgetDosViews();
     if (got == static_cast<ssize_t>(sizeof child_error)) {
       result.start_error = HostErrorOfSystemError(child_error);
     } else if (waited == pid && WIFEXITED(status)) {

@@ -6,6 +6,7 @@
 #include "host/clock.h"
 #include "host/disk/file_system_posix.h"
 #include "host/display.h"
+#include "host/dos_directory.h"
 #include "host/endings.h"
 #include "host/host.h"
 #include "host/process/process_posix.h"
@@ -40,6 +41,8 @@ Host& PlatformHost() {
 
 void InstallHost(Host* host) {
   installed_host = host;
+  // Another machine: nothing listed on the last one holds.
+  ForgetDosViews();
   InstallEndingTable();
 }
 
