@@ -176,11 +176,12 @@ TEST(PauseForAnyKeyTest, OneKeyRawThenTheModesAsTheyWere) {
 }
 
 // Every ending signal, not only those a terminal's keys send, gives the
-// modes back before the program ends by it.
+// modes back before the program ends by it. Of the real-time signals the
+// last one is left out: memcheck keeps it for itself.
 TEST(PauseForAnyKeyTest, AnEndingAtTheWaitGivesTheModesBack) {
   std::vector<int> endings = {SIGTERM,   SIGHUP,  SIGINT,   SIGQUIT,
                               SIGUSR1,   SIGUSR2, SIGALRM,  SIGXCPU,
-                              SIGVTALRM, SIGPROF, SIGRTMIN, SIGRTMAX};
+                              SIGVTALRM, SIGPROF, SIGRTMIN, SIGRTMAX - 1};
 #ifdef SIGPWR
   endings.push_back(SIGPWR);
 #endif
