@@ -18,6 +18,8 @@
 # Needs hyperfine, GNU time and strace (Debian: hyperfine time strace).
 # Usage: bench/directory_bench.sh BUILD_DIR [RUNS]
 set -u
+# shellcheck source=bench/bench_lib.sh
+. "$(dirname "$0")/bench_lib.sh"
 BUILD=$(cd "${1:?build directory}" && pwd)
 RUNS=${2:-30}
 for program in routepik dosshell fm-open; do
@@ -82,12 +84,7 @@ for i in "${!FILES[@]}"; do
   rm -f "$WORK/ran"
   (cd "$(dirname "${FILES[$i]}")" && "$BUILD/fm-open" "$(basename "${FILES[$i]}")") \
     </dev/null >"$WORK/out" 2>&1
-  rc=$?
-  [ "$(cat "$WORK/ran" 2>/dev/null)" = "${FILES[$i]}" ] && continue
-  echo "${NAMES[$i]}: bench-true did not get the file (exit code $rc):" \
-    "$(cat "$WORK/ran" 2>/dev/null)" >&2
-  cat "$WORK/out" >&2
-  exit 1
+  require_reached "${NAMES[$i]}" "${FILES[$i]}" $?
 done
 ln -sf /bin/true "$WORK/bin/bench-true"
 

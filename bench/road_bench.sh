@@ -27,6 +27,8 @@
 # installed from Debian as root; otherwise the script says what to install.
 # Usage: bench/road_bench.sh BUILD_DIR [RUNS]
 set -u
+# shellcheck source=bench/bench_lib.sh
+. "$(dirname "$0")/bench_lib.sh"
 BUILD=$(cd "${1:?build directory}" && pwd)
 RUNS=${2:-300}
 for program in routepik dosshell fm-open; do
@@ -135,11 +137,7 @@ for i in "${!COMMANDS[@]}"; do
   else
     want=$FILE
     [ "${NAMES[$i]}" = "fm-open road, short names" ] && want=$SHORT_FILE
-    [ "$(cat "$WORK/ran" 2>/dev/null)" = "$want" ] && continue
-    echo "${NAMES[$i]}: bench-true did not get the file (exit code $rc):" \
-      "$(cat "$WORK/ran" 2>/dev/null)" >&2
-    cat "$WORK/out" >&2
-    exit 1
+    require_reached "${NAMES[$i]}" "$want" $rc
   fi
 done
 ln -sf /bin/true "$WORK/bin/bench-true"

@@ -26,7 +26,7 @@ struct FormText {
   std::string problem;
 };
 
-// Reads a handle of the current file system (host/file_system.h) to its
+// Reads an open handle of CurrentFileSystem() (host/file_system.h) to its
 // end, in chunks, stopping at the first bound crossed.
 FormText ReadFormText(int fd);
 

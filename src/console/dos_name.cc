@@ -16,10 +16,6 @@ namespace {
 constexpr size_t kMaxPathLength = 129;
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string JoinHost(const std::string& dir, const std::string& name) {
-  return JoinHostPath(dir, name);
-}
-
 }  // namespace
 
 std::string DosPath::Text() const {
@@ -110,7 +106,7 @@ std::string HostPathOf(const DosPath& path) {
     // Below a part that matched nothing, nothing can match either.
     if (resolving) match = HostNameOfDosPart(CurrentFileSystem(), host, part);
     if (!match) resolving = false;
-    host = JoinHost(host, match ? *match : Cp437ToUtf8(part));
+    host = JoinHostPath(host, match ? *match : Cp437ToUtf8(part));
   }
   return host;
 }
@@ -148,7 +144,7 @@ std::string DosPathOfHost(const std::string& host_path) {
         DosNameOfHostName(CurrentFileSystem(), dirs.back(), name);
     if (!dos) return "";
     path.parts.push_back(*dos);
-    dirs.push_back(JoinHost(dirs.back(), name));
+    dirs.push_back(JoinHostPath(dirs.back(), name));
   }
   return path.Text();
 }

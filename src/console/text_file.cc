@@ -59,14 +59,10 @@ OpenFile& FileOf(int number) {
   return *SlotOf(number);
 }
 
-std::string ParentOf(const std::string& host_path) {
-  return HostDirectoryOf(host_path);
-}
-
 // Which of "File not found" and "Path not found" a missing name is.
 MissingName WhatIsMissing(const std::string& host_path) {
   HostStat parent;
-  if (CurrentFileSystem().Stat(ParentOf(host_path), &parent) == 0 &&
+  if (CurrentFileSystem().Stat(HostDirectoryOf(host_path), &parent) == 0 &&
       parent.directory) {
     return MissingName::kFile;
   }

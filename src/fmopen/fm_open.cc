@@ -87,8 +87,6 @@ bool IsDosDirectoryArgument(std::string_view text) {
          text.find('\\') != std::string_view::npos;
 }
 
-std::string BaseName(const std::string& path) { return HostBaseNameOf(path); }
-
 bool SameFile(const HostStat& a, const HostStat& b) {
   return a.exists && b.exists && a.volume == b.volume &&
          a.file_index == b.file_index;
@@ -230,7 +228,7 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
                    "DOS allows";
     return plan;
   }
-  if (BaseName(host_path).find('.') == 0) {
+  if (HostBaseNameOf(host_path).find('.') == 0) {
     plan.refusal = name +
                    " cannot be routed: it is hidden (its name begins with a "
                    "dot), and routepik does not see hidden files";

@@ -17,8 +17,8 @@ namespace routepik {
 struct ProcessRequest {
   std::string program;                 // host path handed to execve
   std::vector<std::string> arguments;  // argv[1] on (argv[0] is program)
-  // The program's standard input and output: handles of the host file
-  // system (file_system.h), -1 for the caller's own.
+  // The program's standard input and output: handles that the host's
+  // FileSystem (file_system.h) gave out, -1 for the caller's own.
   int input = -1;
   int output = -1;
 };

@@ -40,10 +40,6 @@ bool MeansEveryFile(std::string_view pattern) {
          dot + 1 < pattern.size() && pattern[dot + 1] == '*';
 }
 
-std::string BaseName(const std::string& host_path) {
-  return HostBaseNameOf(host_path);
-}
-
 // A file of a directory as the commands see it: its host name and its DOS
 // name (upper case).
 struct DirectoryFile {
@@ -202,7 +198,7 @@ void Interpreter::Delete(const std::string& tail) {
       files.clear();
       std::string host = HostPathOf(path);
       if (fs_.Stat(host, &st) == 0 && st.regular) {
-        files.push_back({BaseName(host), pattern});
+        files.push_back({HostBaseNameOf(host), pattern});
       }
     }
     // Every file of a directory goes only when the user says so; no answer
@@ -322,8 +318,8 @@ void Interpreter::Copy(const std::string& tail) {
       std::string host = HostPathOf(source);
       if (fs_.Stat(host, &st) == 0 && st.regular) {
         sources.push_back(
-            {BaseName(host),
-             DosNameOfHostName(fs_, source_host_dir, BaseName(host))
+            {HostBaseNameOf(host),
+             DosNameOfHostName(fs_, source_host_dir, HostBaseNameOf(host))
                  .value_or(source.parts.back())});
       }
     }

@@ -14,21 +14,6 @@ namespace {
 constexpr char kTemporaryPrefix[] = ".routepik-";
 constexpr char kTemporarySuffix[] = ".tmp";
 
-std::string ParentOf(const std::string& path) { return HostDirectoryOf(path); }
-
-std::string BaseOf(const std::string& path) { return HostBaseNameOf(path); }
-
-std::string Joined(const std::string& dir, const std::string& name) {
-  return JoinHostPath(dir, name);
-}
-
-bool Holds(const std::string& root, const std::string& path) {
-  if (root == "/") return !path.empty() && path[0] == '/';
-  return path == root ||
-         (path.size() > root.size() &&
-          path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
-}
-
 // Removes the temporaries in dir that a process left which no longer
 // exists (killed by SIGKILL, or the machine went down). A process that
 // still runs, or one we may not signal, keeps its own.
@@ -40,7 +25,7 @@ void SweepStaleTemporaries(FileSystem& fs, const std::string& dir) {
     const std::optional<int64_t> owner = TemporaryOwner(name);
     if (!owner || *owner == self) continue;
     if (ProcessMayExist(*owner)) continue;
-    fs.Unlink(Joined(dir, name));
+    fs.Unlink(JoinHostPath(dir, name));
   }
 }
 
@@ -75,7 +60,9 @@ bool InsideDriveMap(FileSystem& fs, const std::string& real_path) {
   for (const DriveMapping& drive : Drives()) {
     std::string root;
     if (fs.ResolveLinks(drive.root, &root) < 0) root = drive.root;
-    if (Holds(root, real_path) || Holds(drive.root, real_path)) return true;
+    if (HostPathBelow(root, real_path) || HostPathBelow(drive.root, real_path)) {
+      return true;
+    }
   }
   return false;
 }
@@ -91,9 +78,9 @@ int CheckWriteTarget(FileSystem& fs, const std::string& host_path,
     // Nothing there yet (or a link to nothing, which the rename replaces
     // and never follows): the new file lands in the directory.
     std::string dir;
-    rc = fs.ResolveLinks(ParentOf(host_path), &dir);
+    rc = fs.ResolveLinks(HostDirectoryOf(host_path), &dir);
     if (rc < 0) return rc;
-    *target = Joined(dir, BaseOf(host_path));
+    *target = JoinHostPath(dir, HostBaseNameOf(host_path));
   }
   if (!InsideDriveMap(fs, *target)) return HostErrorResult(HostError::kAccessDenied);
   if (st->exists && st->directory) {
@@ -102,8 +89,8 @@ int CheckWriteTarget(FileSystem& fs, const std::string& host_path,
   // Hidden is kept as read-only is, under the name the writer gave and
   // under the name a link leads to; the temporaries and lock files beside
   // a file are made without coming here.
-  if (IsHiddenHostName(BaseOf(host_path)) ||
-      IsHiddenHostName(BaseOf(*target))) {
+  if (IsHiddenHostName(HostBaseNameOf(host_path)) ||
+      IsHiddenHostName(HostBaseNameOf(*target))) {
     return HostErrorResult(HostError::kAccessDenied);
   }
   if (!st->exists) return 0;
@@ -146,10 +133,10 @@ int FileReplacement::Begin(const std::string& host_path, bool allow_devices,
   device_ = false;
   replacing_ = st.exists;
   old_mode_ = st.permissions & 07777;
-  const std::string dir = ParentOf(target_);
+  const std::string dir = HostDirectoryOf(target_);
   SweepStaleTemporaries(fs_, dir);
   static unsigned counter = 0;
-  const std::string prefix = Joined(dir, kTemporaryPrefix) +
+  const std::string prefix = JoinHostPath(dir, kTemporaryPrefix) +
                              std::to_string(CurrentProcessId()) +
                              "-";
   for (int attempt = 0; attempt < 100; ++attempt) {

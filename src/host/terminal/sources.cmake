@@ -9,6 +9,7 @@ list(APPEND ROUTEPIK_TESTS
 if(NOT WIN32)
   list(APPEND ROUTEPIK_SOURCES
     src/host/terminal/display_choice_posix.cc
+    src/host/terminal/fd_output_posix.cc
     src/host/terminal/key_input_posix.cc
     src/host/terminal/pause_posix.cc
     src/host/terminal/stream_display_posix.cc

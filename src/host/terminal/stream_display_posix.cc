@@ -1,13 +1,12 @@
 #include "host/terminal/stream_display.h"
 
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 
 #include "base/cp437.h"
 #include "host/endings.h"
+#include "host/terminal/fd_output.h"
 #include "host/terminal/terminal_restore.h"
 
 namespace routepik {
@@ -102,27 +101,9 @@ void StreamDisplay::Finish(const CellBuffer& screen) {
   if (finished_) return;
   finished_ = true;
   RestoreInputModes();
-  std::string text = ScreenText(Frame::Of(screen));
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(output_fd_, text.data() + done, text.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd fd{output_fd_, POLLOUT, 0};
-      if (poll(&fd, 1, 1000) <= 0) {
-        output_error_ = EAGAIN;
-        return;
-      }
-    } else {
-      // A full disk, or a reader that has gone away (EPIPE: SIGPIPE is
-      // ignored): the screen was not delivered.
-      output_error_ = n < 0 ? errno : EIO;
-      return;
-    }
-  }
+  // A full disk, or a reader that has gone away (EPIPE: SIGPIPE is
+  // ignored): the screen was not delivered.
+  output_error_ = WriteWholly(output_fd_, ScreenText(Frame::Of(screen)));
 }
 
 }  // namespace routepik

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "host/endings.h"
+#include "host/terminal/fd_output.h"
 #include "host/terminal/terminal_restore.h"
 
 namespace routepik {
@@ -250,20 +251,8 @@ void TerminalDisplay::Release(CursorAtRelease where) {
 }
 
 void TerminalDisplay::Send(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd fd{STDOUT_FILENO, POLLOUT, 0};
-      if (poll(&fd, 1, 1000) <= 0) return;
-    } else {
-      return;  // the terminal is gone: nothing more can be shown
-    }
-  }
+  // A terminal that is gone shows nothing more; there is no one to tell.
+  WriteWholly(STDOUT_FILENO, bytes);
 }
 
 }  // namespace routepik
