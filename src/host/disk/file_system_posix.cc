@@ -90,6 +90,9 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
   st->modified_nanoseconds =
       static_cast<int64_t>(s.st_mtim.tv_sec) * 1'000'000'000 +
       static_cast<int64_t>(s.st_mtim.tv_nsec);
+  st->changed_nanoseconds =
+      static_cast<int64_t>(s.st_ctim.tv_sec) * 1'000'000'000 +
+      static_cast<int64_t>(s.st_ctim.tv_nsec);
   return 0;
 }
 
