@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -240,6 +241,53 @@ TEST(DosDirectoryTest, AProcessKeepsAViewUntilItsNamesMayChange) {
             "with space");
   host.UseFileSystem(&faulty);
   EXPECT_EQ(HostNameOfDosPart(fs, dir, "M~2HDBAO.TXT"), std::nullopt);
+}
+
+// A change forgets the views of the directory it changes, under whatever
+// path each was listed, and keeps those of the others; a directory renamed
+// takes every view along.
+TEST(DosDirectoryTest, AChangeForgetsOnlyTheViewsOfItsDirectory) {
+  TestHost host;
+  FaultyFileSystem faulty(RealFileSystem());
+  host.UseFileSystem(&faulty);
+  FileSystem& fs = CurrentFileSystem();
+  const std::string root = host.drive_root();
+  fs.MakeDirectory(root + "/one");
+  fs.MakeDirectory(root + "/two");
+  std::filesystem::create_directory_symlink(root + "/one", root + "/alias");
+  for (const char* dir : {"/one", "/two"}) {
+    ScopedFd(fs, fs.Open(root + dir + "/my notes.txt", OpenMode::kCreateNew))
+        .Close();
+  }
+  // Whether the view of dir is still kept: with listings failing, only a
+  // kept view resolves the short name.
+  const auto kept = [&](const char* dir) {
+    faulty.Fail(FaultyFileSystem::Op::kListDirectory, HostError::kAccessDenied);
+    const bool resolved =
+        HostNameOfDosPart(fs, root + dir, "M~2HDBAO.TXT").has_value();
+    faulty.Heal();
+    return resolved;
+  };
+  const auto list_both = [&] {
+    for (const char* dir : {"/one", "/two"}) {
+      ASSERT_EQ(HostNameOfDosPart(fs, root + dir, "M~2HDBAO.TXT"),
+                "my notes.txt");
+    }
+  };
+
+  list_both();
+  ScopedFd(fs, fs.Open(root + "/alias/new.txt", OpenMode::kCreateNew)).Close();
+  EXPECT_FALSE(kept("/one")) << "written through another path";
+  EXPECT_TRUE(kept("/two"));
+
+  list_both();
+  fs.Unlink(root + "/two/my notes.txt");
+  EXPECT_TRUE(kept("/one"));
+  EXPECT_FALSE(kept("/two"));
+
+  ASSERT_TRUE(HostNameOfDosPart(fs, root + "/one", "M~2HDBAO.TXT"));
+  fs.Rename(root + "/one", root + "/three");
+  EXPECT_FALSE(kept("/one"));
 }
 
 }  // namespace
