@@ -29,8 +29,8 @@
 // under the host directory's path as given, until it is forgotten. The
 // file system of the platform forgets the views of a directory whenever it
 // adds, removes or renames a name there (under whatever path each was
-// listed), and every view when it renames a directory or changes the
-// current directory; the starting of programs forgets every view when a
+// listed), every view when it renames a directory, and those listed under
+// a relative path when it changes the current directory; the starting of programs forgets every view when a
 // program has ended, and so does installing a host; views are never kept
 // across a change of the file system they were listed from.
 #ifndef ROUTEPIK_HOST_DOS_DIRECTORY_H_
@@ -149,6 +149,10 @@ void ForgetDosViews();
 // and every view whose directory was not known by them: its names may
 // have changed.
 void ForgetDosViewsOfDirectory(uint64_t volume, uint64_t file_index);
+
+// Forgets the kept views listed under a relative path: the current
+// directory they were reckoned from changes.
+void ForgetDosViewsOfRelativePaths();
 
 // The DOS view of a host directory, or the negative errno of listing it.
 int ListDosDirectory(FileSystem& fs, const std::string& host_dir,

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "host/host_path.h"
 
 namespace routepik {
 namespace {
@@ -415,6 +416,17 @@ std::shared_ptr<const DosView> DosViewOf(FileSystem& fs,
 }
 
 void ForgetDosViews() { Kept().by_dir.clear(); }
+
+void ForgetDosViewsOfRelativePaths() {
+  auto& by_dir = Kept().by_dir;
+  for (auto it = by_dir.begin(); it != by_dir.end();) {
+    if (IsAbsoluteHostPath(it->first)) {
+      ++it;
+    } else {
+      it = by_dir.erase(it);
+    }
+  }
+}
 
 void ForgetDosViewsOfDirectory(uint64_t volume, uint64_t file_index) {
   auto& by_dir = Kept().by_dir;

@@ -217,8 +217,6 @@ TEST(DosDirectoryTest, AProcessKeepsAViewUntilItsNamesMayChange) {
        std::nullopt},
       {"a directory made", [&] { fs.MakeDirectory(dir + "/with space"); },
        "W~YRO5AF", "with space"},
-      {"the current directory changed", [&] { fs.ChangeDirectory(dir); },
-       "W~YRO5AF", "with space"},
       {"a program run",
        [&] {
          PlatformHost().process_starter().Run({"/bin/true", {}});
@@ -284,6 +282,19 @@ TEST(DosDirectoryTest, AChangeForgetsOnlyTheViewsOfItsDirectory) {
   fs.Unlink(root + "/two/my notes.txt");
   EXPECT_TRUE(kept("/one"));
   EXPECT_FALSE(kept("/two"));
+  ScopedFd(fs, fs.Open(root + "/two/my notes.txt", OpenMode::kCreateNew))
+      .Close();
+
+  // A path reckoned from the current directory names another directory
+  // once that changes.
+  fs.ChangeDirectory(root);
+  list_both();
+  ASSERT_TRUE(HostNameOfDosPart(fs, "two", "M~2HDBAO.TXT"));
+  fs.ChangeDirectory(root + "/one");
+  faulty.Fail(FaultyFileSystem::Op::kListDirectory, HostError::kAccessDenied);
+  EXPECT_FALSE(HostNameOfDosPart(fs, "two", "M~2HDBAO.TXT"));
+  faulty.Heal();
+  EXPECT_TRUE(kept("/two"));
 
   ASSERT_TRUE(HostNameOfDosPart(fs, root + "/one", "M~2HDBAO.TXT"));
   fs.Rename(root + "/one", root + "/three");

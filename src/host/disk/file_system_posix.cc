@@ -181,7 +181,7 @@ int PosixFileSystem::MakeDirectory(const std::string& path) {
 }
 
 int PosixFileSystem::ChangeDirectory(const std::string& path) {
-  ForgetDosViews();
+  ForgetDosViewsOfRelativePaths();
   return Result(::chdir(path.c_str()));
 }
 
