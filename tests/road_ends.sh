@@ -1,8 +1,8 @@
 #!/bin/bash
-# The two ends inside an open request start no program: the error exit (a
-# one-letter extension gives an association file name DOS refuses; fm-open
-# says so before it runs the hook, so the hook is run as the file manager
-# runs it) and the not-found end (the hook given a file that is not there).
+# The two ends inside an open request start no program: the error exit (an
+# association file with a line that holds no placement character; the
+# hook is run as the file manager runs it) and the not-found end (the hook
+# given a file that is not there).
 # Nor does a terminal that routepik cannot use, right after an open that
 # chose a program: the earlier launch script is gone before anything is
 # shown. Nor does a hook whose routepik cannot start (moved away, or not
@@ -16,6 +16,7 @@ hook_extension C
 hook_extension TXT
 printf 'int main;\n' > "$DRIVE/DOCS/main.c"
 printf 'C:\\BIN\\RECORD\022\r\n' > "$DRIVE/OPENER/TXT.DAT"
+printf 'C:\\BIN\\RECORD\022\r\nnano -v\r\n' > "$DRIVE/OPENER/C.DAT"
 
 start_in_pane "$DRIVE/XTGOLD" "$BUILD/dosshell" /C 'C.BAT C:\DOCS\MAIN.C'
 wait_for_text 'Error in the command line' || exit 1
@@ -59,6 +60,7 @@ for term in unset dumb; do
   if [ "$term" = unset ]; then term_env=(env -u TERM); else term_env=(env TERM=dumb); fi
   start_in_pane "$DRIVE/DOCS" "${term_env[@]}" "$BUILD/fm-open" "$DRIVE/DOCS/b.txt"
   wait_for_text 'Bad command or file name' || fail "TERM $term: the hook script did not go on"
+  expect_said 'routepik could not use this terminal: nothing was opened' 9
   expect_not_recorded
 done
 
@@ -77,7 +79,7 @@ for how in moved unexecutable; do
   esac
   start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/b.txt"
   wait_for_text 'Bad command or file name' || fail "$how: no word of routepik"
-  wait_until "has_ended $PANE" || fail "$how: fm-open did not end"
+  expect_said 'routepik could not be started: TXT.BAT starts it as C:\OPENER\routepik.exe' 8
   expect_not_recorded
   [ -e "$DRIVE/XTGOLD/NEXT.BAT" ] && fail "$how: the earlier NEXT.BAT is left"
   case $how in

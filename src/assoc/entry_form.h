@@ -66,7 +66,10 @@ struct FormEntry {
   AssocEntry entry;
 };
 // Parses one UTF-8 form line: nullopt for a comment or an empty line, else
-// the entry, or a problem in *why (the entry's own problems included).
+// the entry, or a problem in *why (the entry's own problems included). A
+// line without a tab (tabs turned into blanks by an editor) is split at its
+// first placement word standing alone after the program (and the kind),
+// the blanks around it dropped; the options keep their own blanks.
 std::optional<FormEntry> ParseFormLine(std::string_view line, bool with_kind,
                                        std::string* why);
 
@@ -96,8 +99,8 @@ struct ParsedForm {
 
 // Parses a whole UTF-8 form, its lines ended by LF or CR LF: the edit form,
 // or the export form when with_kind. Every line is checked; a line with a
-// problem gives no entry. A kind column must be three characters that
-// KindOfWord takes as a kind; more than kMaxEntries entries of one kind is
+// problem gives no entry. A kind column must be of kind form (IsKindText)
+// and one that KindOfWord takes; more than kMaxEntries entries of one kind is
 // a problem of the form.
 ParsedForm ParseForm(std::string_view text, bool with_kind);
 

@@ -38,6 +38,27 @@ TEST_F(AssocCommandTest, ExportThenImportGivesTheSameBytes) {
   EXPECT_EQ(Dat("OTH"), "left alone\x12\n");
 }
 
+// Kinds of one and two characters go everywhere three do.
+TEST_F(AssocCommandTest, ShortKindsAreListedAddedImportedAndChecked) {
+  EXPECT_EQ(Run({"add", "main.c", "gcc"}), 0) << err_.str();
+  EXPECT_EQ(Dat("C"), "gcc\x12\r\n");
+  WriteHost("form.txt", "MD\tless\tnone\t\nC\tvi\tbefore\t-R\n");
+  EXPECT_EQ(Run({"import", "form.txt"}), 0) << err_.str();
+  EXPECT_EQ(Dat("MD"), "less\x12\r\n");
+  EXPECT_EQ(Dat("C"), "vi\x11-R\r\n");
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_NE(out_.str().find("MD"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("vi"), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"export"}), 0);
+  EXPECT_NE(out_.str().find("C\tvi\tbefore\t-R\n"), std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find("MD\tless\tnone\t\n"), std::string::npos)
+      << out_.str();
+  WriteHost("UTIL/MD.DAT", "less\x12\r\n\r\n");
+  EXPECT_EQ(Run({"check", "README.md"}), 1);
+  EXPECT_NE(out_.str().find("MD.DAT"), std::string::npos) << out_.str();
+}
+
 TEST_F(AssocCommandTest, ImportWritesNothingWhenALineIsWrong) {
   WriteHost("UTIL/TXT.DAT", "old\x12\r\n");
   struct Case {
@@ -60,10 +81,13 @@ TEST_F(AssocCommandTest, ImportWritesNothingWhenALineIsWrong) {
     EXPECT_EQ(Dat("TXT"), "old\x12\r\n") << c.what;
     EXPECT_FALSE(Exists("UTIL/MOD.DAT")) << c.what;
   }
-  // Export refuses a file it could not give back.
+  // Export refuses a file it could not give back, and then prints nothing,
+  // not even the kinds it could (a redirection would keep half an export).
   WriteHost("UTIL/TXT.DAT", "old\x12\r\nmcedit\r\n");
+  WriteHost("UTIL/AAA.DAT", "less\x12\r\n");
   EXPECT_EQ(Run({"export"}), 1);
   EXPECT_NE(err_.str().find("TXT.DAT is not exported"), std::string::npos);
+  EXPECT_EQ(out_.str(), "");
 }
 
 // A file system whose standard input never ends: the row it is given,

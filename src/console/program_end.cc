@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "console/clock.h"
+#include "console/end_status.h"
 #include "console/key_wait.h"
 #include "console/screen.h"
 #include "console/text_file.h"
@@ -33,6 +34,10 @@ std::string AddressOf(const std::string& where) {
                 static_cast<unsigned>(hash & 0xFFFF));
   return text;
 }
+
+// Set while the failure report runs: leaving its key wait ends the program
+// as the report would.
+bool reporting_failure = false;
 
 void FlushKeys() {
   while (!ReadKey().empty()) {
@@ -62,6 +67,8 @@ void EndProgram() {
 }
 
 void ReportFailureAndEnd(const Failure& failure) {
+  NoteEnd({kEndFailure, failure.message()});
+  reporting_failure = true;
   // The live clock must not draw over the report or its key prompt.
   HoldEventsForFailureHandler();
   ScreenModel& screen = Screen();
@@ -90,8 +97,25 @@ void ReportFailureAndEnd(const Failure& failure) {
     }
     screen.WriteConsoleText(kLineEnd);
   }
+  reporting_failure = false;
   DisableTimerEvent();
   throw ProgramEnd{255};
+}
+
+void EndOnUnusableTerminal() {
+  if (reporting_failure) {
+    reporting_failure = false;
+    DisableTimerEvent();
+    throw ProgramEnd{255};
+  }
+  HoldEventsForFailureHandler();
+  NoteEnd({kEndTerminal, kTerminalSmall});
+  try {
+    DiscardAllFiles();
+  } catch (const Failure&) {
+  }
+  DisableTimerEvent();
+  throw ProgramEnd{1};
 }
 
 void ErrorExit() {

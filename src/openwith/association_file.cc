@@ -23,9 +23,20 @@ int PlacementCodeOf(const std::string& placement) {
 
 }  // namespace
 
+std::string AssociationKind(const std::string& target_file) {
+  constexpr size_t kKindLength = 3;
+  const std::string last = RightPart(target_file, kKindLength);
+  const size_t dot = last.rfind('.');
+  if (dot == std::string::npos ||
+      last.find_first_of("\\/", dot) != std::string::npos) {
+    return last;
+  }
+  return last.substr(dot + 1);
+}
+
 std::string AssociationFileName(const std::string& install_directory,
                                 const std::string& target_file) {
-  return install_directory + "\\" + RightPart(target_file, 3) + ".DAT";
+  return install_directory + "\\" + AssociationKind(target_file) + ".DAT";
 }
 
 void WriteAssociationFile(const EntryList& programs, const EntryList& options,
@@ -56,13 +67,17 @@ bool SplitAssociationLine(const std::string& line, std::string* program,
 }
 
 int ReadAssociationFile(const std::string& path, EntryList* programs,
-                        EntryList* options, EntryList* placements) {
+                        EntryList* options, EntryList* placements, int* line) {
+  int ignored = 0;
+  if (line == nullptr) line = &ignored;
+  *line = 0;
   OpenForReading(path, kFileNumber);
   int n = 1;
   for (;;) {
-    const std::string line = ReadLine(kFileNumber);
+    *line = n;
+    const std::string text = ReadLine(kFileNumber);
     const auto slot = static_cast<size_t>(n);
-    if (!SplitAssociationLine(line, &(*programs)[slot], &(*placements)[slot],
+    if (!SplitAssociationLine(text, &(*programs)[slot], &(*placements)[slot],
                               &(*options)[slot])) {
       RaiseFailure(kIllegalFunctionCall);
     }

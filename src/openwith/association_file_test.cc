@@ -27,7 +27,9 @@ void Fill(const std::vector<Entry>& entries, EntryList* programs,
   }
 }
 
-TEST_F(AssociationFileTest, NameIsTheLastThreeCharactersOfTheTarget) {
+// The last three characters of the target, or what follows a dot among
+// them in the last part of the path.
+TEST_F(AssociationFileTest, NameIsTheKindOfTheTarget) {
   struct Case {
     const char* install;
     const char* target;
@@ -36,8 +38,15 @@ TEST_F(AssociationFileTest, NameIsTheLastThreeCharactersOfTheTarget) {
       {"C:\\UTIL", "C:\\MUSIC\\SONG.MOD", "C:\\UTIL\\MOD.DAT"},
       {"C:\\UTIL", "C:\\MUSIC\\XMOD", "C:\\UTIL\\MOD.DAT"},
       {"C:\\UTIL", "C:\\DOCS\\README", "C:\\UTIL\\DME.DAT"},
-      {"C:\\UTIL", "C:\\SRC\\MAIN.C", "C:\\UTIL\\N.C.DAT"},
-      {"C:\\UTIL", "C:\\SRC\\MAIN.AB", "C:\\UTIL\\.AB.DAT"},
+      {"C:\\UTIL", "C:\\SRC\\MAIN.C", "C:\\UTIL\\C.DAT"},
+      {"C:\\UTIL", "C:\\SRC\\MAIN.AB", "C:\\UTIL\\AB.DAT"},
+      {"C:\\UTIL", "C:\\DOCS\\README.MD", "C:\\UTIL\\MD.DAT"},
+      {"C:\\UTIL", "C:\\DOCS\\A.B.C", "C:\\UTIL\\C.DAT"},
+      {"C:\\UTIL", "C:\\DOCS\\A..C", "C:\\UTIL\\C.DAT"},
+      {"C:\\UTIL", "C:\\SRC.\\X", "C:\\UTIL\\.\\X.DAT"},
+      {"C:\\UTIL", "C:/SRC./X", "C:\\UTIL\\./X.DAT"},
+      {"C:\\UTIL", ".C", "C:\\UTIL\\C.DAT"},
+      {"C:\\UTIL", "C:\\DOCS\\NOTES.", "C:\\UTIL\\.DAT"},
       {"C:\\UTIL\\", "AB", "C:\\UTIL\\\\AB.DAT"},
       {"", "X", "\\X.DAT"},
   };
@@ -163,31 +172,41 @@ TEST_F(AssociationFileTest, ReadStopsAtEndOfDataWithoutLastLineEnd) {
   }
 }
 
+// The failure, and the line the reader stood at, which names the line at
+// fault.
 TEST_F(AssociationFileTest, MalformedFilesFail) {
   struct Case {
     const char* what;
     std::string bytes;
     int code;
+    int line;
   } cases[] = {
-      {"empty file", "", kInputPastEndOfFile},
-      {"blank first line", "\r\nP\x10o\r\n", kIllegalFunctionCall},
+      {"empty file", "", kInputPastEndOfFile, 1},
+      {"blank first line", "\r\nP\x10o\r\n", kIllegalFunctionCall, 1},
       {"blank line among the entries", "P\x10o\r\n\r\nQ\x10\r\n",
-       kIllegalFunctionCall},
-      {"blank last line", "P\x10o\r\nQ\x10\r\n\r\n", kIllegalFunctionCall},
-      {"line without a code", "P\x10o\r\nPLAY.EXE /V\r\n",
-       kIllegalFunctionCall},
+       kIllegalFunctionCall, 2},
+      {"blank last line", "P\x10o\r\nQ\x10\r\n\r\n", kIllegalFunctionCall, 3},
+      {"line without a code", "P\x10o\r\nPLAY.EXE /V\r\n", kIllegalFunctionCall,
+       2},
+      {"no file", "", kFileNotFound, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteHost("UTIL/MOD.DAT", c.bytes);
+    if (c.code == kFileNotFound) {
+      RemoveHost("UTIL/MOD.DAT");
+    } else {
+      WriteHost("UTIL/MOD.DAT", c.bytes);
+    }
     EntryList programs, options, placements;
+    int line = -1;
     try {
-      ReadAssociationFile("C:\\UTIL\\MOD.DAT", &programs, &options,
-                          &placements);
+      ReadAssociationFile("C:\\UTIL\\MOD.DAT", &programs, &options, &placements,
+                          &line);
       ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
       EXPECT_EQ(f.code(), c.code);
     }
+    EXPECT_EQ(line, c.line);
     // The program would end here, dropping the file still open.
     DiscardAllFiles();
   }
