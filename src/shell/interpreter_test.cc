@@ -13,6 +13,7 @@
 #include "base/failure.h"
 #include "console/disk_file.h"
 #include "console/dos_name.h"
+#include "console/end_status.h"
 #include "console/text_file.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
@@ -501,6 +502,27 @@ TEST_F(InterpreterTest, ProgramsAreFoundAndStartedByKind) {
     starter.result.start_error = c.error;
     EXPECT_EQ(Run("player"), c.output) << static_cast<int>(c.error);
   }
+}
+
+// The file routepik tells its end in is seen by routepik, a DOS program,
+// and by no host program: one that opens a file through fm-open again
+// must not have that routepik write over this one's end.
+TEST_F(InterpreterTest, OnlyADosProgramSeesTheEndStatusFile) {
+  RecordingProcessStarter starter;
+  std::vector<std::optional<std::string>> seen;
+  starter.on_run = [&](const ProcessRequest&) {
+    seen.push_back(GetEnvironment(kEndStatusVariable));
+  };
+  host_->UseProcessStarter(&starter);
+  StandardDrive();
+  Put("OPENER/ROUTEPIK.EXE", "stand-in", fs::perms::owner_all);
+  Put("BIN/player", "stand-in", fs::perms::owner_all);
+  host_->SetEnv(kEndStatusVariable, "/run/status");
+  Run({"C:\\BIN\\PLAYER", "C:\\OPENER\\ROUTEPIK.EXE C:\\A.TXT",
+       "C:\\BIN\\PLAYER"});
+  EXPECT_EQ(seen, (std::vector<std::optional<std::string>>{
+                      std::nullopt, "/run/status", std::nullopt}));
+  EXPECT_EQ(GetEnvironment(kEndStatusVariable), "/run/status");
 }
 
 // What fm-open asks after a hook: the last program tried and how it fared,

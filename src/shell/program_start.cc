@@ -9,7 +9,9 @@
 #include "base/failure.h"
 #include "base/host_error.h"
 #include "console/dos_name.h"
+#include "console/end_status.h"
 #include "console/text.h"
+#include "host/environment.h"
 #include "host/file_replacement.h"
 #include "host/file_system.h"
 #include "host/process.h"
@@ -178,9 +180,18 @@ void Interpreter::StartProgram(const std::string& word, const std::string& tail,
   if (output_ == OutputKind::kFile) request.output = output_fd_;
   if (output_ == OutputKind::kNul) request.output = NulDescriptor();
 
+  // The file in which routepik tells how it ended is for the DOS program
+  // that is routepik, never for a host program: one that opened a file
+  // through fm-open again would have that routepik write its end there.
+  const std::optional<std::string> status_file =
+      found->kind == ProgramKind::kDosProgram
+          ? std::nullopt
+          : GetEnvironment(kEndStatusVariable);
+  if (status_file) SetEnvironment(kEndStatusVariable, std::nullopt);
   console_.BeforeProgram();
   ProcessResult result = CurrentProcessStarter().Run(request);
   console_.AfterProgram();
+  if (status_file) SetEnvironment(kEndStatusVariable, status_file);
   last_start_ = StartTry{word, StartTry::Result::kNotStarted};
   switch (result.start_error) {
     case HostError::kNone:
