@@ -13,6 +13,7 @@
 #include "base/host_error.h"
 #include "console/dos_name.h"
 #include "console/text.h"
+#include "fmopen/helper_settings.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
 #include "host/endings.h"
@@ -362,10 +363,14 @@ int FileManagerOpen(const std::vector<std::string>& given) {
     PauseAtTerminal();
     return 2;
   }
+  // The settings file fills in what the environment leaves unset, and the
+  // hook inherits the merged drive map.
+  ApplyHelperSettings();
   std::string fm_dir;
   if (args.size() == 2) {
     fm_dir = args[1];
-  } else if (std::optional<std::string> env = GetEnvironment("ROUTEPIK_FMDIR")) {
+  } else if (std::optional<std::string> env =
+                 GetEnvironment("ROUTEPIK_FMDIR")) {
     fm_dir = *env;
   }
   if (fm_dir.empty()) {
