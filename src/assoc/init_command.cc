@@ -32,8 +32,8 @@
 namespace routepik {
 namespace {
 
-// routepik names association files after three characters at least.
-constexpr size_t kShortestKind = 3;
+// Extensions of one and two letters are kinds of their own.
+constexpr size_t kShortestKind = 1;
 constexpr char kDrivesName[] = "ROUTEPIK_DRIVES";
 constexpr char kFmDirName[] = "ROUTEPIK_FMDIR";
 constexpr char kBackupSuffix[] = ".routepik-backup";

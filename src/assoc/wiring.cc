@@ -95,7 +95,8 @@ std::string HostFileIn(const std::string& dos_dir, const std::string& name) {
 
 std::optional<std::string> ExtensionOfWord(const std::string& word) {
   std::string ext;
-  if (word.size() == 3 && word.find_first_of("./\\") == std::string::npos) {
+  if (!word.empty() && word.size() <= 3 &&
+      word.find_first_of("./\\") == std::string::npos) {
     ext = word;
   } else {
     const size_t dot = word.rfind('.');

@@ -31,7 +31,8 @@ std::optional<std::string> PlainDosPathOf(const std::string& host_dir);
 std::string HostFileIn(const std::string& dos_dir, const std::string& name);
 
 // The extension a command-line word of add or remove wires: ".html" gives
-// "html", a three-letter kind "TXT" gives "txt", a file name its last
+// "html", a kind "TXT" gives "txt" (the extension of its own letters), a
+// file name its last
 // extension; lower case. nullopt when it names none.
 std::optional<std::string> ExtensionOfWord(const std::string& word);
 

@@ -299,19 +299,6 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
   }
   for (std::string line; reader.NextLine(&line);) lines.push_back(line);
   plan.starts_routepik = StartsRoutepik(lines);
-  // routepik finds the association file by the path's last three
-  // characters: ".MD" would be the kind, and no file can be named so.
-  if (extension.size() < 3 && plan.starts_routepik) {
-    std::string lower = extension;
-    for (char& c : lower) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    plan.refusal = name +
-                   ": routepik names its association files after the last "
-                   "three characters of the path: ." +
-                   ConsoleText(lower) + " files cannot be routed";
-    return plan;
-  }
   return plan;
 }
 
