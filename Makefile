@@ -16,6 +16,7 @@ BUILD_CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
   faketime:faketime strace:strace python3:python3 vim:vim \
   mc:mc ranger:ranger lf:lf shared-mime-info:update-mime-database \
+  desktop-file-utils:update-desktop-database \
   g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix
 
 .PHONY: all deps build-deps build test test-asan test-clang test-memcheck \
