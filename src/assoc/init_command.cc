@@ -240,6 +240,10 @@ void Init::Install() {
   MakeDirectory(data_);
   MakeDirectory(install_host_);
   MakeDirectory(fm_host_);
+  if (!dry_) {
+    manifest_.Put({kInitPlace, "install", install_host_});
+    manifest_.Put({kInitPlace, "fm", fm_host_});
+  }
   const std::optional<std::string> source = RoutepikToInstall();
   if (!source) {
     throw InitRefusal{
@@ -508,9 +512,13 @@ int Init::Undo() {
   FileSystem& fs = CurrentFileSystem();
   std::vector<std::string> kept;
   std::set<std::string> dirs_made;
+  std::set<std::string> places;
   // The recipes first: their files may be init's own.
   for (const ManifestItem& item : manifest.items()) {
     if (item.what == kMadeDirectory) dirs_made.insert(item.path);
+    if (item.what == kMadeDirectory || item.what == kInitPlace) {
+      places.insert(item.path);
+    }
     if (item.what != kRecipeInFile) continue;
     const std::optional<std::string> text = ReadHostText(item.path);
     if (!text) continue;
@@ -558,7 +566,7 @@ int Init::Undo() {
   if (kinds > 0) out_ << "Removed " << kinds << " association files\n";
   if (hooks > 0) out_ << "Removed " << hooks << " hook copies\n";
   // What is left in the directories init made is the user's.
-  std::vector<std::string> dirs(dirs_made.begin(), dirs_made.end());
+  std::vector<std::string> dirs(places.begin(), places.end());
   std::sort(dirs.begin(), dirs.end(),
             [](const std::string& x, const std::string& y) {
               return x.size() > y.size();
@@ -582,7 +590,7 @@ int Init::Undo() {
       const std::string next = JoinHostPath(dir, "NEXT.BAT");
       if (fs.Stat(next, &st) == 0 && !st.read_only) fs.Unlink(next);
     }
-    if (fs.RemoveDirectory(dir) == 0) continue;
+    if (dirs_made.count(dir) > 0 && fs.RemoveDirectory(dir) == 0) continue;
     names.clear();
     fs.ListDirectory(dir, &names);
     std::sort(names.begin(), names.end());
@@ -594,7 +602,7 @@ int Init::Undo() {
   }
   fs.Unlink(manifest_path);
   for (const std::string& dir : dirs) {
-    if (holds_data(dir)) fs.RemoveDirectory(dir);
+    if (holds_data(dir) && dirs_made.count(dir) > 0) fs.RemoveDirectory(dir);
   }
   if (kept.empty()) {
     out_ << "Everything init made is gone.\n";
