@@ -18,11 +18,10 @@ TEST_F(AssocCommandTest, AddWritesTheExactFormatAndKeepsUntouchedBytes) {
     std::string before, after;
   } cases[] = {
       {{"add", "TXT", "less"}, "<none>", "less\x12\r\n"},
-      {{"add", "readme.txt", "C:\\BIN\\VIEW.EXE", "--after", "--options", "/V"},
-       "<none>",
-       "C:\\BIN\\VIEW.EXE\x10/V\r\n"},
-      {{"add", "txt", "vi", "--before", "--options=-R -x"},
-       "<none>",
+      {{"add", "readme.txt", "C:\\BIN\\VIEW.EXE", "--after", "--options",
+        "/V"},
+       "<none>", "C:\\BIN\\VIEW.EXE\x10/V\r\n"},
+      {{"add", "txt", "vi", "--before", "--options=-R -x"}, "<none>",
        "vi\x11-R -x\r\n"},
       {{"add", "TXT", "mpv", "--after"}, "<none>", "mpv\x10\r\n"},
       {{"add", "TXT", "new", "--at", "b"},
@@ -30,9 +29,7 @@ TEST_F(AssocCommandTest, AddWritesTheExactFormatAndKeepsUntouchedBytes) {
        "a\x12\r\nnew\x12\r\nb\x10 x \r\n"},
       // A hand-written entry (18 with options) keeps its bytes; lines
       // ended by LF alone get CR LF.
-      {{"add", "TXT", "z"},
-       "a\x12opt\nb\x11\n",
-       "a\x12opt\r\nb\x11\r\nz\x12\r\n"},
+      {{"add", "TXT", "z"}, "a\x12opt\nb\x11\n", "a\x12opt\r\nb\x11\r\nz\x12\r\n"},
       {{"add", "TXT", "caf\xc3\xa9"}, "<none>", "caf\x82\x12\r\n"},
   };
   for (const Case& c : cases) {

@@ -92,8 +92,8 @@ TEST(EntryFormTest, EveryEntryTheFileCanHoldComesBackFromItsFormLine) {
       {"\xe9\xb0\xff", 18, "^^"},
   };
   for (const AssocEntry& entry : entries) {
-    for (const std::string* with :
-         {static_cast<const std::string*>(nullptr), &kind}) {
+    for (const std::string* with : {static_cast<const std::string*>(nullptr),
+                                    &kind}) {
       const std::string line = FormLine(entry, with);
       // No control character but the separating tabs reaches the form.
       for (char c : line) {
@@ -132,25 +132,15 @@ TEST(EntryFormTest, ParsesWholeFormsOfOneKindAndOfEveryKind) {
       // The edit form.
       {"an empty form: no entries", "", false, {{"", {}}}, {}},
       {"comments, empty lines and CR LF",
-       "# comment\r\nless\tnone\r\n\n#\tx\tnone\nvi\tbefore\t-R^I-x",
-       false,
-       {{"", {"less\x12", "vi\x11-R\t-x"}}},
-       {}},
+       "# comment\r\nless\tnone\r\n\n#\tx\tnone\nvi\tbefore\t-R^I-x", false,
+       {{"", {"less\x12", "vi\x11-R\t-x"}}}, {}},
       {"every wrong line named, the others kept",
-       "a\tnone\nvim -R none\nb\tsoon\nc\tafter\tx\nTXT\td\tnone\t\n",
-       false,
-       {{"", {"a\x12", "c\x10x"}}},
-       {2, 3, 5}},
-      {"20 entries",
-       Repeated("p\tnone\n", 20),
-       false,
-       {{"", std::vector<std::string>(20, "p\x12")}},
-       {}},
-      {"21 entries",
-       Repeated("p\tnone\n", 21),
-       false,
-       {{"", std::vector<std::string>(21, "p\x12")}},
-       {0}},
+       "a\tnone\nvim -R none\nb\tsoon\nc\tafter\tx\nTXT\td\tnone\t\n", false,
+       {{"", {"a\x12", "c\x10x"}}}, {2, 3, 5}},
+      {"20 entries", Repeated("p\tnone\n", 20), false,
+       {{"", std::vector<std::string>(20, "p\x12")}}, {}},
+      {"21 entries", Repeated("p\tnone\n", 21), false,
+       {{"", std::vector<std::string>(21, "p\x12")}}, {0}},
       // The export form.
       {"an empty export", "# nothing\n", true, {}, {}},
       {"kinds in the order of their first lines, folded",
@@ -166,14 +156,12 @@ TEST(EntryFormTest, ParsesWholeFormsOfOneKindAndOfEveryKind) {
        {{"TXT", {"a\x12"}}, {"TX", {"x\x12"}}, {"C", {"y\x12"}}},
        {2, 3, 5, 6, 8, 9}},
       {"20 entries of each of two kinds",
-       Repeated("TXT\tp\tnone\n", 20) + Repeated("MOD\tq\tnone\n", 20),
-       true,
+       Repeated("TXT\tp\tnone\n", 20) + Repeated("MOD\tq\tnone\n", 20), true,
        {{"TXT", std::vector<std::string>(20, "p\x12")},
         {"MOD", std::vector<std::string>(20, "q\x12")}},
        {}},
       {"21 entries of one kind",
-       Repeated("TXT\tp\tnone\n", 21) + "MOD\tq\tnone\n",
-       true,
+       Repeated("TXT\tp\tnone\n", 21) + "MOD\tq\tnone\n", true,
        {{"TXT", std::vector<std::string>(21, "p\x12")}, {"MOD", {"q\x12"}}},
        {0}},
   };
@@ -188,8 +176,9 @@ TEST(EntryFormTest, ParsesWholeFormsOfOneKindAndOfEveryKind) {
     EXPECT_EQ(lines, c.problem_lines) << c.what;
   }
   // Too many entries names the kind that has them.
-  const ParsedForm form = ParseForm(
-      Repeated("MOD\tq\tnone\n", 3) + Repeated("TXT\tp\tnone\n", 21), true);
+  const ParsedForm form =
+      ParseForm(Repeated("MOD\tq\tnone\n", 3) + Repeated("TXT\tp\tnone\n", 21),
+                true);
   ASSERT_EQ(form.problems.size(), 1u);
   EXPECT_NE(form.problems[0].text.find("TXT"), std::string::npos)
       << form.problems[0].text;

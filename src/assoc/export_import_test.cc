@@ -68,8 +68,7 @@ TEST_F(AssocCommandTest, ImportWritesNothingWhenALineIsWrong) {
       {"a placement that is no word", "TXT\tnew\tnone\t\nMOD\tx\tsoon\t\n"},
       {"a kind that is no kind", "TXT\tnew\tnone\t\nN.C\tx\tnone\t\n"},
       {"a file name for a kind", "TXT\tnew\tnone\t\nreadme.mod\tx\tnone\t\n"},
-      {"21 entries",
-       [] {
+      {"21 entries", [] {
          std::string s;
          for (int i = 0; i < 21; ++i) s += "TXT\tp\tnone\t\n";
          return s;

@@ -62,7 +62,8 @@ TEST_F(AssocCommandTest, CheckExitsByTheWorstItFinds) {
   } cases[] = {
       {"echo\x12\r\n", 0, "TXT.DAT: no problems (1 entry)\n"},
       {"echo\x12\r\nC:\\NOWHERE\\X\x12\r\n", 0, "TXT.DAT:2: warning: "},
-      {"echo\x12\r\nmcedit\r\n", 1, "TXT.DAT:2: error: no placement character"},
+      {"echo\x12\r\nmcedit\r\n", 1,
+       "TXT.DAT:2: error: no placement character"},
       {"", 1, "TXT.DAT: error: the file is empty"},
   };
   for (const Case& c : cases) {
