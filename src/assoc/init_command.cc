@@ -1,6 +1,8 @@
 #include "assoc/init_command.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "assoc/fm_recipe.h"
@@ -344,20 +346,21 @@ void Init::Seed() {
     std::string exts;
     for (const std::string& ext : k.extensions) exts += " ." + ext;
     const std::string path = AssociationFileName(install_dos_, k.kind);
-    const KindFile f = HostDirectoryExists(install_host_)
-                           ? LoadKindFile(install_dos_, k.kind, fm_host_)
-                           : KindFile{};
+    // Whether it exists, as routepik finds it; its entries are not read.
     const std::string dat_host =
-        f.exists ? HostFileIn(install_dos_, k.kind + ".DAT") : "";
+        HostDirectoryExists(install_host_)
+            ? HostFileIn(install_dos_, k.kind + ".DAT")
+            : "";
+    const bool exists = !dat_host.empty() && HostEntryExists(dat_host);
     const ManifestItem* made =
-        f.exists ? manifest_.Find(kMadeFile, dat_host) : nullptr;
+        exists ? manifest_.Find(kMadeFile, dat_host) : nullptr;
     const std::optional<std::string> dat_text =
         made != nullptr ? ReadHostText(dat_host) : std::nullopt;
     if (made != nullptr && dat_text && ContentHash(*dat_text) == made->tag) {
       ++in_place;
-    } else if (f.exists) {
+    } else if (exists) {
       out_ << "  " << ShownText(k.kind) << " " << exts << "  (" << k.mime_type
-           << "): " << ShownText(f.FileName())
+           << "): " << ShownText(k.kind + ".DAT")
            << " is there already (taught or edited): kept as it is\n";
     } else {
       out_ << "  " << ShownText(k.kind) << " " << exts << "  (" << k.mime_type
@@ -654,7 +657,15 @@ SeedInput MachineSeedInput() {
   input.desktop = [](const std::string& type) {
     return CurrentDesktopPrograms().ForType(type);
   };
-  input.installed = IsInstalled;
+  // Kinds share their programs: each is looked for on PATH once.
+  input.installed = [known = std::make_shared<std::map<std::string, bool>>()](
+                        const std::string& program) {
+    auto found = known->find(program);
+    if (found == known->end()) {
+      found = known->emplace(program, IsInstalled(program)).first;
+    }
+    return found->second;
+  };
   input.shortest_kind = kShortestKind;
   return input;
 }
