@@ -21,7 +21,10 @@ TEST(MimeTypesTest, ReadsPlainGlobsByWeightAndMimeTypesAfterThem) {
       "x:text/bad:*.bad\n"
       "50:nonsense:*.non\n"
       "50:text/plain\n"
-      "50:text/x-log:*.log\n",
+      "50:text/x-log:*.log\n"
+      "50:text/x-c++src:*.C:cs\n"
+      "50:text/x-c++src:*.C\n"
+      "50:text/x-csrc:*.c:cs\n",
       &types);
   ReadMimeTypes(
       "# comment\n"
@@ -32,6 +35,7 @@ TEST(MimeTypesTest, ReadsPlainGlobsByWeightAndMimeTypesAfterThem) {
       &types);
   const ExtensionTypes want = {
       {"asc", {"text/plain"}},
+      {"c", {"text/x-csrc", "text/x-c++src"}},
       {"csv", {"text/csv"}},
       {"log", {"text/x-other", "text/x-log"}},
       {"txt", {"text/plain"}},
