@@ -347,10 +347,9 @@ void Init::Seed() {
     for (const std::string& ext : k.extensions) exts += " ." + ext;
     const std::string path = AssociationFileName(install_dos_, k.kind);
     // Whether it exists, as routepik finds it; its entries are not read.
-    const std::string dat_host =
-        HostDirectoryExists(install_host_)
-            ? HostFileIn(install_dos_, k.kind + ".DAT")
-            : "";
+    const std::string dat_host = HostDirectoryExists(install_host_)
+                                     ? HostFileIn(install_dos_, k.kind + ".DAT")
+                                     : "";
     const bool exists = !dat_host.empty() && HostEntryExists(dat_host);
     const ManifestItem* made =
         exists ? manifest_.Find(kMadeFile, dat_host) : nullptr;

@@ -100,12 +100,11 @@ void ReadGlobs2(std::string_view text, ExtensionTypes* into) {
     const int rank = !case_sensitive ? 1 : lower == ext ? 0 : 2;
     globs.push_back({weight, rank, globs.size(), lower, std::string(type)});
   });
-  std::stable_sort(
-      globs.begin(), globs.end(),
-      [](const Glob& a, const Glob& b) {
-        if (a.weight != b.weight) return a.weight > b.weight;
-        return a.rank < b.rank;
-      });
+  std::stable_sort(globs.begin(), globs.end(),
+                   [](const Glob& a, const Glob& b) {
+                     if (a.weight != b.weight) return a.weight > b.weight;
+                     return a.rank < b.rank;
+                   });
   for (const Glob& g : globs) AddType(g.ext, g.type, into);
 }
 

@@ -34,10 +34,8 @@ TEST(MimeTypesTest, ReadsPlainGlobsByWeightAndMimeTypesAfterThem) {
       "broken csv2\n",
       &types);
   const ExtensionTypes want = {
-      {"asc", {"text/plain"}},
-      {"c", {"text/x-csrc", "text/x-c++src"}},
-      {"csv", {"text/csv"}},
-      {"log", {"text/x-other", "text/x-log"}},
+      {"asc", {"text/plain"}}, {"c", {"text/x-csrc", "text/x-c++src"}},
+      {"csv", {"text/csv"}},   {"log", {"text/x-other", "text/x-log"}},
       {"txt", {"text/plain"}},
   };
   EXPECT_EQ(types, want);
