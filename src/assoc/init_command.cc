@@ -111,7 +111,7 @@ void SetSetting(std::vector<std::pair<std::string, std::string>>* settings,
 class Init {
  public:
   explicit Init(CommandContext& c)
-      : c_(c), a_(c.args()), out_(c.out()), dry_(c.args().dry_run) {}
+      : a_(c.args()), out_(c.out()), dry_(c.args().dry_run) {}
 
   int Run();
   int Undo();
@@ -132,7 +132,6 @@ class Init {
     return dry_ ? std::string("would ") + done : std::string(done);
   }
 
-  CommandContext& c_;
   const Arguments& a_;
   std::ostream& out_;
   const bool dry_;
