@@ -18,10 +18,10 @@ printf 'Dear diary,\n' > "$DRIVE/DOCS/readme.txt"
 printf 'C:\\BIN\\RECORD\020--after x\r\n' > "$DRIVE/OPENER/TXT.DAT"
 printf 'mcedit\n' >> "$DRIVE/OPENER/TXT.DAT"
 
-# routepik refuses the file...
+# routepik refuses the file, and fm-open names the line and the mend...
 start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/readme.txt"
 wait_for_text 'Error in the command line' || exit 1
-wait_for_end || exit 1
+expect_said 'C:\OPENER\TXT.DAT line 2: no placement character; routepik-assoc edit TXT mends it' 6
 expect_not_recorded
 # ... and check says where and why, with exit code 1.
 assoc check TXT > "$WORK/check.out"

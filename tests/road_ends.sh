@@ -60,6 +60,7 @@ for term in unset dumb; do
   if [ "$term" = unset ]; then term_env=(env -u TERM); else term_env=(env TERM=dumb); fi
   start_in_pane "$DRIVE/DOCS" "${term_env[@]}" "$BUILD/fm-open" "$DRIVE/DOCS/b.txt"
   wait_for_text 'Bad command or file name' || fail "TERM $term: the hook script did not go on"
+  expect_said 'routepik could not use this terminal: nothing was opened' 9
   expect_not_recorded
 done
 
@@ -78,7 +79,7 @@ for how in moved unexecutable; do
   esac
   start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/b.txt"
   wait_for_text 'Bad command or file name' || fail "$how: no word of routepik"
-  wait_until "has_ended $PANE" || fail "$how: fm-open did not end"
+  expect_said 'routepik could not be started: TXT.BAT starts it as C:\OPENER\routepik.exe' 8
   expect_not_recorded
   [ -e "$DRIVE/XTGOLD/NEXT.BAT" ] && fail "$how: the earlier NEXT.BAT is left"
   case $how in

@@ -4,9 +4,12 @@
 # replaced by this test's own): in each file manager, files with names DOS
 # cannot spell open through fm-open and routepik, the program picked gets
 # the real host path and the file manager comes back; what routepik cannot
-# route falls back to the file manager's own opener, or is said so. A file
-# manager that is not installed cannot be tested: the test then ends as
-# skipped (77), after testing the others.
+# route falls back to the file manager's own opener, or is said so. When
+# nothing opens (a program not there, a broken TXT.DAT, a kind just taught)
+# fm-open's words are on the screen while it waits for a key, and it ends
+# with the code the README gives. A file manager that is not installed
+# cannot be tested: the test then ends as skipped (77), after testing the
+# others.
 source "$(dirname "$0")/road_lib.sh" "$1"
 README="$(dirname "$0")/../README.md"
 
@@ -14,7 +17,18 @@ install_opener
 hook_extension TXT
 hook_extension MD
 hook_extension C
+hook_extension CSV
 make_recorder
+# fm-open as the file managers find it on PATH, its exit code kept.
+mkdir -p "$WORK/wrap"
+cat > "$WORK/wrap/fm-open" <<EOF
+#!/bin/sh
+'$BUILD/fm-open' "\$@"
+rc=\$?
+echo \$rc > '$WORK/fm_open_rc'
+exit \$rc
+EOF
+chmod +x "$WORK/wrap/fm-open"
 printf 'C:\\BIN\\RECORD\020-x\r\nless\022\r\n' > "$DRIVE/OPENER/TXT.DAT"
 cp "$DRIVE/OPENER/TXT.DAT" "$DRIVE/OPENER/MD.DAT"
 cp "$DRIVE/OPENER/TXT.DAT" "$DRIVE/OPENER/C.DAT"
@@ -48,7 +62,10 @@ tar -C "$WORK/tar" -czf "$WORK/archive.tar.gz" inner.txt
 #   fallback ARGS: the file manager's opener gets ARGS then the host path;
 #   pager: ranger's own rule for the kind lists it into $PAGER;
 #   says: fm-open's reason waits for a key;
-#   own TEXT: the file manager's own association shows TEXT.
+#   own TEXT: the file manager's own association shows TEXT;
+#   missing, broken, teach: TXT.DAT names a program that is not there,
+#   TXT.DAT has a line without a placement character, CSV is taught: fm-open
+#   says so while it waits, and ends with 7, 6 and 3.
 cases=(
   "mc|notes.txt||routed"
   "mc|README.TXT||routed"
@@ -57,6 +74,9 @@ cases=(
   "mc|日本.txt||routed"
   "mc|.hidden.txt||says"
   "mc|archive.tar.gz||own inner.txt"
+  "mc|missing.txt||missing"
+  "mc|broken.txt||broken"
+  "mc|new.csv||teach"
   "ranger|notes.txt||routed"
   "ranger|README.TXT||routed"
   "ranger|with space/my notes.txt||routed"
@@ -65,6 +85,9 @@ cases=(
   "ranger|.hidden.txt|hidden|fallback --"
   "ranger|README.md||fallback --"
   "ranger|archive.tar.gz||pager"
+  "ranger|missing.txt||missing"
+  "ranger|broken.txt||broken"
+  "ranger|new.csv||teach"
   "lf|notes.txt||routed"
   "lf|README.TXT||routed"
   "lf|with space/my notes.txt||routed"
@@ -74,7 +97,24 @@ cases=(
   "lf|README.md||routed"
   "lf|archive.tar.gz||fallback"
   "lf|.hidden.txt|hidden|fallback"
+  "lf|missing.txt||missing"
+  "lf|broken.txt||broken"
+  "lf|new.csv||teach"
 )
+
+# fm_open_says WHAT CODE TEXT: "fm-open: TEXT" on the screen (wrapped
+# lines joined) while fm-open waits for a key; then a key, and its exit
+# code.
+fm_open_says() {
+  wait_for_text 'Press any key to return' || { fail "$1: fm-open did not wait"; return; }
+  tmx capture-pane -p -J -t "$PANE:" | grep -qF "fm-open: $3" ||
+    fail "$1: fm-open did not say: $3; the screen: $(tmx capture-pane -p -J -t "$PANE:")"
+  send_keys x
+  wait_until "[ -s '$WORK/fm_open_rc' ]" || { fail "$1: fm-open did not end"; return; }
+  [ "$(cat "$WORK/fm_open_rc")" = "$2" ] ||
+    fail "$1: fm-open ended with $(cat "$WORK/fm_open_rc"), not $2"
+  expect_not_recorded
+}
 
 missing=""
 n=0
@@ -89,7 +129,7 @@ for c in "${cases[@]}"; do
     mkdir -p "$home"
     block=$(recipe "$( [ "$manager" = mc ] && echo 'Midnight Commander' || echo "$manager")")
     case $block in *fm-open*) ;; *) fail "no $manager recipe in README.md"; continue ;; esac
-    (cd "$home" && env -u XDG_CONFIG_HOME HOME="$home" PATH="$BUILD:$PATH" sh -e -c "$block") ||
+    (cd "$home" && env -u XDG_CONFIG_HOME HOME="$home" PATH="$WORK/wrap:$BUILD:$PATH" sh -e -c "$block") ||
       { fail "the $manager recipe failed"; continue; }
   fi
   n=$((n + 1))
@@ -105,8 +145,15 @@ for c in "${cases[@]}"; do
     lf) command=(lf ${keys:+-command 'set hidden'} "$dir"); open_keys=(l) ;;
   esac
   # lf finds its configuration under the account's home, not $HOME.
+  cp "$DRIVE/OPENER/TXT.DAT" "$WORK/TXT.DAT.kept"
+  case $outcome in
+    missing) printf 'C:\\BIN\\NOSUCH\022\r\n' > "$DRIVE/OPENER/TXT.DAT" ;;
+    broken) printf 'C:\\BIN\\RECORD\020-x\r\nnano -v\r\n' > "$DRIVE/OPENER/TXT.DAT" ;;
+    teach) rm -f "$DRIVE/OPENER/CSV.DAT" ;;
+  esac
+  rm -f "$WORK/fm_open_rc"
   start_in_pane "$dir" env XDG_CONFIG_HOME="$home/.config" HOME="$home" SHELL=/bin/sh \
-    PATH="$BUILD:$PATH" OPENER="$DRIVE/BIN/fallback" VISUAL="$DRIVE/BIN/fallback" \
+    PATH="$WORK/wrap:$BUILD:$PATH" OPENER="$DRIVE/BIN/fallback" VISUAL="$DRIVE/BIN/fallback" \
     PAGER="$DRIVE/BIN/fallback" \
     "${command[@]}"
   what="$manager, $file"
@@ -137,7 +184,22 @@ for c in "${cases[@]}"; do
     own*)
       wait_for_text "${outcome#own }" || fail "$what: mc's own association did not open it"
       expect_not_recorded ;;
+    missing)
+      fm_open_says "$what" 7 'the program "C:\BIN\NOSUCH" was not found: it is entry A of C:\OPENER\TXT.DAT; routepik-assoc edit TXT changes it' ;;
+    broken)
+      fm_open_says "$what" 6 'C:\OPENER\TXT.DAT line 2: no placement character; routepik-assoc edit TXT mends it' ;;
+    teach)
+      wait_for_text "Sorry, RoutePICK doesn't know this file format" || { fail "$what: no teaching"; continue; }
+      send_keys y
+      wait_for_text 'Program name # 1:' || { fail "$what: no program field"; continue; }
+      type_text 'C:\BIN\RECORD'
+      send_keys Enter Enter
+      wait_for_text 'Program name # 2:' || { fail "$what: no second program field"; continue; }
+      send_keys Enter Enter
+      fm_open_says "$what" 3 'routepik knows CSV files now (C:\OPENER\CSV.DAT): open the file again to use what it learnt'
+      [ -s "$DRIVE/OPENER/CSV.DAT" ] || fail "$what: no CSV.DAT" ;;
   esac
+  cp "$WORK/TXT.DAT.kept" "$DRIVE/OPENER/TXT.DAT"
   # The file manager is back, showing the file.
   wait_gone "$PANE" 'Please, choose the program'
   wait_gone "$PANE" 'Press any key to return'

@@ -77,3 +77,15 @@ expect_not_recorded() {
     fail "a program ran: $(tr '\n' ' ' < "$WORK/record")"
   rm -f "$WORK/record"
 }
+
+# fm-open's words after a hook that opened nothing: "fm-open: TEXT" on the
+# screen while it waits for a key (wrapped lines joined); then a key, and
+# fm-open's exit code.
+expect_said() {  # TEXT CODE
+  wait_for_text 'Press any key to return' || { fail "no pause after: $1"; return; }
+  tmx capture-pane -p -J -t "$PANE:" | grep -qF "fm-open: $1" ||
+    fail "fm-open did not say: $1; the screen: $(tmx capture-pane -p -J -t "$PANE:")"
+  has_ended "$PANE" && fail "fm-open ended before a key"
+  send_keys x
+  ends_with "$PANE" "$2"
+}

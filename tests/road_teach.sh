@@ -1,7 +1,8 @@
 #!/bin/bash
 # The whole road for a kind of file not known yet: the teaching dialog
-# learns one program, this open starts nothing, and the next open starts
-# that program on the file. A one-letter extension is a kind of its own.
+# learns one program, this open starts nothing (fm-open says so and waits
+# for a key), and the next open starts that program on the file. Declined,
+# nothing is learnt. A one-letter extension is a kind of its own.
 source "$(dirname "$0")/road_lib.sh" "$1"
 
 install_opener
@@ -24,7 +25,7 @@ wait_for_text 'Are the options [A]fter or [B]efore the file name?' || exit 1
 send_keys b
 wait_for_text 'Program name # 2:' || exit 1
 send_keys Enter Enter
-wait_for_end || exit 1
+expect_said 'routepik knows CSV files now (C:\OPENER\CSV.DAT): open the file again to use what it learnt' 3
 expect_not_recorded
 [ -e "$DRIVE/XTGOLD/NEXT.BAT" ] && fail "the old launch script is still there"
 expect_bytes "$DRIVE/OPENER/CSV.DAT" 'C:\\BIN\\RECORD\021-n 3\r\n'
@@ -45,9 +46,21 @@ type_text 'C:\BIN\RECORD'
 send_keys Enter Enter
 wait_for_text 'Program name # 2:' || exit 1
 send_keys Enter Enter
-wait_until "has_ended $PANE" || fail "main.c: the teaching did not end"
+expect_said 'routepik knows C files now (C:\OPENER\C.DAT): open the file again to use what it learnt' 3
 expect_bytes "$DRIVE/OPENER/C.DAT" 'C:\\BIN\\RECORD\022\r\n'
 start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/main.c"
 wait_for_end || exit 1
 expect_recorded "$DRIVE/DOCS/main.c"
+
+# Declined: nothing learnt, and said so.
+printf 'x\n' > "$DRIVE/DOCS/notes.csv"
+rm "$DRIVE/OPENER/CSV.DAT"
+start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" "$DRIVE/DOCS/notes.csv"
+wait_for_text "Sorry, RoutePICK doesn't know this file format" || exit 1
+send_keys n
+wait_for_text 'Ok! Try again...' || exit 1
+send_keys x
+expect_said 'nothing was learnt: routepik still does not know CSV files' 4
+[ -e "$DRIVE/OPENER/CSV.DAT" ] && fail "declined, CSV.DAT was written"
+expect_not_recorded
 report

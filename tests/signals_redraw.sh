@@ -2,7 +2,7 @@
 # While a dialog waits: bytes written to the terminal behind the program's
 # back are wiped by a resize (a SIGWINCH from outside, or the window itself
 # resized), since the whole screen is drawn again; a terminal shrunk below
-# 80 x 25 shows the notice and, once enlarged, the dialog as it was,
+# 80 x 24 shows the notice and, once enlarged, the dialog as it was,
 # which then takes its keys and writes its file.
 source "$(dirname "$0")/signals_lib.sh" "$1"
 
@@ -47,10 +47,10 @@ finish_and_check() {
 }
 finish_and_check "$name"
 
-# Shrunk below 80 x 25 at the teaching field (too narrow, too short, both),
+# Shrunk below 80 x 24 at the teaching field (too narrow, too short, both),
 # then enlarged: the notice alone while too small, the field with its text
 # after.
-SIZES=("60 30" "80 24" "40 10")
+SIZES=("60 30" "80 23" "40 10")
 for size in "${SIZES[@]}"; do
   read -r cols rows <<<"$size"
   name="small_${cols}x$rows"

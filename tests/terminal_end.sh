@@ -1,5 +1,5 @@
 #!/bin/bash
-# The screen after the program has ended, on a terminal of 25 rows and on a
+# The screen after the program has ended, on terminals of 24 and 25 rows and a
 # taller one: what the program left stays where it was drawn (nothing
 # scrolled) and the shell goes on from the program's cursor: row 6 after
 # the error exit, row 1 after a completed open, behind the help text.
@@ -23,7 +23,7 @@ ERROR_ROWS="$WORK/error_rows"
 printf '%s\n' '' 'Error in the command line' 'Please, check the spelling.' \
   'Type ROUTEPIK /H to get help.' '' DONE >"$ERROR_ROWS"
 
-for rows in 25 40; do
+for rows in 24 25 40; do
   # Error exits: an empty association file, a line without a placement
   # character.
   : >"$DRIVE/UTIL/MOD.DAT"
@@ -49,15 +49,22 @@ for rows in 25 40; do
   [ -s "$DRIVE/XTG/NEXT.BAT" ] || fail "$name: no launch script"
 
   # The help text fills rows 1 to 24; its first row stays on a terminal of
-  # 25 rows too, and the shell goes on behind its last line.
+  # 25 rows too, and the shell goes on behind its last line. On 24 rows
+  # the line end after DONE scrolls the terminal itself by one row.
   name="help_$rows"
   run "$name" "$rows" /H
   wait_row "$name" 24 "troubles to install RoutePICK, read the file READ.ME or contact me."
   send "$name" x
   finished "$name" 0
-  wait_row "$name" 24 "troubles to install RoutePICK, read the file READ.ME or contact me.DONE"
-  sed '$d' "$HELP" >"$WORK/help_23"
-  expect_rows "$name" 1 "$WORK/help_23"
+  if [ "$rows" = 24 ]; then
+    wait_row "$name" 23 "troubles to install RoutePICK, read the file READ.ME or contact me.DONE"
+    sed '1d;$d' "$HELP" >"$WORK/help_22"
+    expect_rows "$name" 1 "$WORK/help_22"
+  else
+    wait_row "$name" 24 "troubles to install RoutePICK, read the file READ.ME or contact me.DONE"
+    sed '$d' "$HELP" >"$WORK/help_23"
+    expect_rows "$name" 1 "$WORK/help_23"
+  fi
 done
 
 report

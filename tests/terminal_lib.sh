@@ -83,5 +83,5 @@ shows_notice() {
     [ "${#line}" -lt "$3" ] || return 1
     joined+="${joined:+ }$line"
   done <<<"$pane"
-  [ "$joined" = "This program needs a terminal of 80 x 25; this one is $3 x $2. Please enlarge it." ]
+  [ "$joined" = "This program needs a terminal of 80 x 24; this one is $3 x $2. Please enlarge it. Escape quits." ]
 }

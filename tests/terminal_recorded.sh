@@ -8,6 +8,8 @@
 # - Choosing: one entry is taken at once, yet the title screen was shown.
 # - With COMSPEC set, the terminal is asked for its cursor after the DEL;
 #   its answer is no key: the dialog goes on as typed.
+# - On xterm, whose cnorm also stops the cursor blinking (ESC [ ? 12 l),
+#   the cursor is shown with ESC [ ? 25 h alone.
 source "$(dirname "$0")/terminal_lib.sh" "$1"
 
 DRIVE="$WORK/drive"
@@ -20,7 +22,7 @@ run_recorded() {
   local comspec=(-u COMSPEC)
   [ -z "${2:-}" ] || comspec=(COMSPEC="$2")
   run_in_window -e -g "$1" 25 80 "$PWD" env "${comspec[@]}" LC_ALL=C.UTF-8 \
-    TERM=tmux-256color ROUTEPIK_DRIVES="C=$DRIVE" \
+    TERM="${RECORDED_TERM:-tmux-256color}" ROUTEPIK_DRIVES="C=$DRIVE" \
     "$ROUTEPIK" 'C:\MUSIC\SONG.MOD' 'C:\XTG' 'C:\UTIL'
   tmx pipe-pane -O -t "$1:" "cat >>'$WORK/$1/record'"
   touch "$WORK/$1/go"
@@ -77,6 +79,15 @@ run_recorded "$name"
 finished "$name" 0
 [ -s "$DRIVE/XTG/NEXT.BAT" ] || fail "$name: no launch script"
 recorded "$name" "RoutePICK for XtreeGold(tm)"
+tmx pipe-pane -t "$name:"
+
+# The same on xterm: the cursor's blinking is left alone.
+name=blinking
+RECORDED_TERM=xterm-256color run_recorded "$name"
+finished "$name" 0
+recorded "$name" $'\e[?25h'
+LC_ALL=C grep -qaF $'\e[?12l' "$WORK/$name/record" &&
+  fail "$name: the cursor's blinking was stopped (ESC [ ? 12 l sent)"
 tmx pipe-pane -t "$name:"
 
 # Teaching with the interpreter named by COMSPEC.

@@ -7,6 +7,7 @@
 #include "app/usage_screen.h"
 #include "base/failure.h"
 #include "console/command_text.h"
+#include "console/end_status.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -81,7 +82,12 @@ int RunProgram(const std::vector<std::string>& arguments,
   const std::string command_text = GetCommandText();
   const Mode mode = ModeOf(command_text);
   if (mode == Mode::kOpenRequest) ClearEarlierLaunchScript(command_text);
-  if (open_display && !open_display()) return 1;
+  ForgetEnd();
+  if (open_display && !open_display()) {
+    NoteEnd({kEndTerminal, kTerminalUnusable});
+    WriteEndStatus();
+    return 1;
+  }
   int exit_code = 0;
   try {
     try {
@@ -102,6 +108,7 @@ int RunProgram(const std::vector<std::string>& arguments,
     exit_code = 255;
   }
   FinishScreen();
+  WriteEndStatus();
   return exit_code;
 }
 

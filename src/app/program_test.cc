@@ -248,6 +248,103 @@ TEST_F(RunProgramTest, NoEndButACompletedChoiceLeavesAnEarlierScript) {
 
 // A failure outside the open-with workflow has no handler: the usage
 // screen finds no key, and the failure report ends the run with 255.
+// Each end of a run, written as one line into the file ROUTEPIK_STATUS
+// names; the exit codes stay as they are.
+TEST_F(RunProgramTest, TellsHowItEndedWhereRoutepikStatusSays) {
+  WriteHostFile("MUSIC/SONG.MOD", "tune");
+  WriteHostFile("MUSIC/ONE.MOD", "tune");
+  WriteHostFile("MUSIC/BAD.AB", "tune");
+  WriteHostFile("MUSIC/NEW.TXT", "x");
+  WriteHostFile("UTIL/MOD.DAT", "PLAY\x10\r\nVIEW\x10/V\r\n");
+  WriteHostFile("UTIL/AB.DAT", "PLAY\x10\r\nnano -v\r\n");
+  MakeHostDirectory("XTG");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* keys;
+    int leave_at;  // set_leave_at, or -1
+    bool display_opens;
+    int exit_code;
+    std::string line;
+  };
+  const std::vector<std::string> kSong = {"C:\\MUSIC\\SONG.MOD", "C:\\XTG",
+                                          "C:\\UTIL"};
+  const Case kCases[] = {
+      {"an entry chosen", kSong, "b", -1, true, 0,
+       "chosen\tB\tC:\\UTIL\\MOD.DAT\tVIEW\n"},
+      {"the not-found end",
+       {"C:\\MUSIC\\NONE.MOD", "C:\\XTG", "C:\\UTIL"},
+       "",
+       -1,
+       true,
+       0,
+       "not-found\n"},
+      {"the error exit, a bad line",
+       {"C:\\MUSIC\\BAD.AB", "C:\\XTG", "C:\\UTIL"},
+       "",
+       -1,
+       true,
+       0,
+       "error\tC:\\UTIL\\AB.DAT\tIllegal function call\n"},
+      {"the error exit, before the split",
+       {"C:\\MUSIC\\SONG.MOD"},
+       "",
+       -1,
+       true,
+       0,
+       "error\t\tIllegal function call\n"},
+      {"a teaching declined",
+       {"C:\\MUSIC\\NEW.TXT", "C:\\XTG", "C:\\UTIL"},
+       "nx",
+       -1,
+       true,
+       0,
+       "declined\tC:\\UTIL\\TXT.DAT\n"},
+      {"a kind taught",
+       {"C:\\MUSIC\\NEW.TXT", "C:\\XTG", "C:\\UTIL"},
+       "y\r\r",
+       -1,
+       true,
+       0,
+       "taught\tC:\\UTIL\\TXT.DAT\n"},
+      {"the size notice left at the chooser", kSong, "b", 1, true, 1,
+       "terminal\tsmall\n"},
+      {"no terminal to use", kSong, "", -1, false, 1, "terminal\tunusable\n"},
+      {"the usage screen", {}, "x", -1, true, 0, "ended\n"},
+      {"the failure report",
+       {"/CONFIG"},
+       "",
+       -1,
+       true,
+       255,
+       "failure\tInput past end of file\n"},
+  };
+  const std::string status = HostPath("status");
+  host().SetEnv("ROUTEPIK_STATUS", status);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    WriteHostFile("status", "earlier\n");
+    TestDisplay run_display;
+    run_display.AttachClock(&clock());
+    run_display.PushKeys(c.keys);
+    run_display.set_leave_at(c.leave_at);
+    host().UseDisplay(&run_display);
+    ResetTimerEvent();
+    const bool opens = c.display_opens;
+    EXPECT_EQ(RunProgram(c.arguments, [opens] { return opens; }), c.exit_code);
+    EXPECT_EQ(ReadHostFile("status"), c.line);
+    host().UseDisplay(nullptr);
+  }
+  // The notice left: no launch script, none half written.
+  EXPECT_FALSE(HostFileExists("XTG/NEXT.BAT"));
+  // Unset or empty, no file is written.
+  std::filesystem::remove(status);
+  host().SetEnv("ROUTEPIK_STATUS", "");
+  keys().PushKeys("x");
+  EXPECT_EQ(RunProgram({}), 0);
+  EXPECT_FALSE(HostFileExists("status"));
+}
+
 TEST_F(RunProgramTest, UnhandledFailureEndsWith255) {
   EXPECT_EQ(RunProgram({}), 255);
   EXPECT_TRUE(display().finished());

@@ -31,7 +31,7 @@ TEST_F(AssocCommandTest, EditChecksTheFormAndOffersToEditAgain) {
   int round = 0;
   editor_ = [&round](const std::string& form) -> std::optional<std::string> {
     ++round;
-    return round == 1 ? form + "vim -R none\n" : "vim\tbefore\t-R^I-x\n";
+    return round == 1 ? form + "vim -R\n" : "vim\tbefore\t-R^I-x\n";
   };
   answers_ = {"y"};
   EXPECT_EQ(Run({"edit", "TXT"}), 0) << err_.str();

@@ -6,6 +6,7 @@
 #include "base/cp437.h"
 #include "openwith/association_file.h"
 #include "openwith/association_lock.h"
+#include "shell/program_search.h"
 
 namespace routepik {
 namespace {
@@ -27,6 +28,13 @@ std::optional<int> RefuseBroken(CommandContext& c, const KindFile& f) {
                   " is left as it is: mend it first with routepik-assoc "
                   "edit " +
                   ShownText(f.kind));
+}
+
+// The command word of a program text, as the interpreter takes it.
+std::string CommandWordOf(const std::string& program) {
+  const size_t start = program.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  return program.substr(start, program.find_first_of(" \t", start) - start);
 }
 
 }  // namespace
@@ -76,6 +84,12 @@ int AddEntry(CommandContext& c) {
     return c.Refuse(ShownText(f.FileName()) + " has no entry " + LetterOf(at) +
                     " to add before");
   }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == EntryLine(entry)) {
+      return c.Refuse(ShownText(f.FileName()) + " has this entry already, as " +
+                      LetterOf(static_cast<int>(i) + 1) + ")");
+    }
+  }
   const int position = at == 0 ? static_cast<int>(lines.size()) + 1 : at;
   lines.insert(lines.begin() + (position - 1), EntryLine(entry));
   ReplaceKindFile(path, lines);
@@ -84,6 +98,14 @@ int AddEntry(CommandContext& c) {
           << PlacementWord(entry.code);
   if (!entry.options.empty()) c.out() << "  " << ShownText(entry.options);
   c.out() << "\n";
+  // The interpreter looks for the program when the launch script runs:
+  // one that is not there opens nothing ("Bad command or file name").
+  const std::string word = CommandWordOf(entry.program);
+  if (!FindProgram(word)) {
+    c.err() << "routepik-assoc: warning: no program " << ShownText(word)
+            << " is found (by its DOS path, or on PATH): an open that picks "
+               "this entry starts nothing until it is there\n";
+  }
   WireAfterAdd(c, a.words[0], *kind);
   return kDone;
 }

@@ -45,6 +45,44 @@ TEST_F(AssocCommandTest, AddWritesTheExactFormatAndKeepsUntouchedBytes) {
   EXPECT_TRUE(Exists("UTIL/.TXT.DAT.lock"));
 }
 
+// An exact duplicate is refused; a program that is not found is added
+// with a warning.
+TEST_F(AssocCommandTest, AddRefusesADuplicateAndWarnsOfAMissingProgram) {
+  WriteHost("UTIL/TXT.DAT", "less\x12\r\nvi\x11-R\r\n");
+  MakeDir("BIN");
+  WriteHost("BIN/VIEW", "stand-in");
+  std::filesystem::permissions(HostPath("BIN/VIEW"),
+                               std::filesystem::perms::owner_all);
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    const char* err;  // "" for silence
+  } cases[] = {
+      {{"add", "TXT", "vi", "--before", "--options", "-R"},
+       1,
+       "TXT.DAT has this entry already, as B)"},
+      {{"add", "TXT", "vi", "--after", "--options", "-R"}, 0, ""},
+      {{"add", "TXT", "C:\\BIN\\VIEW"}, 0, ""},
+      {{"add", "TXT", "C:\\BIN\\FEH"},
+       0,
+       "routepik-assoc: warning: no program C:\\BIN\\FEH is found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[2]);
+    const std::string before = Dat("TXT");
+    EXPECT_EQ(Run(c.words), c.status);
+    if (*c.err == '\0') {
+      EXPECT_EQ(err_.str(), "");
+    } else {
+      EXPECT_NE(err_.str().find(c.err), std::string::npos) << err_.str();
+    }
+    EXPECT_EQ(Dat("TXT") == before, c.status != 0);
+  }
+  EXPECT_EQ(Dat("TXT"),
+            "less\x12\r\nvi\x11-R\r\nvi\x10-R\r\nC:\\BIN\\VIEW\x12\r\n"
+            "C:\\BIN\\FEH\x12\r\n");
+}
+
 TEST_F(AssocCommandTest, RemoveTakesOneEntryAndTheLastOneTakesTheFile) {
   WriteHost("UTIL/TXT.DAT", "a\x12\r\nb\x10-x\r\nc\x11\r\n");
   EXPECT_EQ(Run({"remove", "TXT", "b"}), 0) << err_.str();

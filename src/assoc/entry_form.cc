@@ -25,6 +25,44 @@ constexpr PlacementName kPlacements[] = {
 
 bool IsPlacementCode(unsigned char c) { return c >= 16 && c <= 18; }
 
+constexpr std::string_view kBlanks = " ";
+
+// A line without a tab, as an editor that turns tabs into blanks saves the
+// form: split at its first placement word that stands alone after the
+// program (the kind column, in the export form, is the first word), the
+// blanks around it dropped; the options keep their own blanks. Nothing
+// when it holds no such word.
+std::optional<std::vector<std::string_view>> SplitAtPlacementWord(
+    std::string_view line, bool with_kind) {
+  std::vector<std::string_view> fields;
+  std::string_view rest = line;
+  if (with_kind) {
+    const size_t end = rest.find(' ');
+    if (end == std::string_view::npos) return std::nullopt;
+    fields.push_back(rest.substr(0, end));
+    rest.remove_prefix(end);
+    rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(kBlanks)));
+  }
+  size_t at = rest.find(' ');
+  while (at != std::string_view::npos) {
+    const size_t word = rest.find_first_not_of(kBlanks, at);
+    if (word == std::string_view::npos) return std::nullopt;
+    const size_t end = std::min(rest.size(), rest.find(' ', word));
+    const std::string_view candidate = rest.substr(word, end - word);
+    if (candidate == "after" || candidate == "before" || candidate == "none") {
+      fields.push_back(rest.substr(0, at));
+      fields.push_back(candidate);
+      std::string_view options = rest.substr(end);
+      options.remove_prefix(
+          std::min(options.size(), options.find_first_not_of(kBlanks)));
+      if (!options.empty()) fields.push_back(options);
+      return fields;
+    }
+    at = rest.find(' ', end);
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string_view> SplitAtTabs(std::string_view line) {
   std::vector<std::string_view> fields;
   size_t start = 0;
@@ -181,11 +219,15 @@ std::optional<FormEntry> ParseFormLine(std::string_view line, bool with_kind,
   if (line.empty() || line[0] == '#') return std::nullopt;
   std::vector<std::string_view> fields = SplitAtTabs(line);
   const size_t first = with_kind ? 1 : 0;
+  if (fields.size() == 1) {
+    if (auto split = SplitAtPlacementWord(line, with_kind)) fields = *split;
+  }
   if (fields.size() < first + 2) {
     *why = with_kind ? "too few fields: write the kind, a tab, the program, a "
                        "tab, after, before or none, a tab and the options"
-                     : "no tab after the program: write the program, a tab, "
-                       "after, before or none, a tab and the options";
+                     : "no tab after the program, nor a placement word after "
+                       "it: write the program, a tab, after, before or none, a "
+                       "tab and the options";
     return std::nullopt;
   }
   if (fields.size() > first + 3) {

@@ -66,7 +66,10 @@ struct FormEntry {
   AssocEntry entry;
 };
 // Parses one UTF-8 form line: nullopt for a comment or an empty line, else
-// the entry, or a problem in *why (the entry's own problems included).
+// the entry, or a problem in *why (the entry's own problems included). A
+// line without a tab (tabs turned into blanks by an editor) is split at its
+// first placement word standing alone after the program (and the kind),
+// the blanks around it dropped; the options keep their own blanks.
 std::optional<FormEntry> ParseFormLine(std::string_view line, bool with_kind,
                                        std::string* why);
 

@@ -18,10 +18,13 @@ namespace routepik {
 int ExportKinds(CommandContext& c) {
   int status = kDone;
   if (!c.Locate(&status)) return status;
-  c.out() << "# routepik associations of "
-          << Cp437ToUtf8(CaretText(c.dir().dos_path))
-          << ", for routepik-assoc import.\n"
-          << "# kind <tab> program <tab> after|before|none <tab> options\n";
+  // Written only once every kind is known to go: a failed export prints
+  // nothing that a redirection would take for a whole one.
+  std::string text = "# routepik associations of " +
+                     Cp437ToUtf8(CaretText(c.dir().dos_path)) +
+                     ", for routepik-assoc import.\n"
+                     "# kind <tab> program <tab> after|before|none <tab> "
+                     "options\n";
   for (const std::string& kind : KindsIn(c.dir().dos_path)) {
     const KindFile f = c.Load(kind);
     std::string why;
@@ -51,8 +54,9 @@ int ExportKinds(CommandContext& c) {
       status = c.Refuse(ShownText(f.FileName()) + " is not exported: " + why);
       continue;
     }
-    for (const std::string& row : rows) c.out() << row << "\n";
+    for (const std::string& row : rows) text += row + "\n";
   }
+  if (status == kDone) c.out() << text;
   return status;
 }
 

@@ -81,10 +81,13 @@ TEST_F(AssocCommandTest, ImportWritesNothingWhenALineIsWrong) {
     EXPECT_EQ(Dat("TXT"), "old\x12\r\n") << c.what;
     EXPECT_FALSE(Exists("UTIL/MOD.DAT")) << c.what;
   }
-  // Export refuses a file it could not give back.
+  // Export refuses a file it could not give back, and then prints nothing,
+  // not even the kinds it could (a redirection would keep half an export).
   WriteHost("UTIL/TXT.DAT", "old\x12\r\nmcedit\r\n");
+  WriteHost("UTIL/AAA.DAT", "less\x12\r\n");
   EXPECT_EQ(Run({"export"}), 1);
   EXPECT_NE(err_.str().find("TXT.DAT is not exported"), std::string::npos);
+  EXPECT_EQ(out_.str(), "");
 }
 
 // A file system whose standard input never ends: the row it is given,

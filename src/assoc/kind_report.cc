@@ -3,34 +3,124 @@
 #include <algorithm>
 
 #include "assoc/entry_form.h"
+#include "assoc/kind.h"
 #include "assoc/terminal_text.h"
 #include "assoc/wiring.h"
+#include "base/console_text.h"
 #include "base/cp437.h"
 #include "base/failure.h"
+#include "console/dos_name.h"
+#include "console/text.h"
+#include "fmopen/fm_open.h"
+#include "host/environment.h"
+#include "host/file_system.h"
+#include "host/host_path.h"
 #include "openwith/association_file.h"
 #include "openwith/launch_script.h"
+#include "shell/batch_file.h"
+#include "shell/program_search.h"
 
 namespace routepik {
 namespace {
 
 constexpr char kVariable[] = "VARIABLE";
-constexpr char kExampleDirectory[] = "C:\\DOCS\\EXAMPLE.";
+// What a launch command names the file by when no file is named.
+constexpr char kAnyFile[] = "FILE";
 
-std::string ExampleCommand(const KindFile& f, const AssocEntry& entry) {
+// The launch command of an entry as a person reads it (UTF-8): the file
+// named as `file` says, and no blank for options that are not there.
+std::string ExampleCommand(const AssocEntry& entry, const std::string& file) {
   const std::string options = entry.options == kVariable
                                   ? std::string("[options typed at the open]")
-                                  : entry.options;
-  try {
-    return LaunchCommand(entry.program, options,
-                         std::string(1, static_cast<char>(entry.code)),
-                         kExampleDirectory + f.kind);
-  } catch (const Failure&) {
+                                  : ShownText(entry.options);
+  if (entry.program.size() + entry.options.size() + 2 > kMaxTextLength) {
     return "(longer than the 32,767 characters of a command)";
   }
+  std::string command = ShownText(entry.program);
+  if (entry.code == OptionsBefore && !options.empty()) command += " " + options;
+  command += " " + file;
+  if (entry.code != OptionsBefore && !options.empty()) command += " " + options;
+  return command;
 }
 
-// The entries of the lines routepik reads, as the chooser letters them.
-void PrintKind(CommandContext& c, const KindFile& f, bool with_commands) {
+// The file a show word names, as the program chosen would get it: its host
+// path when the word is the name of a file that is there, else FILE.
+std::string FileOfWord(const std::string& word) {
+  bool lossless = true;
+  const std::string cp437 = Utf8ToCp437(word, &lossless);
+  if (!lossless || IsKindText(UpperCase(cp437))) return kAnyFile;
+  std::string host;
+  if (cp437.size() >= 2 && cp437[1] == ':') {
+    try {
+      host = HostPathOf(FullDosPath(cp437));
+    } catch (const Failure&) {
+      return kAnyFile;
+    }
+  } else {
+    host = AbsoluteHostPath(word);
+  }
+  HostStat st;
+  if (CurrentFileSystem().Stat(host, &st) != 0 || !st.exists || !st.regular) {
+    return kAnyFile;
+  }
+  return QuotedName(host);
+}
+
+// What fm-open does with the files of a kind when it does not hand them to
+// routepik: "" when it does, or when no file-manager directory is set to
+// tell. The batch file it runs is named after a file name's extension, or
+// after the kind itself.
+std::string UnroutedNote(const std::string& word, const std::string& kind) {
+  const std::optional<std::string> fm_dir = GetEnvironment("ROUTEPIK_FMDIR");
+  if (!fm_dir || fm_dir->empty()) return "";
+  const std::optional<std::string> host_dir = FileManagerHostDirectory(*fm_dir);
+  if (!host_dir) return "";
+  std::string extension = kind;
+  const std::string cp437 = UpperCase(Utf8ToCp437(word));
+  if (!IsKindText(cp437)) {
+    const std::string name = cp437.substr(cp437.find_last_of("\\/:") + 1);
+    const size_t dot = name.rfind('.');
+    extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  }
+  const std::string fallback =
+      GetEnvironment("ROUTEPIK_FALLBACK").value_or("").empty()
+          ? "; it says so and opens nothing"
+          : "; it hands them to ROUTEPIK_FALLBACK (" +
+                QuotedName(*GetEnvironment("ROUTEPIK_FALLBACK")) + ")";
+  if (extension.empty()) {
+    return "fm-open does not hand files without an extension to routepik" +
+           fallback;
+  }
+  std::string lower = extension;
+  for (char& ch : lower) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  const std::string batch = extension + ".BAT";
+  const std::optional<std::string> found =
+      FindFileInDirectory(*host_dir, batch);
+  if (!found) {
+    return "fm-open does not hand ." + ShownText(lower) +
+           " files to routepik: " + QuotedName(*fm_dir) + " has no " +
+           ShownText(batch) + " (a copy of EXT.BAT there as " +
+           ShownText(batch) + " routes them)" + fallback;
+  }
+  BatchLineReader reader(CurrentFileSystem());
+  std::vector<std::string> lines;
+  if (reader.Open(JoinHostPath(*host_dir, *found))) {
+    for (std::string line; reader.NextLine(&line);) lines.push_back(line);
+  }
+  if (!StartsRoutepik(lines)) {
+    return ShownText(batch) + " in " + QuotedName(*fm_dir) +
+           " does not start routepik: fm-open runs it for ." +
+           ShownText(lower) + " files, and routepik is not asked";
+  }
+  return "";
+}
+
+// The entries of the lines routepik reads, as the chooser letters them;
+// with_commands, each with its launch command on `file`.
+void PrintKind(CommandContext& c, const KindFile& f, bool with_commands,
+               const std::string& file = kAnyFile) {
   std::ostream& out = c.out();
   if (c.args().tsv) {
     for (int i = 0; i < f.read; ++i) {
@@ -69,8 +159,7 @@ void PrintKind(CommandContext& c, const KindFile& f, bool with_commands) {
     if (!f.Fails() && i >= f.shown) line += "  (never shown)";
     out << line << "\n";
     if (with_commands && !f.Fails()) {
-      out << "       opens as: " << ShownText(ExampleCommand(f, *entry))
-          << "\n";
+      out << "       opens as: " << ExampleCommand(*entry, file) << "\n";
     }
   }
   c.PrintProblems(out, f, "  ");
@@ -100,13 +189,16 @@ int ShowKind(CommandContext& c) {
   std::optional<std::string> kind = c.Kind(c.args().words[0]);
   if (!kind) return kRefused;
   const KindFile f = c.Load(*kind);
+  const std::string note = UnroutedNote(c.args().words[0], *kind);
   if (!f.exists) {
     return c.Refuse(ShownText(*kind) + ": no association file " +
-                    ShownText(f.path) +
-                    ": routepik teaches this kind at the next open of such a "
-                    "file");
+                    ShownText(f.path) + ": " +
+                    (note.empty() ? "routepik teaches this kind at the next "
+                                    "open of such a file"
+                                  : note));
   }
-  PrintKind(c, f, !c.args().tsv);
+  PrintKind(c, f, !c.args().tsv, FileOfWord(c.args().words[0]));
+  if (!note.empty() && !c.args().tsv) c.out() << "  " << note << "\n";
   return kDone;
 }
 

@@ -31,12 +31,11 @@ TEST_F(AssocCommandTest, ListAndShowSayWhatTheChooserShows) {
   EXPECT_EQ(out_.str(),
             "TXT  C:\\UTIL\\TXT.DAT\n"
             "  A) echo      after   --after x\n"
-            "       opens as: echo C:\\DOCS\\EXAMPLE.TXT --after x\n"
+            "       opens as: echo FILE --after x\n"
             "  B) cd        before  VARIABLE (asked at each open)\n"
-            "       opens as: cd [options typed at the open] "
-            "C:\\DOCS\\EXAMPLE.TXT\n"
+            "       opens as: cd [options typed at the open] FILE\n"
             "  C) ec\xe2\x86\x90[2Jho  none\n"
-            "       opens as: ec\xe2\x86\x90[2Jho C:\\DOCS\\EXAMPLE.TXT \n"
+            "       opens as: ec\xe2\x86\x90[2Jho FILE\n"
             "  TXT.DAT:3: warning: the program \"ec\xe2\x86\x90[2Jho\" is "
             "found neither on the drives nor on PATH: opening with entry C "
             "ends at \"Bad command or file name\"\n");
@@ -52,6 +51,78 @@ TEST_F(AssocCommandTest, ListAndShowSayWhatTheChooserShows) {
             "TXT\tB\tcd\tbefore\tVARIABLE\n"
             "TXT\tC\tec^[[2Jho\tnone\t\n");
   EXPECT_NE(err_.str().find("MOD.DAT:2: error"), std::string::npos);
+}
+
+// show names the file a program gets: the host path of a file that is
+// there, else FILE.
+TEST_F(AssocCommandTest, ShowNamesTheFileByItsHostPath) {
+  WriteHost("UTIL/TXT.DAT", "echo\x10-x\r\nvi\x11-R\r\n");
+  MakeDir("DOCS");
+  WriteHost("DOCS/notes.txt", "x");
+  const std::string host = HostPath("DOCS/notes.txt");
+  for (const std::string& word : {std::string("DOCS/notes.txt"), host,
+                                  std::string("C:\\DOCS\\NOTES.TXT")}) {
+    EXPECT_EQ(Run({"show", word}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("opens as: echo " + host + " -x\n"),
+              std::string::npos)
+        << out_.str();
+    EXPECT_NE(out_.str().find("opens as: vi -R " + host + "\n"),
+              std::string::npos)
+        << out_.str();
+  }
+  EXPECT_EQ(Run({"show", "DOCS/gone.txt"}), 0);
+  EXPECT_NE(out_.str().find("opens as: echo FILE -x\n"), std::string::npos)
+      << out_.str();
+}
+
+// With a file-manager directory to look in, show says what fm-open does
+// with a kind that no batch file, or one without routepik, hands over.
+TEST_F(AssocCommandTest, ShowSaysWhatFmOpenDoesWithAKindNotWired) {
+  const std::string kHook =
+      "@ECHO OFF\r\nC:\\UTIL\\routepik.exe %1 C:\\XTG C:\\UTIL\r\n"
+      "call C:\\XTG\\next.bat\r\n";
+  WriteHost("UTIL/TXT.DAT", "less\x12\r\n");
+  WriteHost("XTG/TXT.BAT", kHook);
+  WriteHost("XTG/MOD.BAT", "@ECHO OFF\r\nmpv %1\r\n");
+  host().SetEnv("ROUTEPIK_FMDIR", "C:\\XTG");
+  struct Case {
+    const char* word;
+    int status;
+    const char* says;  // in out, or err when refused; "" for no note
+  } cases[] = {
+      {"TXT", 0, ""},
+      {"notes.xyz", 1,
+       "fm-open does not hand .xyz files to routepik: C:\\XTG has no XYZ.BAT "
+       "(a copy of EXT.BAT there as XYZ.BAT routes them); it says so and "
+       "opens nothing"},
+      {"song.mod", 1,
+       "MOD.BAT in C:\\XTG does not start routepik: fm-open runs it for .mod "
+       "files, and routepik is not asked"},
+      {"CSV", 1, "C:\\XTG has no CSV.BAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(Run({"show", c.word}), c.status);
+    const std::string said = out_.str() + err_.str();
+    if (*c.says == '\0') {
+      EXPECT_EQ(said.find("fm-open"), std::string::npos) << said;
+    } else {
+      EXPECT_NE(said.find(c.says), std::string::npos) << said;
+      EXPECT_EQ(said.find("routepik teaches"), std::string::npos) << said;
+    }
+  }
+  // A kind with a file, not wired: its entries, then the note.
+  WriteHost("UTIL/CSV.DAT", "less\x12\r\n");
+  EXPECT_EQ(Run({"show", "CSV"}), 0);
+  EXPECT_NE(out_.str().find("  fm-open does not hand .csv files to routepik: "
+                            "C:\\XTG has no CSV.BAT"),
+            std::string::npos)
+      << out_.str();
+  host().SetEnv("ROUTEPIK_FALLBACK", "xdg-open");
+  EXPECT_EQ(Run({"show", "CSV"}), 0);
+  EXPECT_NE(out_.str().find("it hands them to ROUTEPIK_FALLBACK (xdg-open)"),
+            std::string::npos)
+      << out_.str();
 }
 
 TEST_F(AssocCommandTest, CheckExitsByTheWorstItFinds) {

@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "console/clock.h"
+#include "console/end_status.h"
 #include "console/key_wait.h"
 #include "console/screen.h"
 #include "console/text_file.h"
@@ -62,6 +63,7 @@ void EndProgram() {
 }
 
 void ReportFailureAndEnd(const Failure& failure) {
+  NoteEnd({kEndFailure, failure.message()});
   // The live clock must not draw over the report or its key prompt.
   HoldEventsForFailureHandler();
   ScreenModel& screen = Screen();
@@ -92,6 +94,17 @@ void ReportFailureAndEnd(const Failure& failure) {
   }
   DisableTimerEvent();
   throw ProgramEnd{255};
+}
+
+void EndOnUnusableTerminal() {
+  HoldEventsForFailureHandler();
+  NoteEnd({kEndTerminal, kTerminalSmall});
+  try {
+    DiscardAllFiles();
+  } catch (const Failure&) {
+  }
+  DisableTimerEvent();
+  throw ProgramEnd{1};
 }
 
 void ErrorExit() {

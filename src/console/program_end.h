@@ -24,6 +24,13 @@ struct ProgramEnd {
 // redirected, exit code 255.
 [[noreturn]] void ReportFailureAndEnd(const Failure& failure);
 
+// Ends the program because the user left the notice of a terminal too
+// small to show the screen: holds the timer event, drops every file still
+// open for writing (none is left partly written) and ends the program with
+// exit code 1, as on a terminal that cannot be used. The screen stays as
+// last drawn.
+[[noreturn]] void EndOnUnusableTerminal();
+
 // The error exit of the open-with workflow: holds the timer event, clears
 // the screen in the current pair, prints in 7 on 0 an empty line, "Error in
 // the command line", "Please, check the spelling.", "Type ROUTEPIK /H to

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/failure.h"
+#include "console/program_end.h"
 #include "host/display.h"
 
 namespace routepik {
@@ -233,6 +234,13 @@ void ClearScreen() { Screen().Clear(); }
 void PrintText(std::string_view text) { Screen().Print(text); }
 void PrintLine(std::string_view text) { Screen().PrintLine(text); }
 void SoundBell() { Screen().Bell(); }
-std::string ReadKey() { return CurrentDisplay().PollKey(); }
+std::string ReadKey() {
+  Display& display = CurrentDisplay();
+  std::string key = display.PollKey();
+  // Asked at a notice that hides the screen: no key of the program's own
+  // could get there.
+  if (display.LeaveAsked()) EndOnUnusableTerminal();
+  return key;
+}
 
 }  // namespace routepik

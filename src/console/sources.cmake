@@ -3,6 +3,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/console/clock.cc
   src/console/command_text.cc
   src/console/display_session.cc
+  src/console/end_status.cc
   src/console/key_wait.cc
   src/console/program_end.cc
   src/console/screen.cc
@@ -12,6 +13,7 @@ list(APPEND ROUTEPIK_SOURCES
 list(APPEND ROUTEPIK_TESTS
   src/console/clock_test.cc
   src/console/command_text_test.cc
+  src/console/end_status_test.cc
   src/console/key_wait_test.cc
   src/console/program_end_test.cc
   src/console/screen_test.cc

@@ -12,7 +12,9 @@
 #include "base/failure.h"
 #include "base/host_error.h"
 #include "console/dos_name.h"
+#include "console/end_status.h"
 #include "console/text.h"
+#include "console/text_file.h"
 #include "fmopen/helper_settings.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
@@ -22,6 +24,7 @@
 #include "host/host_path.h"
 #include "host/pause.h"
 #include "host/process.h"
+#include "openwith/association_file.h"
 #include "shell/batch_file.h"
 #include "shell/interpreter.h"
 #include "shell/program_search.h"
@@ -64,6 +67,191 @@ struct EndingsPassedOn {
   EndingsPassedOn(const EndingsPassedOn&) = delete;
   EndingsPassedOn& operator=(const EndingsPassedOn&) = delete;
 };
+
+// The file into which the routepik the hook starts writes how it ended
+// (console/end_status.h): made empty, only this user's, before the hook
+// runs, and removed when its line has been read, or by an ending.
+class StatusFile {
+ public:
+  StatusFile() {
+    FileSystem& fs = CurrentFileSystem();
+    const int fd = fs.CreateTemporaryFile("routepik-status", "", &path_);
+    if (fd < 0) return;
+    fs.Close(fd);
+    slot_ = RegisterTemporaryFile(path_);
+    SetEnvironment(kEndStatusVariable, path_);
+    made_ = true;
+  }
+  ~StatusFile() { Remove(); }
+  StatusFile(const StatusFile&) = delete;
+  StatusFile& operator=(const StatusFile&) = delete;
+
+  // Whether routepik was asked to write there.
+  bool made() const { return made_; }
+
+  // What routepik wrote (at most one bounded line), and the file removed.
+  std::string TakeLine() {
+    std::string line;
+    if (!made_) return line;
+    FileSystem& fs = CurrentFileSystem();
+    const int fd = fs.Open(path_, OpenMode::kRead);
+    if (fd >= 0) {
+      char buf[4096];
+      for (int64_t n;
+           line.size() < kMaxLine && (n = fs.Read(fd, buf, sizeof buf)) > 0;) {
+        line.append(buf, static_cast<size_t>(n));
+      }
+      fs.Close(fd);
+    }
+    Remove();
+    if (const size_t end = line.find('\n'); end != std::string::npos) {
+      line.resize(end + 1);
+    }
+    return line;
+  }
+
+ private:
+  static constexpr size_t kMaxLine = 64 * 1024;
+
+  void Remove() {
+    if (!made_) return;
+    CurrentFileSystem().Unlink(path_);
+    ForgetTemporaryFile(slot_);
+    SetEnvironment(kEndStatusVariable, std::nullopt);
+    made_ = false;
+  }
+
+  std::string path_;
+  int slot_ = -1;
+  bool made_ = false;
+};
+
+// The kind an association file's DOS path names: "C:\OPENER\TXT.DAT" is
+// TXT.
+std::string KindOfAssociationPath(const std::string& path) {
+  std::string name = path.substr(path.find_last_of("\\/:") + 1);
+  if (name.size() > 4 && FoldDosName(name.substr(name.size() - 4)) == ".DAT") {
+    name.resize(name.size() - 4);
+  }
+  return name;
+}
+
+// What routepik's own reader makes of an association file: "" when it
+// reads it whole, otherwise the line at fault and how to mend it.
+std::string AssociationFileFault(const std::string& path) {
+  const std::string shown = ConsoleText(path);
+  const std::string mend = "; routepik-assoc edit " +
+                           ConsoleText(KindOfAssociationPath(path)) +
+                           " mends it";
+  int line = 0;
+  try {
+    EntryList programs, options, placements;
+    ReadAssociationFile(path, &programs, &options, &placements, &line);
+    return "";
+  } catch (const Failure& failure) {
+    DiscardAllFiles();
+    if (line == 0) return shown + " cannot be read (" + failure.message() + ")";
+    if (failure.code() == kInputPastEndOfFile && line == 1) {
+      return shown + " is empty" + mend;
+    }
+    if (failure.code() == kIllegalFunctionCall) {
+      return shown + " line " + std::to_string(line) +
+             ": no placement character" + mend;
+    }
+    return shown + " line " + std::to_string(line) + " cannot be read (" +
+           failure.message() + ")";
+  }
+}
+
+// The command word of a program text, as the interpreter takes it from the
+// launch command.
+std::string CommandWordOf(const std::string& program) {
+  const size_t start = program.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  return program.substr(start, program.find_first_of(" \t", start) - start);
+}
+
+// After a hook that starts routepik: says, when no program was started or
+// the chosen one could not be, what happened, and gives fm-open's exit code.
+int AfterRoutepik(const OpenPlan& plan, const Interpreter& interpreter,
+                  const std::string& line) {
+  const int program_code = interpreter.last_exit_code();
+  if (line.empty()) {
+    // routepik wrote nothing: it never ran, or it was ended from outside
+    // (its ending was passed on and is fm-open's own).
+    if (interpreter.programs_started() > 0) return program_code;
+    return Fail(
+        "routepik could not be started: " + ConsoleText(plan.batch_name) +
+            " starts it as " + ConsoleText(plan.routepik_word),
+        kExitRoutepikNotStarted);
+  }
+  const std::vector<std::string> fields = EndStatusFields(line, 4);
+  const std::string& end = fields[0];
+  auto field = [&fields](size_t i) {
+    return i < fields.size() ? fields[i] : std::string();
+  };
+  if (end == kEndChosen) {
+    const std::optional<Interpreter::StartTry>& last = interpreter.last_start();
+    if (!last || last->result == Interpreter::StartTry::Result::kStarted) {
+      return program_code;
+    }
+    const std::string program = field(3);
+    const std::string entry =
+        "entry " + ConsoleText(field(1)) + " of " + ConsoleText(field(2));
+    const std::string named = "\"" + QuotedName(Cp437ToUtf8(program)) + "\"";
+    if (FoldDosName(last->word) != FoldDosName(CommandWordOf(program))) {
+      return Fail("the launch script did not start " + named + ", " + entry +
+                      " (" + QuotedName(Cp437ToUtf8(last->word)) +
+                      " could not be started)",
+                  kExitProgramNotStarted);
+    }
+    if (last->result == Interpreter::StartTry::Result::kNotFound) {
+      return Fail("the program " + named + " was not found: it is " + entry +
+                      "; routepik-assoc edit " +
+                      ConsoleText(KindOfAssociationPath(field(2))) +
+                      " changes it",
+                  kExitProgramNotStarted);
+    }
+    return Fail(
+        "the program " + named + " could not be started: it is " + entry,
+        kExitProgramNotStarted);
+  }
+  if (end == kEndNotFound) {
+    return Fail("routepik found no file " + ConsoleText(plan.dos_path),
+                kExitRoutepikNotFound);
+  }
+  if (end == kEndError) {
+    const std::string path = field(1);
+    const std::string fault = path.empty() ? "" : AssociationFileFault(path);
+    if (!fault.empty()) return Fail(fault, kExitErrorExit);
+    return Fail("routepik ended at \"Error in the command line\": " +
+                    ConsoleText(field(2)),
+                kExitErrorExit);
+  }
+  if (end == kEndTaught) {
+    return Fail("routepik knows " +
+                    ConsoleText(KindOfAssociationPath(field(1))) +
+                    " files now (" + ConsoleText(field(1)) +
+                    "): open the file again to use what it learnt",
+                kExitTaught);
+  }
+  if (end == kEndDeclined) {
+    return Fail("nothing was learnt: routepik still does not know " +
+                    ConsoleText(KindOfAssociationPath(field(1))) + " files",
+                kExitDeclined);
+  }
+  if (end == kEndTerminal) {
+    if (field(1) == kTerminalSmall) {
+      return Fail(
+          "the terminal was too small for routepik (it needs 80 x 24), and "
+          "its notice was left: nothing was opened",
+          kExitTerminal);
+    }
+    return Fail("routepik could not use this terminal: nothing was opened",
+                kExitTerminal);
+  }
+  return program_code;
+}
 
 bool IsDosPathArgument(std::string_view text) {
   return text.size() >= 2 && text[1] == ':' &&
@@ -145,6 +333,10 @@ bool IsRoutepikWord(std::string_view word) {
 }
 
 bool StartsRoutepik(const std::vector<std::string>& lines) {
+  return !RoutepikWordOf(lines).empty();
+}
+
+std::string RoutepikWordOf(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     std::vector<std::string> words;
     size_t at = 0;
@@ -152,15 +344,16 @@ bool StartsRoutepik(const std::vector<std::string>& lines) {
       at = line.find_first_not_of(" \t@", at);
       if (at == std::string::npos) break;
       const size_t end = line.find_first_of(" \t", at);
-      words.push_back(FoldDosName(line.substr(at, end - at)));
+      words.push_back(line.substr(at, end - at));
       at = end == std::string::npos ? line.size() : end;
     }
     if (words.empty()) continue;
     const std::string& command =
-        words[0] == "CALL" && words.size() > 1 ? words[1] : words[0];
-    if (IsRoutepikWord(command)) return true;
+        FoldDosName(words[0]) == "CALL" && words.size() > 1 ? words[1]
+                                                            : words[0];
+    if (IsRoutepikWord(command)) return command;
   }
-  return false;
+  return "";
 }
 
 std::vector<std::string> FallbackWords(std::string_view text) {
@@ -298,7 +491,8 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
     return plan;
   }
   for (std::string line; reader.NextLine(&line);) lines.push_back(line);
-  plan.starts_routepik = StartsRoutepik(lines);
+  plan.routepik_word = RoutepikWordOf(lines);
+  plan.starts_routepik = !plan.routepik_word.empty();
   return plan;
 }
 
@@ -372,7 +566,7 @@ int FileManagerOpen(const std::vector<std::string>& given) {
     std::string why;
     if (plan.may_fall_back && RunFallback(plan.host_path, &why)) {
       Say(plan.refusal);
-      return Fail(why, 127);
+      return Fail(why, kExitFallbackNotStarted);
     }
     return Fail(plan.refusal);
   }
@@ -393,13 +587,19 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   // Read and taken out of the environment by the interpreter below, before
   // it starts anything.
   SetEnvironment(kClickedFileVariable, EncodeClickedFile(plan.clicked));
+  // routepik tells how it ended; a hook of the user's own, without it,
+  // ends as its last program does.
+  std::optional<StatusFile> status;
+  if (plan.starts_routepik) status.emplace();
   StdoutConsole console;
   Interpreter interpreter(console);
   {
     const EndingsPassedOn passed_on;
     interpreter.RunBatchFile(plan.batch_path, {plan.batch_name, plan.dos_path});
   }
-  return interpreter.last_exit_code();
+  std::fflush(stdout);
+  if (!status || !status->made()) return interpreter.last_exit_code();
+  return AfterRoutepik(plan, interpreter, status->TakeLine());
 }
 
 }  // namespace routepik

@@ -30,6 +30,20 @@
 
 namespace routepik {
 
+// fm-open's exit codes when no program the batch file started gives one.
+// 1 also ends a program held back because the clicked file changed
+// (shell/interpreter.h).
+inline constexpr int kExitFailed = 1;             // said why (refused, ...)
+inline constexpr int kExitUsage = 2;              // a wrong command line
+inline constexpr int kExitTaught = 3;             // a kind taught
+inline constexpr int kExitDeclined = 4;           // a teaching declined
+inline constexpr int kExitRoutepikNotFound = 5;   // "File not found..."
+inline constexpr int kExitErrorExit = 6;          // "Error in the command line"
+inline constexpr int kExitProgramNotStarted = 7;  // the chosen program
+inline constexpr int kExitRoutepikNotStarted = 8;  // the hook's routepik
+inline constexpr int kExitTerminal = 9;            // routepik could not use it
+inline constexpr int kExitFallbackNotStarted = 127;
+
 // Runs fm-open with its arguments (without the program name; "--" first
 // ends the options, so that a FILE may begin with "-"); gives its exit
 // code: the batch file's last program's; the fallback opener's when the
@@ -38,6 +52,16 @@ namespace routepik {
 // error), or when the help asked for cannot be written; 2 on a usage
 // error. A failure of fm-open itself waits for a key when standard input
 // and standard error are a terminal, unless ROUTEPIK_PAUSE is "0".
+//
+// A batch file that starts routepik runs with ROUTEPIK_STATUS naming a
+// file of fm-open's own (console/end_status.h). Afterwards, when no
+// program was started, or the chosen one could not be, fm-open says why in
+// a line after the hook's own output (the program not found, with its
+// entry and association file; the association file's line at fault and
+// its mend, or the failure, after the error exit; a kind taught or not;
+// routepik not started, with the hook's word for it; the terminal
+// unusable, the size notice left), waits for a key as above, and ends with
+// the code of that end (kExitTaught ... kExitTerminal).
 //
 // Before a batch file that starts routepik runs, the file-manager
 // directory's NEXT.BAT (the launch script an earlier open left) is
@@ -68,8 +92,10 @@ struct OpenPlan {
   std::string batch_path;  // host path of the extension's batch file
   std::string batch_name;  // "TXT.BAT"
   // Whether the batch file starts routepik (StartsRoutepik): then an
-  // earlier open's NEXT.BAT goes before it runs.
+  // earlier open's NEXT.BAT goes before it runs, and what routepik tells
+  // of its end is read afterwards. The command word that starts it.
   bool starts_routepik = false;
+  std::string routepik_word;
   // The routed file as the interpreter checks it when the program starts:
   // dos_path, the host path it leads to now, and which file it is.
   ClickedFile clicked;
@@ -89,6 +115,8 @@ bool IsRoutepikWord(std::string_view word);
 // Whether a batch file's lines start routepik: a line whose command word
 // (after "@" and "CALL") is a routepik word.
 bool StartsRoutepik(const std::vector<std::string>& lines);
+// That command word as the first such line writes it ("" when none).
+std::string RoutepikWordOf(const std::vector<std::string>& lines);
 
 // The host directory that a file-manager directory argument names (a DOS
 // path when it begins with a drive and a colon or holds a backslash, else

@@ -1,6 +1,7 @@
 #include "fmopen/fm_open.h"
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -241,6 +242,8 @@ TEST_F(FmOpenTest, AnEarlierLaunchScriptGoesBeforeAHookThatStartsRoutepik) {
     std::optional<int> exit_code = 5;
     // What fm-open says after "cannot remove" and the script's host path.
     const char* said = "";
+    // Or all that it says.
+    const char* says = nullptr;
   };
   const Case kCases[] = {
       {.what = "no script", .scripts = {}, .started = {"routepik.exe"}},
@@ -260,7 +263,9 @@ TEST_F(FmOpenTest, AnEarlierLaunchScriptGoesBeforeAHookThatStartsRoutepik) {
        .scripts = {"next.bat"},
        .routepik_there = false,
        .started = {},
-       .exit_code = std::nullopt},
+       .exit_code = kExitRoutepikNotStarted,
+       .says = "fm-open: routepik could not be started: TXT.BAT starts it as "
+               "C:\\OPENER\\routepik.exe\n"},
       {.what = "the directory on a read-only mount",
        .scripts = {"NEXT.BAT"},
        .unlink_fails = HostError::kReadOnlyVolume,
@@ -339,9 +344,13 @@ TEST_F(FmOpenTest, AnEarlierLaunchScriptGoesBeforeAHookThatStartsRoutepik) {
     EXPECT_EQ(Scripts(), left);
     // routepik starts with no script but the pinned one.
     EXPECT_EQ(at_routepik, c.read_only ? left : std::vector<std::string>{});
-    EXPECT_EQ(said, *c.said == '\0' ? ""
-                                    : "fm-open: cannot remove " +
-                                          HostPath("XTG/NEXT.BAT") + c.said);
+    if (c.says != nullptr) {
+      EXPECT_EQ(said, c.says);
+    } else {
+      EXPECT_EQ(said, *c.said == '\0' ? ""
+                                      : "fm-open: cannot remove " +
+                                            HostPath("XTG/NEXT.BAT") + c.said);
+    }
     for (const char* script : c.scripts) {
       std::error_code ignored;
       std::filesystem::permissions(HostPath(std::string("XTG/") + script),
@@ -350,25 +359,134 @@ TEST_F(FmOpenTest, AnEarlierLaunchScriptGoesBeforeAHookThatStartsRoutepik) {
   }
 }
 
+// After a hook that starts routepik, what routepik said of its end and
+// what the launch script started: fm-open's words, its exit code, and the
+// status file gone. The stand-in for routepik writes the line and the
+// launch script as routepik would.
+TEST_F(FmOpenTest, SaysWhyNothingOpenedAndEndsWithTheCodeOfThatEnd) {
+  struct Case {
+    const char* what;
+    std::string status;   // the line routepik writes; "" for none
+    std::string launch;   // the fourth line of NEXT.BAT; "" for none
+    std::string txt_dat;  // OPENER/TXT.DAT
+    int exit_code;
+    std::string says;  // fm-open's words
+  };
+  const std::string kChosen = "chosen\tB\tC:\\OPENER\\TXT.DAT\t";
+  const std::string kPrefix = "fm-open: ";
+  const Case kCases[] = {
+      {"the program chosen started", kChosen + "C:\\BIN\\CC\n",
+       "C:\\BIN\\CC C:\\DOCS\\README.TXT ", "", 5, ""},
+      {"the program chosen is not there", kChosen + "C:\\BIN\\FEH\n",
+       "C:\\BIN\\FEH C:\\DOCS\\README.TXT ", "", kExitProgramNotStarted,
+       kPrefix + "the program \"C:\\BIN\\FEH\" was not found: it is entry B of "
+                 "C:\\OPENER\\TXT.DAT; routepik-assoc edit TXT changes it\n"},
+      {"the launch script is gone", kChosen + "C:\\BIN\\CC\n", "", "",
+       kExitProgramNotStarted,
+       kPrefix +
+           "the launch script did not start \"C:\\BIN\\CC\", entry B of "
+           "C:\\OPENER\\TXT.DAT (C:\\XTG\\next.bat could not be started)\n"},
+      {"the error exit on a line without a placement",
+       "error\tC:\\OPENER\\TXT.DAT\tIllegal function call\n", "",
+       "less\x12\r\nnano -v\r\n", kExitErrorExit,
+       kPrefix + "C:\\OPENER\\TXT.DAT line 2: no placement character; "
+                 "routepik-assoc edit TXT mends it\n"},
+      {"the error exit on an empty file",
+       "error\tC:\\OPENER\\TXT.DAT\tInput past end of file\n", "", "",
+       kExitErrorExit,
+       kPrefix +
+           "C:\\OPENER\\TXT.DAT is empty; routepik-assoc edit TXT mends it\n"},
+      {"the error exit elsewhere",
+       "error\tC:\\OPENER\\TXT.DAT\tPath/File access error\n", "",
+       "less\x12\r\n", kExitErrorExit,
+       kPrefix +
+           "routepik ended at \"Error in the command line\": Path/File access "
+           "error\n"},
+      {"the error exit before the split", "error\t\tIllegal function call\n",
+       "", "", kExitErrorExit,
+       kPrefix + "routepik ended at \"Error in the command line\": Illegal "
+                 "function call\n"},
+      {"a kind taught", "taught\tC:\\OPENER\\TXT.DAT\n", "", "", kExitTaught,
+       kPrefix + "routepik knows TXT files now (C:\\OPENER\\TXT.DAT): open the "
+                 "file again to use what it learnt\n"},
+      {"a teaching declined", "declined\tC:\\OPENER\\TXT.DAT\n", "", "",
+       kExitDeclined,
+       kPrefix +
+           "nothing was learnt: routepik still does not know TXT files\n"},
+      {"the target not found", "not-found\n", "", "", kExitRoutepikNotFound,
+       kPrefix + "routepik found no file C:\\DOCS\\README.TXT\n"},
+      {"the size notice left", "terminal\tsmall\n", "", "", kExitTerminal,
+       kPrefix +
+           "the terminal was too small for routepik (it needs 80 x 24), and "
+           "its notice was left: nothing was opened\n"},
+      {"no terminal to use", "terminal\tunusable\n", "", "", kExitTerminal,
+       kPrefix + "routepik could not use this terminal: nothing was opened\n"},
+      {"killed before it could say", "", "", "", 5, ""},
+  };
+  host().SetEnv("ROUTEPIK_PAUSE", "0");
+  WriteHostFile("XTG/TXT.BAT",
+                "@ECHO OFF\r\nC:\\OPENER\\routepik.exe %1 C:\\XTG "
+                "C:\\OPENER\r\ncall C:\\XTG\\next.bat\r\n");
+  WriteHostFile("OPENER/routepik.exe", "stand-in");
+  WriteHostFile("BIN/CC", "stand-in");
+  for (const char* name : {"OPENER/routepik.exe", "BIN/CC"}) {
+    std::filesystem::permissions(HostPath(name),
+                                 std::filesystem::perms::owner_all);
+  }
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    WriteHostFile("OPENER/TXT.DAT", c.txt_dat);
+    std::string status_path;
+    RecordingProcessStarter starter;
+    starter.result.exit_code = 5;
+    starter.on_run = [&](const ProcessRequest& request) {
+      if (HostBaseNameOf(request.program) != "routepik.exe") return;
+      status_path = GetEnvironment("ROUTEPIK_STATUS").value_or("");
+      if (!c.status.empty()) {
+        std::ofstream(status_path, std::ios::binary) << c.status;
+      }
+      if (!c.launch.empty()) {
+        WriteHostFile("XTG/NEXT.BAT",
+                      "@ECHO OFF\r\nREM\r\nREM\r\n" + c.launch + "\r\nREM\r\n");
+      }
+    };
+    host().UseProcessStarter(&starter);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int code = FileManagerOpen({HostPath("DOCS/readme.txt"), "C:\\XTG"});
+    testing::internal::GetCapturedStdout();
+    const std::string said = testing::internal::GetCapturedStderr();
+    host().UseProcessStarter(nullptr);
+    EXPECT_EQ(code, c.exit_code);
+    EXPECT_EQ(said, c.says);
+    EXPECT_NE(status_path, "");
+    EXPECT_FALSE(std::filesystem::exists(status_path));
+    EXPECT_EQ(GetEnvironment("ROUTEPIK_STATUS"), std::nullopt);
+  }
+}
+
 TEST(FmOpenWordsTest, BatchFilesThatStartRoutepik) {
   struct Case {
     std::vector<std::string> lines;
     bool starts;
+    const char* word;  // as the line writes it
   };
   const Case kCases[] = {
       {{"@ECHO OFF", "C:\\OPENER\\routepik.exe %1 C:\\XTG C:\\OPENER",
         "call C:\\XTG\\next.bat"},
-       true},
-      {{"@routepik %1 C:\\XTG C:\\OPENER"}, true},
-      {{"CALL D:ROUTEPIK.EXE %1 C:\\XTG C:\\OPENER"}, true},
-      {{"@ECHO OFF", "C:\\BIN\\CC %1"}, false},
-      {{"REM routepik.exe is not used here"}, false},
-      {{"C:\\ROUTEPIK\\VIEW.EXE %1"}, false},
-      {{}, false},
+       true,
+       "C:\\OPENER\\routepik.exe"},
+      {{"@routepik %1 C:\\XTG C:\\OPENER"}, true, "routepik"},
+      {{"CALL D:ROUTEPIK.EXE %1 C:\\XTG C:\\OPENER"}, true, "D:ROUTEPIK.EXE"},
+      {{"@ECHO OFF", "C:\\BIN\\CC %1"}, false, ""},
+      {{"REM routepik.exe is not used here"}, false, ""},
+      {{"C:\\ROUTEPIK\\VIEW.EXE %1"}, false, ""},
+      {{}, false, ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.lines.empty() ? "" : c.lines.back());
     EXPECT_EQ(StartsRoutepik(c.lines), c.starts);
+    EXPECT_EQ(RoutepikWordOf(c.lines), c.word);
   }
 }
 

@@ -39,6 +39,10 @@ class Display {
     Resume();
     return std::nullopt;
   }
+  // True once the user has asked to leave at a notice that hides the screen
+  // (a terminal too small for it): the program then ends as on a terminal
+  // it cannot use.
+  virtual bool LeaveAsked() const { return false; }
   // True when the program's input or output is redirected (not a terminal).
   virtual bool Redirected() const { return true; }
   // The program ends: leave the final screen visible and give the terminal

@@ -67,13 +67,17 @@ bool SplitAssociationLine(const std::string& line, std::string* program,
 }
 
 int ReadAssociationFile(const std::string& path, EntryList* programs,
-                        EntryList* options, EntryList* placements) {
+                        EntryList* options, EntryList* placements, int* line) {
+  int ignored = 0;
+  if (line == nullptr) line = &ignored;
+  *line = 0;
   OpenForReading(path, kFileNumber);
   int n = 1;
   for (;;) {
-    const std::string line = ReadLine(kFileNumber);
+    *line = n;
+    const std::string text = ReadLine(kFileNumber);
     const auto slot = static_cast<size_t>(n);
-    if (!SplitAssociationLine(line, &(*programs)[slot], &(*placements)[slot],
+    if (!SplitAssociationLine(text, &(*programs)[slot], &(*placements)[slot],
                               &(*options)[slot])) {
       RaiseFailure(kIllegalFunctionCall);
     }

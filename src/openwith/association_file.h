@@ -54,9 +54,12 @@ bool SplitAssociationLine(const std::string& line, std::string* program,
 // how many were read (1 to 21). Each line is split at its first code
 // character. Raises the disk failures; an empty file gives
 // kInputPastEndOfFile and a line without a code character (an empty one
-// too) kIllegalFunctionCall.
+// too) kIllegalFunctionCall. When line is given, it holds the number of
+// the line being read, so that after a failure it names the line at fault
+// (1 for an empty file; 0 when the file could not be opened).
 int ReadAssociationFile(const std::string& path, EntryList* programs,
-                        EntryList* options, EntryList* placements);
+                        EntryList* options, EntryList* placements,
+                        int* line = nullptr);
 
 }  // namespace routepik
 

@@ -172,31 +172,41 @@ TEST_F(AssociationFileTest, ReadStopsAtEndOfDataWithoutLastLineEnd) {
   }
 }
 
+// The failure, and the line the reader stood at, which names the line at
+// fault.
 TEST_F(AssociationFileTest, MalformedFilesFail) {
   struct Case {
     const char* what;
     std::string bytes;
     int code;
+    int line;
   } cases[] = {
-      {"empty file", "", kInputPastEndOfFile},
-      {"blank first line", "\r\nP\x10o\r\n", kIllegalFunctionCall},
+      {"empty file", "", kInputPastEndOfFile, 1},
+      {"blank first line", "\r\nP\x10o\r\n", kIllegalFunctionCall, 1},
       {"blank line among the entries", "P\x10o\r\n\r\nQ\x10\r\n",
-       kIllegalFunctionCall},
-      {"blank last line", "P\x10o\r\nQ\x10\r\n\r\n", kIllegalFunctionCall},
-      {"line without a code", "P\x10o\r\nPLAY.EXE /V\r\n",
-       kIllegalFunctionCall},
+       kIllegalFunctionCall, 2},
+      {"blank last line", "P\x10o\r\nQ\x10\r\n\r\n", kIllegalFunctionCall, 3},
+      {"line without a code", "P\x10o\r\nPLAY.EXE /V\r\n", kIllegalFunctionCall,
+       2},
+      {"no file", "", kFileNotFound, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteHost("UTIL/MOD.DAT", c.bytes);
+    if (c.code == kFileNotFound) {
+      RemoveHost("UTIL/MOD.DAT");
+    } else {
+      WriteHost("UTIL/MOD.DAT", c.bytes);
+    }
     EntryList programs, options, placements;
+    int line = -1;
     try {
-      ReadAssociationFile("C:\\UTIL\\MOD.DAT", &programs, &options,
-                          &placements);
+      ReadAssociationFile("C:\\UTIL\\MOD.DAT", &programs, &options, &placements,
+                          &line);
       ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
       EXPECT_EQ(f.code(), c.code);
     }
+    EXPECT_EQ(line, c.line);
     // The program would end here, dropping the file still open.
     DiscardAllFiles();
   }

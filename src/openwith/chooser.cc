@@ -1,5 +1,6 @@
 #include "openwith/chooser.h"
 
+#include "console/end_status.h"
 #include "console/key_wait.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -86,9 +87,9 @@ std::string AskOptionsForThisOpen() {
 void ChooseProgram(const std::string& target_file) {
   DrawTitleScreen();
   EntryList programs, options, placements;
-  const int read = ReadAssociationFile(
-      AssociationFileName(OpenPaths.install_directory, target_file), &programs,
-      &options, &placements);
+  const std::string path =
+      AssociationFileName(OpenPaths.install_directory, target_file);
+  const int read = ReadAssociationFile(path, &programs, &options, &placements);
   int chosen = 1;
   if (read >= 2) {
     chosen = WaitForEntryLetter(ListEntries(programs, options, placements));
@@ -100,6 +101,7 @@ void ChooseProgram(const std::string& target_file) {
   } else {
     WriteLaunchScript(programs[slot], options[slot], placements[slot]);
   }
+  NoteEnd({kEndChosen, std::string(1, LetterOf(chosen)), path, programs[slot]});
 }
 
 }  // namespace routepik

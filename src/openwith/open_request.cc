@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "console/command_text.h"
+#include "console/end_status.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "openwith/association_file.h"
@@ -32,6 +33,7 @@ void SplitCommandText(const std::string& command_text) {
 }
 
 [[noreturn]] void EndTargetNotFound() {
+  NoteEnd({kEndNotFound});
   for (const char* line : kNotFoundLines) PrintLine(line);
   EndProgram();
 }
@@ -60,6 +62,7 @@ void ClearEarlierLaunchScript(const std::string& command_text) noexcept {
 }
 
 void RunOpenRequest(std::string& command_text) {
+  OpenPaths = {};
   try {
     SplitCommandText(command_text);
     // A character the command line could not carry (bytes that are not
@@ -77,7 +80,15 @@ void RunOpenRequest(std::string& command_text) {
     } else {
       TeachFormat();
     }
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
+    // The association file, once the split has named it: fm-open checks it
+    // to say which line is at fault.
+    const std::string path =
+        OpenPaths.target_file.empty()
+            ? std::string()
+            : AssociationFileName(OpenPaths.install_directory,
+                                  OpenPaths.target_file);
+    NoteEnd({kEndError, path, failure.message()});
     ErrorExit();
   }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/dos_command.h"
+#include "console/end_status.h"
 #include "console/key_wait.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -189,8 +190,11 @@ void TeachFormat() {
     MoveCursor(11 + i, 9);
     PrintLine(kQuestionLines[i]);
   }
+  const std::string path =
+      AssociationFileName(OpenPaths.install_directory, OpenPaths.target_file);
   if (AskTwoKeys("Y", "N") == "N") {
     Decline();
+    NoteEnd({kEndDeclined, path});
     return;
   }
   DeleteLaunchScript();
@@ -198,6 +202,7 @@ void TeachFormat() {
   EntryList programs, options, placements;
   CollectEntries(&programs, &options, &placements);
   ThankAndWrite(programs, options, placements);
+  NoteEnd({kEndTaught, path});
 }
 
 }  // namespace routepik

@@ -91,6 +91,20 @@ class Interpreter {
   // "C:\DIR>".
   std::string PromptText() const;
 
+  // The last program (not a batch file) it tried to start: its command
+  // word as written, and whether it started, was not found (no such
+  // program, or none that may run) or could not be started otherwise.
+  // nullopt before any; a program held back because the clicked file
+  // changed is no try.
+  struct StartTry {
+    enum class Result { kStarted, kNotFound, kNotStarted };
+    std::string word;
+    Result result;
+  };
+  const std::optional<StartTry>& last_start() const { return last_start_; }
+  // How many programs it has started.
+  int programs_started() const { return programs_started_; }
+
  private:
   struct BatchState;
   enum class OutputKind { kConsole, kNul, kFile };
@@ -153,6 +167,8 @@ class Interpreter {
   // Every batch file running ends; commands typed at the prompt go on.
   bool batches_ended_ = false;
   int last_exit_code_ = 0;
+  std::optional<StartTry> last_start_;
+  int programs_started_ = 0;
   std::optional<ClickedFile> clicked_;
 };
 

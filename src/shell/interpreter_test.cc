@@ -503,6 +503,52 @@ TEST_F(InterpreterTest, ProgramsAreFoundAndStartedByKind) {
   }
 }
 
+// What fm-open asks after a hook: the last program tried and how it fared,
+// batch files aside, and how many started.
+TEST_F(InterpreterTest, KeepsTheLastProgramTriedAndHowItFared) {
+  using Result = Interpreter::StartTry::Result;
+  RecordingProcessStarter starter;
+  host_->UseProcessStarter(&starter);
+  StandardDrive();
+  Put("OPENER/ROUTEPIK.EXE", "stand-in", fs::perms::owner_all);
+  Put("BIN/plain", "not executable");
+  Put("TOOL.BAT", "@ECHO batch\r\n");
+  Interpreter interpreter(console_);
+  EXPECT_FALSE(interpreter.last_start().has_value());
+  struct Step {
+    const char* line;
+    HostError start_error;
+    const char* word;
+    Result result;
+    int started;
+  };
+  const Step kSteps[] = {
+      {"C:\\OPENER\\routepik.exe A B C", HostError::kNone,
+       "C:\\OPENER\\routepik.exe", Result::kStarted, 1},
+      {"TOOL", HostError::kNone, "C:\\OPENER\\routepik.exe", Result::kStarted,
+       1},
+      {"C:\\BIN\\FEH x", HostError::kNone, "C:\\BIN\\FEH", Result::kNotFound,
+       1},
+      {"C:\\BIN\\plain x", HostError::kNone, "C:\\BIN\\plain",
+       Result::kNotFound, 1},
+      {"C:\\OPENER\\ROUTEPIK.EXE", HostError::kNotExecutable,
+       "C:\\OPENER\\ROUTEPIK.EXE", Result::kNotFound, 1},
+      {"C:\\OPENER\\ROUTEPIK.EXE", HostError::kOutOfMemory,
+       "C:\\OPENER\\ROUTEPIK.EXE", Result::kNotStarted, 1},
+      {"C:\\OPENER\\ROUTEPIK.EXE", HostError::kNone, "C:\\OPENER\\ROUTEPIK.EXE",
+       Result::kStarted, 2},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.line);
+    starter.result.start_error = step.start_error;
+    interpreter.RunLine(step.line);
+    ASSERT_TRUE(interpreter.last_start().has_value());
+    EXPECT_EQ(interpreter.last_start()->word, step.word);
+    EXPECT_EQ(interpreter.last_start()->result, step.result);
+    EXPECT_EQ(interpreter.programs_started(), step.started);
+  }
+}
+
 // The roads that write or remove a file, each against files of every kind:
 // an ordinary one, a read-only one, hidden ones (their own name begins with
 // a dot; DOS reaches them by their short names) and an ordinary file inside

@@ -144,6 +144,7 @@ void Interpreter::StartProgram(const std::string& word, const std::string& tail,
                                BatchState* batch, bool called) {
   std::optional<FoundProgram> found = FindProgram(word);
   if (!found) {
+    last_start_ = StartTry{word, StartTry::Result::kNotFound};
     WriteLine(kBadCommandMessage);
     return;
   }
@@ -180,9 +181,12 @@ void Interpreter::StartProgram(const std::string& word, const std::string& tail,
   console_.BeforeProgram();
   ProcessResult result = CurrentProcessStarter().Run(request);
   console_.AfterProgram();
+  last_start_ = StartTry{word, StartTry::Result::kNotStarted};
   switch (result.start_error) {
     case HostError::kNone:
       last_exit_code_ = result.exit_code;
+      last_start_->result = StartTry::Result::kStarted;
+      ++programs_started_;
       break;
     case HostError::kOutOfMemory:
     case HostError::kBusy:
@@ -190,6 +194,11 @@ void Interpreter::StartProgram(const std::string& word, const std::string& tail,
       break;
     case HostError::kAccessDenied:
       WriteLine(kAccessDeniedMessage);
+      break;
+    case HostError::kNotFound:
+    case HostError::kNotExecutable:
+      last_start_->result = StartTry::Result::kNotFound;
+      WriteLine(kBadCommandMessage);
       break;
     default:
       WriteLine(kBadCommandMessage);

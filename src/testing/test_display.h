@@ -36,6 +36,13 @@ class TestDisplay : public Display {
   // Steps not yet taken by the program.
   size_t PendingSteps() const { return steps_.size(); }
 
+  // From the moment the queue holds no more than `keys_left` steps, the
+  // user has asked to leave at a notice (LeaveAsked); negative: never.
+  void set_leave_at(int keys_left) { leave_at_ = keys_left; }
+  bool LeaveAsked() const override {
+    return leave_at_ >= 0 && steps_.size() <= static_cast<size_t>(leave_at_);
+  }
+
   // What Redirected() answers (true by default, as for a scripted run).
   void set_redirected(bool redirected) { redirected_ = redirected; }
 
@@ -84,6 +91,7 @@ class TestDisplay : public Display {
   std::deque<Step> steps_;
   FakeClock* clock_ = nullptr;
   bool redirected_ = true;
+  int leave_at_ = -1;
   int last_bell_count_;
   int bells_ = 0;
   int presents_ = 0;

@@ -39,8 +39,10 @@ class KeyInput {
   Ready Wait(int timeout_ms, int wake_handle = -1);
 
   // While set, the keys decoded from new bytes, and those queued before
-  // them, are dropped (keys typed at something that hides the screen).
+  // them, are dropped (keys typed at something that hides the screen);
+  // Escape, q, Q or Ctrl+C among them asks to leave (leave_asked).
   void set_dropping_keys(bool dropping) { dropping_keys_ = dropping; }
+  bool leave_asked() const { return leave_asked_; }
 
   bool Ended() const { return ended_; }
   bool HasKey() const { return decoder_.HasKey(); }
@@ -57,6 +59,7 @@ class KeyInput {
   KeyDecoder decoder_;
   bool ended_;
   bool dropping_keys_ = false;
+  bool leave_asked_ = false;
   int64_t last_byte_us_ = 0;
 };
 

@@ -1,5 +1,3 @@
-#include "host/terminal/key_input.h"
-
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -7,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
+
+#include "host/terminal/key_input.h"
 
 namespace routepik {
 namespace {
@@ -77,7 +77,12 @@ KeyInput::Ready KeyInput::Wait(int timeout_ms, int wake_handle) {
 
 void KeyInput::DropKeys() {
   if (!dropping_keys_) return;
-  while (decoder_.HasKey()) decoder_.NextKey();
+  while (decoder_.HasKey()) {
+    const std::string key = decoder_.NextKey();
+    if (key == "\x1b" || key == "q" || key == "Q" || key == "\x03") {
+      leave_asked_ = true;
+    }
+  }
 }
 
 }  // namespace routepik

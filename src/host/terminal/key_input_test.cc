@@ -40,6 +40,31 @@ std::string Keys(KeyInput* input) {
   return keys;
 }
 
+// Keys typed at something that hides the screen are dropped; Escape, q, Q
+// and Ctrl+C among them ask to leave, other keys (Alt+q too) do not.
+TEST(KeyInputTest, DroppedKeysThatAskToLeave) {
+  struct Case {
+    const char* typed;
+    bool leave;
+  } cases[] = {
+      {"ax\x1b[A", false}, {"\x1bq", false}, {"q", true},
+      {"Q", true},         {"\x03", true},   {"\x1b", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TypedPipe keyboard;
+    KeyInput input(keyboard.read_end(), KeyDecoder::Charset::kUtf8);
+    input.set_dropping_keys(true);
+    keyboard.Type(c.typed);
+    input.Read();
+    keyboard.EndInput();
+    input.Read();
+    input.FlushLoneEsc();  // the input has ended: a lone ESC is Escape
+    EXPECT_FALSE(input.HasKey());
+    EXPECT_EQ(input.leave_asked(), c.leave);
+  }
+}
+
 TEST(KeyInputTest, KeysThenTheEnd) {
   TypedPipe keyboard;
   KeyInput input(keyboard.read_end(), KeyDecoder::Charset::kUtf8);

@@ -17,12 +17,17 @@
 // - Raw input (no echo, no signals from keys: Ctrl+C is character 3), read
 //   without blocking; waiting sleeps in poll().
 // - The terminal is given back on Finish, on destruction, on the ending
-//   signals and on crashes (host/endings.h). No alternate screen is used, so the
-//   final screen stays visible. After a signal or a crash the cursor goes
+//   signals and on crashes (host/endings.h). No alternate screen is used, so
+//   the final screen stays visible. After a signal or a crash the cursor goes
 //   below the screen, since the screen was cut off in the middle.
-// - A terminal smaller than 80 x 25 shows a notice, wrapped to its width,
+// - A terminal of exactly 24 rows shows 24 of the screen's 25 rows: rows 1
+//   to 24 while row 25 holds no character, else rows 2 to 25 (the title
+//   row left out), the cursor one row up (terminal_renderer.h).
+// - A terminal smaller than 80 x 24 shows a notice, wrapped to its width,
 //   until it is large enough; then everything is drawn again. Keys typed
-//   while the notice shows are dropped.
+//   while the notice shows are dropped; Escape, q or Ctrl+C there ask to
+//   leave (LeaveAsked), and the program ends as on a terminal it cannot
+//   use.
 #ifndef ROUTEPIK_HOST_TERMINAL_TERMINAL_DISPLAY_H_
 #define ROUTEPIK_HOST_TERMINAL_TERMINAL_DISPLAY_H_
 
@@ -51,6 +56,7 @@ class TerminalDisplay : public Display {
   std::string PollKey() override;
   void WaitForInput(int timeout_ms) override;
   bool InputEnded() override { return input_.Ended() && !input_.HasKey(); }
+  bool LeaveAsked() const override { return input_.leave_asked(); }
   void Suspend() override;
   void Resume() override;
   // Asks the terminal for its cursor (ESC [ 6 n) and waits at most
@@ -63,6 +69,8 @@ class TerminalDisplay : public Display {
   TerminalDisplay(TermCaps caps, GlyphSet glyphs, const termios& saved);
 
   static constexpr int kCursorReportWaitMs = 100;
+  // A terminal of 24 rows shows all but one row of the screen.
+  static constexpr int kSmallestRows = Frame::kRows - 1;
 
   std::optional<CursorPosition> TakeBack(bool ask_cursor);
   std::optional<CursorPosition> AskCursor();

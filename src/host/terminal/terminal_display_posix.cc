@@ -1,5 +1,3 @@
-#include "host/terminal/terminal_display.h"
-
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -14,6 +12,7 @@
 
 #include "host/endings.h"
 #include "host/terminal/fd_output.h"
+#include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_restore.h"
 
 namespace routepik {
@@ -84,7 +83,7 @@ void TerminalDisplay::UpdateSize() {
     cols_ = ws.ws_col;
   }
   renderer_.SetTerminalSize(rows_, cols_);
-  too_small_ = rows_ < Frame::kRows || cols_ < Frame::kCols;
+  too_small_ = rows_ < kSmallestRows || cols_ < Frame::kCols;
   // A key typed while the notice hides the screen was aimed at nothing the
   // user could see: a blind letter must not start a program.
   input_.set_dropping_keys(too_small_);

@@ -11,6 +11,9 @@
 //   on an 8-colour terminal), the 8 backgrounds, blink.
 // - Only cells that changed since the last frame are sent; the cursor
 //   stands at the model's cursor (the pending column in column 80).
+// - The cursor is made visible with cnorm less xterm's ESC [ ? 12 l (or
+//   with ESC [ ? 25 h alone when that is all cnorm held), so that its shape
+//   and blinking stay the user's.
 // - A frame drawn from scratch, or one that changed mostly into blanks of
 //   one colour pair, starts with the terminal's clear in that pair where
 //   the terminal clears in the current background (bce); then only the
@@ -67,6 +70,10 @@ class TerminalRenderer {
   TerminalRenderer(TermCaps caps, GlyphSet glyphs);
 
   // The terminal's size in cells (what lies outside 80 x 25 is not used).
+  // On a terminal of 24 rows, Render shows rows 1 to 24 of a frame whose
+  // row 25 holds no character (blanks of any colour), and rows 2 to 25 of
+  // any other, the cursor one row up; each change between the two draws
+  // everything again. Smaller terminals get the notice, not frames.
   void SetTerminalSize(int rows, int cols);
   // The terminal shows nothing known any more: the next Render clears it
   // and draws every cell.
@@ -110,11 +117,15 @@ class TerminalRenderer {
   void SetAttribute(uint8_t attr, std::string* out);
   void SetLineDrawing(bool on, std::string* out);
   void MoveTo(int row, int col, std::string* out);  // 1-based
+  // The terminal row that shows a row of the screen (kept on the terminal).
+  int TerminalRowOf(int row) const;
 
   TermCaps caps_;
   std::array<Glyph, 256> glyphs_;
   int rows_ = Frame::kRows;
   int cols_ = Frame::kCols;
+  int view_rows_ = Frame::kRows;  // rows of the screen shown: 24 or 25
+  int first_row_ = 1;             // the screen's row on terminal row 1
   std::optional<Frame> shown_;
   int attr_ = -1;  // -1: not known
   bool line_drawing_ = false;

@@ -1,5 +1,3 @@
-#include "host/terminal/terminal_renderer.h"
-
 #include <term.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "host/terminal/terminal_renderer.h"
 
 namespace routepik {
 namespace {
@@ -71,6 +70,17 @@ std::string StripPadding(const char* s) {
   return out;
 }
 
+// cnorm less the reset of the cursor's blinking (xterm's ESC [ ? 12 l):
+// the cursor is shown without its shape or blink being changed.
+std::string CursorShownOnly(std::string cnorm) {
+  constexpr std::string_view kBlinkOff = "\x1b[?12l";
+  if (cnorm.empty()) return cnorm;
+  for (size_t at; (at = cnorm.find(kBlinkOff)) != std::string::npos;) {
+    cnorm.erase(at, kBlinkOff.size());
+  }
+  return cnorm.empty() ? "\x1b[?25h" : cnorm;
+}
+
 std::string Param(const std::string& tmpl, int a) {
   if (tmpl.empty()) return "";
   const char* s = tiparm(tmpl.c_str(), a);
@@ -84,6 +94,16 @@ std::string Param(const std::string& tmpl, int a, int b) {
 }
 
 bool IsBlank(const Cell& cell) { return cell.ch == 32 || cell.ch == 0; }
+
+// No character on the row, whatever its colours: nothing is lost when a
+// terminal one row short leaves it out.
+bool RowHoldsNoCharacter(const Frame& frame, int row) {
+  for (int col = 1; col <= Frame::kCols; ++col) {
+    const unsigned char ch = frame.At(row, col).ch;
+    if (ch != 32 && ch != 0 && ch != 255) return false;
+  }
+  return true;
+}
 
 // Blank cells on a black background: nothing that a prompt would hide.
 bool RowIsEmpty(const Frame& frame, int row) {
@@ -167,19 +187,28 @@ std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
 }
 
 std::vector<std::string> SmallTerminalNotice(int rows, int cols) {
-  // Each size stays on one line.
-  return {"This",     "program",
-          "needs",    "a",
-          "terminal", "of",
-          "80 x 25;", "this",
-          "one",      "is",
+  // Each size and each key stays on one line.
+  return {"This",
+          "program",
+          "needs",
+          "a",
+          "terminal",
+          "of",
+          "80 x 24;",
+          "this",
+          "one",
+          "is",
           std::to_string(cols) + " x " + std::to_string(rows) + ".",
-          "Please",   "enlarge",
-          "it."};
+          "Please",
+          "enlarge",
+          "it.",
+          "Escape",
+          "quits."};
 }
 
 TerminalRenderer::TerminalRenderer(TermCaps caps, GlyphSet glyphs)
     : caps_(std::move(caps)) {
+  caps_.cnorm = CursorShownOnly(caps_.cnorm);
   std::string acs_of(128, '\0');
   for (size_t i = 0; i + 1 < caps_.acsc.size(); i += 2) {
     auto vt100 = static_cast<unsigned char>(caps_.acsc[i]);
@@ -210,6 +239,12 @@ TerminalRenderer::TerminalRenderer(TermCaps caps, GlyphSet glyphs)
 void TerminalRenderer::SetTerminalSize(int rows, int cols) {
   rows_ = rows;
   cols_ = cols;
+  view_rows_ = std::min(rows, static_cast<int>(Frame::kRows));
+  if (view_rows_ == Frame::kRows) first_row_ = 1;
+}
+
+int TerminalRenderer::TerminalRowOf(int row) const {
+  return std::clamp(row - first_row_ + 1, 1, view_rows_);
 }
 
 void TerminalRenderer::Invalidate() {
@@ -297,18 +332,28 @@ void TerminalRenderer::ClearIn(uint8_t attr, std::string* out) {
   if ((attr & 0x70) == 0 || !Larger()) return;
   SetAttribute(0x07, out);
   if (cols_ > Frame::kCols) {
-    for (int row = 1; row <= Frame::kRows; ++row) {
+    for (int row = 1; row <= view_rows_; ++row) {
       MoveTo(row, Frame::kCols + 1, out);
       *out += caps_.el;
     }
   }
-  for (int row = Frame::kRows + 1; row <= rows_; ++row) {
+  for (int row = view_rows_ + 1; row <= rows_; ++row) {
     MoveTo(row, 1, out);
     *out += caps_.el;
   }
 }
 
 void TerminalRenderer::Render(const Frame& frame, std::string* out) {
+  if (view_rows_ < Frame::kRows) {
+    // One row short: the status row when it holds anything, else the
+    // title row, is what the terminal leaves out. Every row moves when
+    // that changes.
+    const int first = RowHoldsNoCharacter(frame, Frame::kRows) ? 1 : 2;
+    if (first != first_row_) {
+      first_row_ = first;
+      shown_.reset();
+    }
+  }
   bool all = false;
   if (!shown_) {
     // Terminals whose line-drawing set must first be designated (screen,
@@ -340,15 +385,17 @@ void TerminalRenderer::Render(const Frame& frame, std::string* out) {
     if (changed > Frame::kCols && 2 * rest < changed) ClearIn(*blank, out);
   }
   Frame& shown = *shown_;
-  for (int row = 1; row <= Frame::kRows; ++row) {
+  const int last_row = first_row_ + view_rows_ - 1;
+  for (int row = first_row_; row <= last_row; ++row) {
+    const int at = TerminalRowOf(row);
     for (int col = 1; col <= Frame::kCols; ++col) {
       const Cell& cell = frame.At(row, col);
       if (!all && shown.At(row, col) == cell) continue;
       shown.At(row, col) = cell;
       // Writing the bottom-right cell of a terminal that wraps at once
       // would scroll it.
-      if (row == rows_ && col == cols_ && caps_.am && !caps_.xenl) continue;
-      if (row == at_row_ && col > at_col_ && col - at_col_ <= kMaxGap) {
+      if (at == rows_ && col == cols_ && caps_.am && !caps_.xenl) continue;
+      if (at == at_row_ && col > at_col_ && col - at_col_ <= kMaxGap) {
         // Writing a few unchanged cells again is shorter than a move.
         for (int gap = at_col_; gap < col; ++gap) {
           const Cell& same = shown.At(row, gap);
@@ -358,7 +405,7 @@ void TerminalRenderer::Render(const Frame& frame, std::string* out) {
           ++at_col_;
         }
       }
-      if (row != at_row_ || col != at_col_) MoveTo(row, col, out);
+      if (at != at_row_ || col != at_col_) MoveTo(at, col, out);
       SetAttribute(cell.attr, out);
       const Glyph& glyph = glyphs_[cell.ch];
       SetLineDrawing(glyph.line_drawing, out);
@@ -367,9 +414,9 @@ void TerminalRenderer::Render(const Frame& frame, std::string* out) {
       if (at_col_ > cols_) at_row_ = at_col_ = 0;  // pending wrap: unknown
     }
   }
-  int row = frame.cursor_row;
+  int row = TerminalRowOf(frame.cursor_row);
   int col = std::min(frame.cursor_col, static_cast<int>(Frame::kCols));
-  shown.cursor_row = row;
+  shown.cursor_row = frame.cursor_row;
   shown.cursor_col = col;
   if (row != at_row_ || col != at_col_) MoveTo(row, col, out);
 }
@@ -403,17 +450,17 @@ void TerminalRenderer::RenderRelease(CursorAtRelease where, std::string* out) {
     if (!shown_) return;
     // Always sent, even when the cursor is believed there: what follows
     // must not depend on a pending wrap of the last cell written.
-    MoveTo(shown_->cursor_row, shown_->cursor_col, out);
+    MoveTo(TerminalRowOf(shown_->cursor_row), shown_->cursor_col, out);
     return;
   }
   if (rows_ > Frame::kRows) {
     MoveTo(Frame::kRows + 1, 1, out);
-  } else if (shown_ && RowIsEmpty(*shown_, Frame::kRows)) {
-    // A terminal of just 25 rows: a line end would push row 1 out of
-    // sight (the usage screen's title, the first closing line of the
-    // installer, the first error line); an empty status row can take the
-    // prompt instead.
-    MoveTo(Frame::kRows, 1, out);
+  } else if (shown_ && RowIsEmpty(*shown_, first_row_ + view_rows_ - 1)) {
+    // A terminal of just 25 (or 24) rows: a line end would push its first
+    // row out of sight (the usage screen's title, the first closing line
+    // of the installer, the first error line); an empty last row can take
+    // the prompt instead.
+    MoveTo(view_rows_, 1, out);
   } else {
     MoveTo(rows_, 1, out);
     *out += "\r\n";

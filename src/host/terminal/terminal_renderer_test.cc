@@ -236,10 +236,10 @@ TEST(TerminalRendererTest, NoticeAndRelease) {
 // the last column; a size is never split.
 TEST(TerminalRendererTest, SmallTerminalNoticeFitsItsWidth) {
   const std::string kWhole =
-      "This program needs a terminal of 80 x 25; this one is ";
+      "This program needs a terminal of 80 x 24; this one is ";
   for (int cols = 20; cols <= 100; ++cols) {
-    for (int rows : {6, 20, 24}) {
-      if (cols >= 80 && rows >= 25) continue;
+    for (int rows : {6, 20, 23, 24}) {
+      if (cols >= 80 && rows >= 24) continue;
       SCOPED_TRACE(::testing::Message() << cols << " x " << rows);
       TerminalRenderer renderer(XtermCaps(256), GlyphSet::kUtf8);
       renderer.SetTerminalSize(rows, cols);
@@ -259,7 +259,8 @@ TEST(TerminalRendererTest, SmallTerminalNoticeFitsItsWidth) {
         pos = next == std::string::npos ? out.size() : next + move.size();
       }
       EXPECT_EQ(joined, kWhole + std::to_string(cols) + " x " +
-                            std::to_string(rows) + ". Please enlarge it.");
+                            std::to_string(rows) +
+                            ". Please enlarge it. Escape quits.");
     }
   }
 }
@@ -297,8 +298,8 @@ TEST(TerminalRendererTest, EndLeavesTheCursorAtTheModelsCursor) {
 }
 
 // On a terminal of exactly 25 rows the prompt that follows a signal must
-// not scroll the screen's first row away: an empty row 25 takes it; a row 25 in use
-// (text, or a coloured background) is kept by a line end below it.
+// not scroll the screen's first row away: an empty row 25 takes it; a row 25 in
+// use (text, or a coloured background) is kept by a line end below it.
 TEST(TerminalRendererTest, ReleaseOnTwentyFiveRowsKeepsRowOne) {
   struct Case {
     const char* name;
@@ -359,6 +360,8 @@ class ShownTerminal {
   }
   int rows() const { return rows_; }
   int cols() const { return cols_; }
+  int cursor_row() const { return row_; }
+  int cursor_col() const { return col_; }
 
  private:
   static constexpr int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -388,6 +391,7 @@ class ShownTerminal {
       if (!params.empty()) {
         ASSERT_EQ(std::sscanf(params.c_str(), "%d;%d", &row_, &col_), 2);
       }
+      ASSERT_LE(row_, rows_) << "a row below the terminal";
       pending_ = false;
     } else if (final == 'J') {
       ASSERT_EQ(params, "2");
@@ -454,6 +458,81 @@ Frame Filled(uint8_t attr, const std::string& text, int row, int col) {
                                                 attr};
   }
   return frame;
+}
+
+// On a terminal of exactly 24 rows: rows 1 to 24 of a screen whose row 25
+// holds no character (blue blanks there are none), rows 2 to 25 of any
+// other, with the cursor one row up; switching draws everything again, and
+// nothing is ever placed below the terminal.
+TEST(TerminalRendererTest, TwentyFourRowsShowAllButOneRowOfTheScreen) {
+  Frame frame = Filled(0x1B, "", 1, 1);
+  for (int row = 1; row <= 24; ++row) {
+    const std::string text = "row " + std::to_string(row);
+    for (size_t i = 0; i < text.size(); ++i) {
+      frame.At(row, 3 + static_cast<int>(i)) = {static_cast<uint8_t>(text[i]),
+                                                0x1F};
+    }
+  }
+  Frame with_status = frame;
+  for (int col = 1; col <= 6; ++col) {
+    with_status.At(25, col) = {static_cast<uint8_t>("STATUS"[col - 1]), 0x1B};
+  }
+  struct Step {
+    const char* name;
+    const Frame* frame;
+    int cursor_row, cursor_col;
+    int first_row;  // the screen's row on terminal row 1
+  };
+  const Step steps[] = {
+      {"row 25 blank, coloured", &frame, 24, 68, 1},
+      {"a status line", &with_status, 11, 33, 2},
+      {"the cursor on the title row", &with_status, 1, 5, 2},
+      {"the status line gone", &frame, 6, 1, 1},
+  };
+  TerminalRenderer renderer(XtermCaps(256), GlyphSet::kAscii);
+  renderer.SetTerminalSize(24, 80);
+  ShownTerminal terminal(24, 80, true);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Frame f = *step.frame;
+    f.cursor_row = step.cursor_row;
+    f.cursor_col = step.cursor_col;
+    terminal.Take(Draw(&renderer, f));
+    for (int row = 1; row <= 24; ++row) {
+      const int model_row = row + step.first_row - 1;
+      for (int col = 1; col <= 80; ++col) {
+        SCOPED_TRACE(::testing::Message() << "row " << row << ", col " << col);
+        ASSERT_EQ(terminal.At(row, col).ch,
+                  static_cast<char>(f.At(model_row, col).ch));
+        ASSERT_EQ(terminal.At(row, col).bg, 1);
+      }
+    }
+    EXPECT_EQ(terminal.cursor_row(),
+              std::max(1, step.cursor_row - step.first_row + 1));
+    EXPECT_EQ(terminal.cursor_col(), step.cursor_col);
+  }
+  // The end leaves the cursor where the terminal shows the model's.
+  Frame f = with_status;
+  f.cursor_row = 11;
+  f.cursor_col = 33;
+  terminal.Take(Draw(&renderer, f));
+  std::string out;
+  renderer.RenderRelease(CursorAtRelease::kModelCursor, &out);
+  EXPECT_EQ(out, "\x1b[m\x1b[?25h\x1b[10;33H");
+}
+
+// The cursor is shown without touching its blinking: xterm's cnorm less
+// ESC [ ? 12 l.
+TEST(TerminalRendererTest, TheCursorKeepsItsBlinking) {
+  for (const char* cnorm : {"\x1b[?12l\x1b[?25h", "\x1b[?12l"}) {
+    TermCaps caps = XtermCaps(256);
+    caps.cnorm = cnorm;
+    TerminalRenderer renderer(caps, GlyphSet::kUtf8);
+    std::string out = Draw(&renderer, Frame{});
+    renderer.RenderRelease(CursorAtRelease::kModelCursor, &out);
+    EXPECT_EQ(out.find("?12l"), std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b[?25h"), std::string::npos) << out;
+  }
 }
 
 // A screen cleared whole in one colour pair (as after a choice) is sent as
