@@ -19,6 +19,7 @@
 #include "base/failure.h"
 #include "console/disk_file.h"
 #include "console/dos_name.h"
+#include "console/text_file.h"
 #include "fmopen/fm_open.h"
 #include "fmopen/helper_settings.h"
 #include "host/desktop_programs.h"
@@ -115,8 +116,11 @@ class Init {
 
   int Run();
   int Undo();
+  // What is at work, for a failure's message.
+  const std::string& step() const { return step_; }
 
  private:
+  int RunSteps();
   void FindPlaces();
   void ChooseDrive();
   void MakeDirectory(const std::string& host);
@@ -145,6 +149,7 @@ class Init {
   std::string drive_map_;  // the settings file's, with init's drive
   std::string hook_;
   std::vector<std::string> wired_;  // extensions with a hook copy
+  std::string step_;
 };
 
 void Init::FindPlaces() {
@@ -419,15 +424,23 @@ void Init::PutRecipe(const FileManagerRecipe& recipe) {
   const std::string file = JoinHostPath(home, recipe.config_file);
   const std::optional<std::string> had = ReadHostText(file);
   std::string base;
+  bool started = had.has_value() || recipe.starting_files.empty();
   if (had) {
     base = *had;
   } else {
     for (const char* start : recipe.starting_files) {
       if (std::optional<std::string> text = ReadHostText(start)) {
         base = *text;
+        started = true;
         break;
       }
     }
+  }
+  if (!started) {
+    out_ << recipe.name << ": warning: none of its own configuration files ("
+         << recipe.starting_files.front()
+         << ", ...) is here to start from: the file holds routepik's recipe "
+            "alone\n";
   }
   std::vector<std::string> exts = wired_;
   if (HostDirectoryExists(fm_host_)) {
@@ -468,6 +481,22 @@ void Init::PutRecipe(const FileManagerRecipe& recipe) {
 }
 
 int Init::Run() {
+  try {
+    return RunSteps();
+  } catch (const Failure&) {
+    // What was made before the failure can still be undone.
+    if (!dry_ && !manifest_.empty()) {
+      try {
+        MakeHostDirectories(data_, nullptr);
+        manifest_.Save(InitManifestPath());
+      } catch (const Failure&) {
+      }
+    }
+    throw;
+  }
+}
+
+int Init::RunSteps() {
   std::vector<const FileManagerRecipe*> recipes;
   for (const std::string& name : a_.fm) {
     const FileManagerRecipe* recipe = RecipeNamed(name);
@@ -482,10 +511,17 @@ int Init::Run() {
   manifest_ = InitManifest::Load(InitManifestPath());
   ChooseDrive();
   if (dry_) out_ << "Dry run: nothing is written.\n";
+  step_ = "installing routepik into " + QuotedName(install_host_);
   Install();
+  step_ = "writing " + QuotedName(settings_path_);
   WriteSettings();
+  step_ = "seeding the kinds";
   Seed();
-  for (const FileManagerRecipe* recipe : recipes) PutRecipe(*recipe);
+  for (const FileManagerRecipe* recipe : recipes) {
+    step_ = std::string("putting the recipe of ") + recipe->name + " in place";
+    PutRecipe(*recipe);
+  }
+  step_ = "writing " + QuotedName(InitManifestPath());
   if (!dry_ && changes_ > 0) {
     MakeHostDirectories(data_, nullptr);
     manifest_.Save(InitManifestPath());
@@ -674,6 +710,10 @@ int InitCommand(CommandContext& c) {
     return c.args().undo ? init.Undo() : init.Run();
   } catch (const InitRefusal& refusal) {
     return c.Refuse(refusal.message);
+  } catch (const Failure& failure) {
+    if (init.step().empty()) throw;
+    DiscardAllFiles();
+    return c.Refuse(init.step() + ": " + failure.message());
   }
 }
 

@@ -175,6 +175,21 @@ TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
   }
 }
 
+TEST_F(InitCommandTest, AFailureNamesItsStepAndWhatWasMadeCanBeUndone) {
+  MakeDir("home/.config");
+  WriteHost("home/.config/lf", "a file where lf's directory would be");
+  EXPECT_EQ(Run({"init", "--fm", "lf"}, false), 1);
+  EXPECT_NE(err_.str().find("putting the recipe of lf in place: "),
+            std::string::npos)
+      << err_.str();
+  EXPECT_TRUE(HomeHas(std::string(kData) + "install/EXT.BAT"));
+  ASSERT_EQ(Run({"init", "--undo"}, false), 0) << err_.str();
+  const std::map<std::string, std::string> left = {
+      {".config", "<dir>"},
+      {".config/lf", "a file where lf's directory would be"}};
+  EXPECT_EQ(HomeFiles(), left) << out_.str();
+}
+
 TEST_F(InitCommandTest, RefusesDirectoriesWithoutPlainDosNamesAndWrongWords) {
   MakeDir("with space");
   EXPECT_EQ(Run({"init", "--fmdir", HostPath("with space")}, false), 1);
