@@ -600,8 +600,14 @@ int Init::Undo() {
       out_ << "Removed " << QuotedName(item.path) << "\n";
     }
   }
-  if (kinds > 0) out_ << "Removed " << kinds << " association files\n";
-  if (hooks > 0) out_ << "Removed " << hooks << " hook copies\n";
+  if (kinds > 0) {
+    out_ << "Removed " << kinds
+         << (kinds == 1 ? " association file\n" : " association files\n");
+  }
+  if (hooks > 0) {
+    out_ << "Removed " << hooks
+         << (hooks == 1 ? " hook copy\n" : " hook copies\n");
+  }
   // What is left in the directories init made is the user's.
   std::vector<std::string> dirs(places.begin(), places.end());
   std::sort(dirs.begin(), dirs.end(),
