@@ -35,6 +35,10 @@ std::string AddressOf(const std::string& where) {
   return text;
 }
 
+// Set while the failure report runs: leaving its key wait ends the program
+// as the report would.
+bool reporting_failure = false;
+
 void FlushKeys() {
   while (!ReadKey().empty()) {
   }
@@ -64,6 +68,7 @@ void EndProgram() {
 
 void ReportFailureAndEnd(const Failure& failure) {
   NoteEnd({kEndFailure, failure.message()});
+  reporting_failure = true;
   // The live clock must not draw over the report or its key prompt.
   HoldEventsForFailureHandler();
   ScreenModel& screen = Screen();
@@ -92,11 +97,17 @@ void ReportFailureAndEnd(const Failure& failure) {
     }
     screen.WriteConsoleText(kLineEnd);
   }
+  reporting_failure = false;
   DisableTimerEvent();
   throw ProgramEnd{255};
 }
 
 void EndOnUnusableTerminal() {
+  if (reporting_failure) {
+    reporting_failure = false;
+    DisableTimerEvent();
+    throw ProgramEnd{255};
+  }
   HoldEventsForFailureHandler();
   NoteEnd({kEndTerminal, kTerminalSmall});
   try {

@@ -28,7 +28,8 @@ struct ProgramEnd {
 // small to show the screen: holds the timer event, drops every file still
 // open for writing (none is left partly written) and ends the program with
 // exit code 1, as on a terminal that cannot be used. The screen stays as
-// last drawn.
+// last drawn. Left while the failure report waits for its key, the program
+// ends as the report ends it (exit code 255).
 [[noreturn]] void EndOnUnusableTerminal();
 
 // The error exit of the open-with workflow: holds the timer event, clears

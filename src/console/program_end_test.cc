@@ -133,6 +133,16 @@ TEST_F(ProgramEndTest, AtATerminalTheReportWaitsForAFreshKey) {
   EXPECT_EQ(ReadKey(), "w");
 }
 
+// The size notice left while the report waits for its key: the report's
+// end stands.
+TEST_F(ProgramEndTest, LeavingTheNoticeAtTheReportEndsAsTheReport) {
+  keys().set_redirected(false);
+  keys().PushKeys("x");
+  keys().set_leave_at(1);
+  EXPECT_EQ(Report(), 255);
+  EXPECT_EQ(Row(5), "Hit any key to return to system" + std::string(49, ' '));
+}
+
 TEST_F(ProgramEndTest, AtATerminalEndedInputStillEnds) {
   keys().set_redirected(false);
   EXPECT_EQ(Report(), 255);
