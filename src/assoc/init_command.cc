@@ -303,6 +303,11 @@ void Init::WriteSettings() {
 
 void Init::Wire(const std::string& ext) {
   const std::string name = FoldDosName(Utf8ToCp437(ext)) + ".BAT";
+  if (IsReservedHookExtension(ext)) {
+    out_ << "  not wired: ." << ext << " (" << Utf8(name)
+         << " is no name for a copy of the hook script)\n";
+    return;
+  }
   const std::string host = HostDirectoryExists(fm_host_)
                                ? HostFileIn(fm_dos_, name)
                                : JoinHostPath(fm_host_, Utf8(name));

@@ -29,6 +29,8 @@ class InitCommandTest : public AssocCommandTest {
               "50:text/x-rp-plain:*.rpt\n"
               "50:text/x-rp-plain:*.longrpt\n"
               "50:text/x-rp-plain:*.q\n"
+              "50:text/x-rp-plain:*.next\n"
+              "50:text/x-rp-plain:*.exe\n"
               "50:text/x-rp-none:*.rpn\n");
     WriteHost("mailcap",
               "text/x-rp-plain; rpview %s; needsterminal\n"
@@ -93,6 +95,10 @@ TEST_F(InitCommandTest, InstallsSeedsAndWiresOnceAndWritesNothingDryRun) {
             "rpdesk\x12\r\nrpview\x12\r\nrpview\x11-N\r\n");
   EXPECT_EQ(Home(data + "install/Q.DAT"), Home(data + "install/RPT.DAT"));
   EXPECT_FALSE(HomeHas(data + "install/RPN.DAT"));
+  // NEXT.BAT is the launch script's name, EXE.BAT one the installer warns
+  // of: neither is a hook copy.
+  EXPECT_FALSE(HomeHas(data + "fm/NEXT.BAT"));
+  EXPECT_FALSE(HomeHas(data + "fm/EXE.BAT"));
   for (const char* bat : {"RPT.BAT", "LONGRPT.BAT", "Q.BAT"}) {
     EXPECT_EQ(Home(data + "fm/" + bat), hook) << bat;
   }

@@ -53,6 +53,11 @@ std::optional<std::string> HookOf(const std::string& install_dos) {
 
 }  // namespace
 
+bool IsReservedHookExtension(const std::string& ext) {
+  const std::string upper = FoldDosName(Utf8ToCp437(ext));
+  return upper == "NEXT" || upper == "EXE" || upper == "COM" || upper == "BAT";
+}
+
 std::string HookScriptText(const std::string& fm_dos,
                            const std::string& install_dos) {
   std::string text;
@@ -156,6 +161,11 @@ void WireAfterAdd(CommandContext& c, const std::string& word,
   std::string why;
   const std::optional<std::string> ext_kind = KindOfWord("." + *ext, &why);
   if (!ext_kind || *ext_kind != kind) return;
+  if (IsReservedHookExtension(*ext)) {
+    c.out() << "Not wired: " << ShownText(BatNameOf(*ext))
+            << " is no name for a copy of the hook script\n";
+    return;
+  }
   const std::string bat = HostFileIn(fm_dos, BatNameOf(*ext));
   const std::optional<std::string> hook = HookOf(InstallDosOf(c));
   if (!HostEntryExists(bat)) {
