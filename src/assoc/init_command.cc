@@ -386,11 +386,14 @@ void Init::Seed() {
       ++changes_;
       if (!dry_) {
         AssociationLock lock(path);
-        ReplaceKindFile(path, lines);
-        std::string text;
-        for (const std::string& line : lines) text += line + "\r\n";
-        manifest_.Put({kMadeFile, ContentHash(text),
-                       HostFileIn(install_dos_, k.kind + ".DAT")});
+        // A routepik that taught the kind meanwhile wrote the user's file.
+        const std::string host = HostFileIn(install_dos_, k.kind + ".DAT");
+        if (!HostEntryExists(host)) {
+          ReplaceKindFile(path, lines);
+          std::string text;
+          for (const std::string& line : lines) text += line + "\r\n";
+          manifest_.Put({kMadeFile, ContentHash(text), host});
+        }
       }
     }
     if (dry_) {
