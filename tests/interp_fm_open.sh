@@ -9,6 +9,8 @@ FM_OPEN="$BUILD/fm-open"
 [ -x "$FM_OPEN" ] || { echo "no $FM_OPEN" >&2; exit 1; }
 
 WORK=$(mktemp -d)
+# No settings file of the account's reaches fm-open here.
+export XDG_CONFIG_HOME="$WORK/no-settings"
 trap 'rm -rf "$WORK"' EXIT
 DRIVE=$(cd "$WORK" && pwd -P)/c
 mkdir -p "$DRIVE/MUSIC" "$DRIVE/XTG" "$DRIVE/UTIL"

@@ -14,6 +14,9 @@ command -v tmux >/dev/null || { echo "tmux is missing" >&2; exit 1; }
 
 WORK=$(mktemp -d)
 FAILURES=0
+# The settings file of fm-open and routepik-assoc that the account may
+# have (routepik-assoc init writes one) reaches no test.
+export XDG_CONFIG_HOME="$WORK/no-settings"
 
 # tmux on the private server. The status line is off before the first
 # session, so that each window is as tall as asked from its start.

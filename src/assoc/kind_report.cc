@@ -5,6 +5,7 @@
 #include "assoc/entry_form.h"
 #include "assoc/kind.h"
 #include "assoc/terminal_text.h"
+#include "assoc/wiring.h"
 #include "base/console_text.h"
 #include "base/cp437.h"
 #include "base/failure.h"
@@ -236,6 +237,7 @@ int CheckKinds(CommandContext& c) {
     c.PrintProblems(c.out(), f, "");
     if (f.Fails()) status = kRefused;
   }
+  ReportWiring(c, kinds);
   return status;
 }
 

@@ -15,6 +15,7 @@
 #include "console/end_status.h"
 #include "console/text.h"
 #include "console/text_file.h"
+#include "fmopen/helper_settings.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
 #include "host/endings.h"
@@ -543,6 +544,9 @@ int FileManagerOpen(const std::vector<std::string>& given) {
     PauseAtTerminal();
     return 2;
   }
+  // The settings file fills in what the environment leaves unset, and the
+  // hook inherits the merged drive map.
+  ApplyHelperSettings();
   std::string fm_dir;
   if (args.size() == 2) {
     fm_dir = args[1];
