@@ -85,3 +85,12 @@ add_test(NAME mingw_syntax
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/mingw_syntax.sh
                  ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 set_tests_properties(mingw_syntax PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+# The Debian package installed with apt, set up with routepik-assoc init,
+# a file opened from lf, and removed with nothing left: it changes the
+# machine's packages for the while, so it runs alone. Skipped when a
+# routepik package is installed already, or without root or apt.
+add_test(NAME package_deb
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package_deb.sh ${CMAKE_BINARY_DIR}
+                 ${PROJECT_VERSION})
+set_tests_properties(package_deb PROPERTIES RUN_SERIAL TRUE SKIP_RETURN_CODE 77
+                     TIMEOUT 300)

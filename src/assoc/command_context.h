@@ -52,6 +52,7 @@ struct Arguments {
   bool after = false;
   bool before = false;
   bool help = false;
+  bool version = false;
 };
 
 // The entry number (1 for A) of a letter A to T, either case; raises
