@@ -94,3 +94,7 @@ add_test(NAME package_deb
                  ${PROJECT_VERSION})
 set_tests_properties(package_deb PROPERTIES RUN_SERIAL TRUE SKIP_RETURN_CODE 77
                      TIMEOUT 300)
+# The release number of the programs and the manual pages.
+add_test(NAME version
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/version.sh ${CMAKE_BINARY_DIR}
+                 ${PROJECT_VERSION})
