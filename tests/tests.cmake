@@ -98,3 +98,8 @@ set_tests_properties(package_deb PROPERTIES RUN_SERIAL TRUE SKIP_RETURN_CODE 77
 add_test(NAME version
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/version.sh ${CMAKE_BINARY_DIR}
                  ${PROJECT_VERSION})
+# Every recipe of the README run as written in bash, from the quick start
+# to the uninstalling; skipped where mc, ranger or lf is missing.
+add_test(NAME readme_recipes
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/readme_recipes.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(readme_recipes PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
