@@ -14,12 +14,13 @@ WERROR ?= OFF
 # and those the tests add, each with what it brings (a command or a file),
 # to tell whether it is there. The tests build and install the package too.
 BUILD_CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
-  libncurses-dev:/usr/include/ncursesw/curses.h
+  libncurses-dev:/usr/include/ncursesw/curses.h \
+  libglib2.0-dev:/usr/include/glib-2.0/gio/gio.h
 DEMO_CHECKS := less:less
 DEB_CHECKS := dpkg-dev:dpkg-shlibdeps
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
   faketime:faketime strace:strace python3:python3 vim:vim less:less \
-  mc:mc ranger:ranger lf:lf \
+  mc:mc ranger:ranger lf:lf shared-mime-info:update-mime-database \
   g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix $(DEB_CHECKS)
 
 .PHONY: all deps build-deps demo-deps build test test-asan test-clang \

@@ -36,6 +36,8 @@ cp "$ANN/OPENER/EXT.BAT" "$ANN/xtgold/MD.BAT"
 cp "$ANN/OPENER/EXT.BAT" "$ANN/xtgold/C.BAT"
 make_recorder
 printf 'C:\\BIN\\RECORD\020-x\r\nless\022\r\n' > "$ANN/OPENER/TXT.DAT"
+cp "$ANN/OPENER/TXT.DAT" "$ANN/OPENER/MD.DAT"
+cp "$ANN/OPENER/TXT.DAT" "$ANN/OPENER/C.DAT"
 # The file managers' own openers: record that they ran, and on what.
 cat > "$DRIVE/BIN/fallback" <<EOF
 #!/bin/sh
@@ -76,8 +78,8 @@ cases=(
   "lf|with space/my notes.txt||routed"
   "lf|notes.v2.txt||routed"
   "lf|日本.txt||routed"
-  "lf|main.c||fallback"
-  "lf|README.md||fallback"
+  "lf|main.c||routed"
+  "lf|README.md||routed"
   "lf|archive.tar.gz||fallback"
   "lf|.hidden.txt|hidden|fallback"
 )

@@ -53,6 +53,12 @@ struct Arguments {
   bool before = false;
   bool help = false;
   bool version = false;
+  // init's.
+  std::vector<std::string> fm;
+  std::optional<std::string> fmdir;
+  std::optional<std::string> only;
+  bool dry_run = false;
+  bool undo = false;
 };
 
 // The entry number (1 for A) of a letter A to T, either case; raises

@@ -102,8 +102,7 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode,
   if (MayCreate(mode)) ForgetDosViews();
   int fd;
   do {
-    fd = ::open(path.c_str(), FlagsOf(mode),
-                static_cast<mode_t>(permissions));
+    fd = ::open(path.c_str(), FlagsOf(mode), static_cast<mode_t>(permissions));
   } while (fd < 0 && errno == EINTR);
   return Result(fd);
 }
@@ -153,6 +152,11 @@ int PosixFileSystem::MakeDirectory(const std::string& path) {
   return Result(::mkdir(path.c_str(), 0777));
 }
 
+int PosixFileSystem::RemoveDirectory(const std::string& path) {
+  ForgetDosViews();
+  return Result(::rmdir(path.c_str()));
+}
+
 int PosixFileSystem::ChangeDirectory(const std::string& path) {
   ForgetDosViews();
   return Result(::chdir(path.c_str()));
@@ -175,10 +179,11 @@ int PosixFileSystem::CreateTemporaryFile(std::string_view stem,
                                          std::string* path) {
   ForgetDosViews();
   const char* tmp = ::getenv("TMPDIR");
-  std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                     "/" + std::string(stem) + "-XXXXXX" + std::string(suffix);
-  const int fd = ::mkostemps(name.data(), static_cast<int>(suffix.size()),
-                             O_CLOEXEC);
+  std::string name =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" +
+      std::string(stem) + "-XXXXXX" + std::string(suffix);
+  const int fd =
+      ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
   if (fd < 0) return ResultOfSystemError(errno);
   *path = name;
   return fd;
@@ -197,7 +202,8 @@ int PosixFileSystem::TryLock(int fd, bool exclusive) {
 int PosixFileSystem::ResolveLinks(const std::string& path,
                                   std::string* resolved) {
   char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf) == nullptr) return ResultOfSystemError(errno);
+  if (::realpath(path.c_str(), buf) == nullptr)
+    return ResultOfSystemError(errno);
   *resolved = buf;
   return 0;
 }

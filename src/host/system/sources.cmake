@@ -1,4 +1,6 @@
-# The host object of the platform and the system clock.
+# The host object of the platform and the system clock; the desktop
+# programs' stand-in that gives none, for every platform.
+list(APPEND ROUTEPIK_SOURCES src/host/system/desktop_programs.cc)
 if(NOT WIN32)
   list(APPEND ROUTEPIK_SOURCES
     src/host/system/host_posix.cc
