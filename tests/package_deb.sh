@@ -44,7 +44,14 @@ case ", $(field Recommends), " in
   *) fail "shared-mime-info is not recommended: $(field Recommends)" ;;
 esac
 
-# Every shared library a program links comes from a package it depends on.
+# Every shared library a program links itself (not those its libraries
+# bring) comes from a package it depends on.
+needed() {
+  local names
+  names=" $(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ') "
+  ldd "$1" | awk -v names="$names" \
+    '$2 == "=>" && $3 ~ /^\// && index(names, " " $1 " ") { print $3 }'
+}
 # The loader may name a library under /lib where its package put it under
 # /usr/lib, or the other way round (Debian's merged /usr).
 owner_of() {
@@ -62,7 +69,7 @@ for program in routepik dosshell fm-open routepik-assoc; do
       *" $owner "*) ;;
       *) fail "$program links $library of $owner, which Depends ($(field Depends)) lacks" ;;
     esac
-  done < <(ldd "$BUILD/$program" | awk '$3 ~ /^\// { print $3 }')
+  done < <(needed "$BUILD/$program")
 done
 
 want="/usr/bin/dosshell /usr/bin/fm-open /usr/bin/routepik /usr/bin/routepik-assoc
@@ -89,6 +96,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
   { cat "$WORK/install.log" >&2; fail "apt-get install failed"; report; }
 installed=1
 listed=$(dpkg -L routepik)
+grep -qx /usr/bin/routepik <<<"$listed" || fail "dpkg -L routepik lists: $(echo $listed)"
 for program in fm-open routepik-assoc; do
   [ "$("/usr/bin/$program" --version)" = "$program (routepik) $VERSION" ] ||
     fail "$program --version: $("/usr/bin/$program" --version 2>&1)"
