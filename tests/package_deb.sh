@@ -126,6 +126,10 @@ user_env=(env -i HOME="$home" PATH=/usr/bin:/bin TERM=screen-256color
           MAILCAPS="$WORK/mailcap" XDG_DATA_DIRS="$WORK/share"
           XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
           OPENER="$WORK/bin/record")
+# A sanitized build's programs keep the suite's sanitizer settings.
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  [ -z "${!name+set}" ] || user_env+=("$name=${!name}")
+done
 
 (cd "$home" && "${user_env[@]}" routepik-assoc init --fm lf) >"$WORK/init.log" 2>&1 ||
   { cat "$WORK/init.log" >&2; fail "routepik-assoc init --fm lf failed"; }
