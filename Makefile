@@ -21,6 +21,7 @@ DEB_CHECKS := dpkg-dev:dpkg-shlibdeps
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
   faketime:faketime strace:strace python3:python3 vim:vim less:less \
   mc:mc ranger:ranger lf:lf shared-mime-info:update-mime-database \
+  desktop-file-utils:update-desktop-database \
   g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix $(DEB_CHECKS)
 
 .PHONY: all deps build-deps demo-deps build test test-asan test-clang \
