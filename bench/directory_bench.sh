@@ -37,8 +37,10 @@ mkdir -p "$DRIVE/XTGOLD" "$WORK/bin"
 printf 'stand-in for the file manager\r\n' >"$DRIVE/XTGOLD/xtg.exe"
 
 export ROUTEPIK_DRIVES="C=$DRIVE" ROUTEPIK_FMDIR='C:\XTGOLD' ROUTEPIK_PAUSE=0 \
-  LC_ALL=C.UTF-8 PATH="$WORK/bin:$PATH"
+  LC_ALL=C.UTF-8 PATH="$WORK/bin:$PATH" XDG_RUNTIME_DIR="$WORK/run"
 unset COMSPEC
+# The session's runtime directory, as a login gives one.
+mkdir -m 700 "$WORK/run"
 
 # The installation, made by the installer itself; the hook script is the
 # file manager's batch file for .mod, and the association file holds the

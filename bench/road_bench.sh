@@ -68,8 +68,12 @@ SHORT_FILE="$DRIVE/music/with space/my notes.mod"
 # road runs with one named.
 export ROUTEPIK_DRIVES="C=$DRIVE" ROUTEPIK_FMDIR='C:\XTGOLD' ROUTEPIK_PAUSE=0 \
   LC_ALL=C.UTF-8 PATH="$WORK/bin:$PATH" WAYLAND_DISPLAY=bench \
-  XDG_DATA_HOME="$WORK/xdg/data" XDG_CONFIG_HOME="$WORK/xdg/config"
+  XDG_DATA_HOME="$WORK/xdg/data" XDG_CONFIG_HOME="$WORK/xdg/config" \
+  XDG_RUNTIME_DIR="$WORK/run"
 unset COMSPEC DISPLAY
+# The session's runtime directory, as a login gives one: the program
+# search keeps there what it listed of the PATH directories.
+mkdir -m 700 "$WORK/run"
 
 # The installation, made by the installer itself (keys on standard input);
 # the hook script is the file manager's batch file for .mod, and the

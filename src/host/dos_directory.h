@@ -26,10 +26,12 @@
 // last wraps round to 000000), and so on.
 //
 // A process lists a directory once: the view of a host directory is kept,
-// under the host directory's path as given, until ForgetDosViews. The file
-// system of the platform forgets them whenever it adds, removes or renames
-// a name or changes the current directory, the starting of programs when
-// a program has ended, and so does installing a host; views are never kept
+// under the host directory's path as given, until it is forgotten. The
+// file system of the platform forgets the views of a directory whenever it
+// adds, removes or renames a name there (under whatever path each was
+// listed), every view when it renames a directory, and those listed under
+// a relative path when it changes the current directory; the starting of programs forgets every view when a
+// program has ended, and so does installing a host; views are never kept
 // across a change of the file system they were listed from.
 #ifndef ROUTEPIK_HOST_DOS_DIRECTORY_H_
 #define ROUTEPIK_HOST_DOS_DIRECTORY_H_
@@ -142,6 +144,15 @@ std::shared_ptr<const DosView> DosViewOf(FileSystem& fs,
 
 // Forgets every kept view: names may have changed.
 void ForgetDosViews();
+
+// Forgets the kept views of the directory with this volume and number,
+// and every view whose directory was not known by them: its names may
+// have changed.
+void ForgetDosViewsOfDirectory(uint64_t volume, uint64_t file_index);
+
+// Forgets the kept views listed under a relative path: the current
+// directory they were reckoned from changes.
+void ForgetDosViewsOfRelativePaths();
 
 // The DOS view of a host directory, or the negative errno of listing it.
 int ListDosDirectory(FileSystem& fs, const std::string& host_dir,

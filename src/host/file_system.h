@@ -62,6 +62,9 @@ struct HostStat {
   int64_t size = 0;
   // When its data last changed, in nanoseconds on the host's clock.
   int64_t modified_nanoseconds = 0;
+  // When its data or its status last changed (a time no user can set
+  // back), in nanoseconds; 0 where the host keeps no such time.
+  int64_t changed_nanoseconds = 0;
 };
 
 class FileSystem {

@@ -12,6 +12,7 @@
 #include "host/file_system.h"
 #include "host/host_path.h"
 #include "shell/command_line.h"
+#include "shell/program_directory_record.h"
 
 namespace routepik {
 namespace {
@@ -84,16 +85,21 @@ std::vector<std::string> SearchDirectories() {
   return dirs;
 }
 
-// What the search saw of one directory: its names as listed, and the DOS
-// view of them once a name needed it. A look stands for the directory as
-// long as the directory's status is what it was before the listing: any
-// name added, removed or renamed there changes its modification time, so
-// a program installed meanwhile (by a program the batch file started) is
+// What the search saw of one directory: the names that hold an upper-case
+// ASCII letter, which with a status call answer every plain name (see
+// program_directory_record.h), from a listing or from the record of an
+// earlier process; every name as listed, and their DOS view, once a name
+// that is not plain needed them. A look stands for the directory as long
+// as the directory's status is what it was before the listing: any name
+// added, removed or renamed there changes its modification time, so a
+// program installed meanwhile (by a program the batch file started) is
 // found. A change within the file system's timestamp granule of the
 // listing can pass unseen where the host's timestamps are coarse.
 struct DirectoryLook {
   HostStat status;
   bool listed = false;  // false: the directory could not be listed
+  bool complete = false;  // names holds every name
+  std::vector<std::string> cased_names;
   std::vector<std::string> names;
   std::optional<std::vector<DosEntry>> view;
 };
@@ -110,25 +116,53 @@ std::map<std::string, DirectoryLook>& Looks() {
 
 bool SameDirectoryState(const HostStat& a, const HostStat& b) {
   return a.volume == b.volume && a.file_index == b.file_index &&
-         a.modified_nanoseconds == b.modified_nanoseconds;
+         a.modified_nanoseconds == b.modified_nanoseconds &&
+         a.changed_nanoseconds == b.changed_nanoseconds;
 }
 
-// The look at host_dir, listed now unless the one kept still stands;
-// nullptr when host_dir is no directory.
-DirectoryLook* LookAt(FileSystem& fs, const std::string& host_dir) {
+void List(FileSystem& fs, const std::string& host_dir, DirectoryLook* look) {
+  look->complete = true;
+  look->listed = fs.ListDirectory(host_dir, &look->names) == 0;
+  look->cased_names.clear();
+  if (!look->listed) {
+    look->names.clear();
+    return;
+  }
+  for (const std::string& name : look->names) {
+    if (IsCasedName(name)) look->cased_names.push_back(name);
+  }
+  HostStat after;
+  if (fs.Stat(host_dir, &after) == 0 &&
+      SameDirectoryState(look->status, after)) {
+    RecordCasedNames(fs, host_dir, look->status, look->cased_names);
+  }
+}
+
+// The look at host_dir, from the one kept, the record or a listing now
+// (every name when all_names); nullptr when host_dir is no directory.
+DirectoryLook* LookAt(FileSystem& fs, const std::string& host_dir,
+                      bool all_names) {
   HostStat status;
   if (fs.Stat(host_dir, &status) != 0 || !status.directory) return nullptr;
   auto& looks = Looks();
   auto kept = looks.find(host_dir);
   if (kept != looks.end() && SameDirectoryState(kept->second.status, status)) {
-    return &kept->second;
+    DirectoryLook& look = kept->second;
+    if (all_names && !look.complete) List(fs, host_dir, &look);
+    return &look;
   }
   if (kept == looks.end() && looks.size() >= kMostLooks) looks.clear();
   DirectoryLook& look = looks[host_dir];
   look = DirectoryLook{};
   look.status = status;
-  look.listed = fs.ListDirectory(host_dir, &look.names) == 0;
-  if (!look.listed) look.names.clear();
+  if (!all_names) {
+    if (auto recorded = RecordedCasedNames(fs, host_dir, status)) {
+      look.listed = true;
+      look.cased_names = std::move(*recorded);
+      return &look;
+    }
+  }
+  List(fs, host_dir, &look);
   return &look;
 }
 
@@ -144,12 +178,22 @@ bool PlainAsciiPart(std::string_view dos_part) {
                      [](char c) { return c > ' ' && c < 127 && c != '~'; });
 }
 
+std::string AsciiLowerCase(std::string_view s) {
+  std::string lower(s);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 // The host name in host_dir that dos_part stands for, as HostNameOfDosPart
 // finds it, with the directory's names taken from the look kept for it.
-// The name as DOS spells it is tried with a status call first; a name that
-// keeps its own name is held by the first host name in byte order that
-// folds to it, so for a plain part a pass over the listed names finds it
-// without the DOS view; other parts (a short name) read the view.
+// The name as DOS spells it is tried with a status call first. A plain
+// part that keeps its own name is held by the first host name in byte
+// order that folds to it: every spelling but the lower-case one holds an
+// upper-case letter and so comes before it, which leaves the cased names
+// to search and the lower-case spelling to a status call. Other parts (a
+// short name) read the DOS view of every name.
 std::optional<std::string> HostNameInSearchDirectory(
     FileSystem& fs, const std::string& host_dir, std::string_view dos_part) {
   const std::string exact = Cp437ToUtf8(dos_part);
@@ -158,22 +202,27 @@ std::optional<std::string> HostNameInSearchDirectory(
       fs.Stat(JoinHostPath(host_dir, exact), &st) == 0 && st.exists;
   const bool owns = DosEntriesOf({exact}).front().dos_name == dos_part;
   if (exact_exists && owns) return exact;
-  DirectoryLook* look = LookAt(fs, host_dir);
+  const bool plain = owns && PlainAsciiPart(dos_part);
+  DirectoryLook* look = LookAt(fs, host_dir, /*all_names=*/!plain);
   if (look == nullptr) return std::nullopt;
   if (!look->listed) {
     if (exact_exists) return exact;
     return std::nullopt;
   }
-  if (owns && PlainAsciiPart(dos_part)) {
+  if (plain) {
     const std::string* first = nullptr;
-    for (const std::string& name : look->names) {
+    for (const std::string& name : look->cased_names) {
       if (EqualsIgnoringCase(name, exact) &&
           (first == nullptr || name < *first)) {
         first = &name;
       }
     }
-    if (first == nullptr) return std::nullopt;
-    return *first;
+    if (first != nullptr) return *first;
+    const std::string lower = AsciiLowerCase(exact);
+    if (fs.Stat(JoinHostPath(host_dir, lower), &st) == 0 && st.exists) {
+      return lower;
+    }
+    return std::nullopt;
   }
   if (!look->view) look->view = DosEntriesOf(look->names);
   if (const DosEntry* entry = FindDosEntry(*look->view, dos_part)) {
@@ -262,7 +311,10 @@ std::optional<FoundProgram> FindProgram(std::string_view word) {
   return std::nullopt;
 }
 
-void ForgetProgramSearchLooks() { Looks().clear(); }
+void ForgetProgramSearchLooks() {
+  Looks().clear();
+  ForgetProgramDirectoryRecord();
+}
 
 std::vector<std::string> HostArguments(std::string_view tail) {
   std::vector<std::string> arguments;

@@ -7,6 +7,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/shell/command_line.cc
   src/shell/dosshell.cc
   src/shell/interpreter.cc
+  src/shell/program_directory_record.cc
   src/shell/program_search.cc
   src/shell/program_start.cc
 )
@@ -15,5 +16,6 @@ list(APPEND ROUTEPIK_TESTS
   src/shell/clicked_file_test.cc
   src/shell/command_line_test.cc
   src/shell/interpreter_test.cc
+  src/shell/program_directory_record_test.cc
   src/shell/program_search_test.cc
 )

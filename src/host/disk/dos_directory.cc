@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "host/host_path.h"
 
 namespace routepik {
 namespace {
@@ -366,9 +367,18 @@ std::vector<DosEntry> DosEntriesOf(std::vector<std::string> host_names) {
 
 namespace {
 
+struct KeptView {
+  std::shared_ptr<const DosView> view;
+  // Which directory it is, to be forgotten by whatever path it was
+  // changed through; unknown when its status could not be read.
+  bool known = false;
+  uint64_t volume = 0;
+  uint64_t file_index = 0;
+};
+
 struct KeptViews {
   const FileSystem* fs = nullptr;  // the file system they were listed from
-  std::unordered_map<std::string, std::shared_ptr<const DosView>> by_dir;
+  std::unordered_map<std::string, KeptView> by_dir;
 };
 
 KeptViews& Kept() {
@@ -388,19 +398,47 @@ std::shared_ptr<const DosView> DosViewOf(FileSystem& fs,
   }
   *error = 0;
   const auto found = kept.by_dir.find(host_dir);
-  if (found != kept.by_dir.end()) return found->second;
+  if (found != kept.by_dir.end()) return found->second.view;
+  KeptView kept_view;
+  HostStat st;
+  kept_view.known = fs.Stat(host_dir, &st) == 0 && st.directory;
+  kept_view.volume = st.volume;
+  kept_view.file_index = st.file_index;
   std::vector<std::string> names;
   const int rc = fs.ListDirectory(host_dir, &names);
   if (rc < 0) {
     *error = rc;
     return nullptr;
   }
-  auto view = std::make_shared<const DosView>(std::move(names));
-  kept.by_dir.emplace(host_dir, view);
-  return view;
+  kept_view.view = std::make_shared<const DosView>(std::move(names));
+  kept.by_dir.emplace(host_dir, kept_view);
+  return kept_view.view;
 }
 
 void ForgetDosViews() { Kept().by_dir.clear(); }
+
+void ForgetDosViewsOfRelativePaths() {
+  auto& by_dir = Kept().by_dir;
+  for (auto it = by_dir.begin(); it != by_dir.end();) {
+    if (IsAbsoluteHostPath(it->first)) {
+      ++it;
+    } else {
+      it = by_dir.erase(it);
+    }
+  }
+}
+
+void ForgetDosViewsOfDirectory(uint64_t volume, uint64_t file_index) {
+  auto& by_dir = Kept().by_dir;
+  for (auto it = by_dir.begin(); it != by_dir.end();) {
+    const KeptView& v = it->second;
+    if (!v.known || (v.volume == volume && v.file_index == file_index)) {
+      it = by_dir.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 int ListDosDirectory(FileSystem& fs, const std::string& host_dir,
                      std::vector<DosEntry>* entries) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -216,8 +217,6 @@ TEST(DosDirectoryTest, AProcessKeepsAViewUntilItsNamesMayChange) {
        std::nullopt},
       {"a directory made", [&] { fs.MakeDirectory(dir + "/with space"); },
        "W~YRO5AF", "with space"},
-      {"the current directory changed", [&] { fs.ChangeDirectory(dir); },
-       "W~YRO5AF", "with space"},
       {"a program run",
        [&] {
          PlatformHost().process_starter().Run({"/bin/true", {}});
@@ -240,6 +239,66 @@ TEST(DosDirectoryTest, AProcessKeepsAViewUntilItsNamesMayChange) {
             "with space");
   host.UseFileSystem(&faulty);
   EXPECT_EQ(HostNameOfDosPart(fs, dir, "M~2HDBAO.TXT"), std::nullopt);
+}
+
+// A change forgets the views of the directory it changes, under whatever
+// path each was listed, and keeps those of the others; a directory renamed
+// takes every view along.
+TEST(DosDirectoryTest, AChangeForgetsOnlyTheViewsOfItsDirectory) {
+  TestHost host;
+  FaultyFileSystem faulty(RealFileSystem());
+  host.UseFileSystem(&faulty);
+  FileSystem& fs = CurrentFileSystem();
+  const std::string root = host.drive_root();
+  fs.MakeDirectory(root + "/one");
+  fs.MakeDirectory(root + "/two");
+  std::filesystem::create_directory_symlink(root + "/one", root + "/alias");
+  for (const char* dir : {"/one", "/two"}) {
+    ScopedFd(fs, fs.Open(root + dir + "/my notes.txt", OpenMode::kCreateNew))
+        .Close();
+  }
+  // Whether the view of dir is still kept: with listings failing, only a
+  // kept view resolves the short name.
+  const auto kept = [&](const char* dir) {
+    faulty.Fail(FaultyFileSystem::Op::kListDirectory, HostError::kAccessDenied);
+    const bool resolved =
+        HostNameOfDosPart(fs, root + dir, "M~2HDBAO.TXT").has_value();
+    faulty.Heal();
+    return resolved;
+  };
+  const auto list_both = [&] {
+    for (const char* dir : {"/one", "/two"}) {
+      ASSERT_EQ(HostNameOfDosPart(fs, root + dir, "M~2HDBAO.TXT"),
+                "my notes.txt");
+    }
+  };
+
+  list_both();
+  ScopedFd(fs, fs.Open(root + "/alias/new.txt", OpenMode::kCreateNew)).Close();
+  EXPECT_FALSE(kept("/one")) << "written through another path";
+  EXPECT_TRUE(kept("/two"));
+
+  list_both();
+  fs.Unlink(root + "/two/my notes.txt");
+  EXPECT_TRUE(kept("/one"));
+  EXPECT_FALSE(kept("/two"));
+  ScopedFd(fs, fs.Open(root + "/two/my notes.txt", OpenMode::kCreateNew))
+      .Close();
+
+  // A path reckoned from the current directory names another directory
+  // once that changes.
+  fs.ChangeDirectory(root);
+  list_both();
+  ASSERT_TRUE(HostNameOfDosPart(fs, "two", "M~2HDBAO.TXT"));
+  fs.ChangeDirectory(root + "/one");
+  faulty.Fail(FaultyFileSystem::Op::kListDirectory, HostError::kAccessDenied);
+  EXPECT_FALSE(HostNameOfDosPart(fs, "two", "M~2HDBAO.TXT"));
+  faulty.Heal();
+  EXPECT_TRUE(kept("/two"));
+
+  ASSERT_TRUE(HostNameOfDosPart(fs, root + "/one", "M~2HDBAO.TXT"));
+  fs.Rename(root + "/one", root + "/three");
+  EXPECT_FALSE(kept("/one"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/host_error.h"
 #include "host/dos_directory.h"
 #include "host/host.h"
+#include "host/host_path.h"
 #include "host/system_error.h"
 
 namespace routepik {
@@ -46,6 +47,22 @@ int FlagsOf(OpenMode mode) {
     if (entry.mode == mode) return entry.flags | O_CLOEXEC;
   }
   return O_RDONLY | O_CLOEXEC;
+}
+
+// Before a call that may add, remove or rename a name in the directory
+// that holds path: the DOS views of that directory are forgotten, under
+// whatever path they were listed; all of them when it cannot be told
+// which directory that is.
+void ForgetViewsOfDirectoryHolding(const std::string& path) {
+  std::string dir = HostDirectoryOf(path);
+  if (dir.empty()) dir = ".";
+  struct stat s;
+  if (::stat(dir.c_str(), &s) != 0) {
+    ForgetDosViews();
+    return;
+  }
+  ForgetDosViewsOfDirectory(static_cast<uint64_t>(s.st_dev),
+                            static_cast<uint64_t>(s.st_ino));
 }
 
 }  // namespace
@@ -90,6 +107,9 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
   st->modified_nanoseconds =
       static_cast<int64_t>(s.st_mtim.tv_sec) * 1'000'000'000 +
       static_cast<int64_t>(s.st_mtim.tv_nsec);
+  st->changed_nanoseconds =
+      static_cast<int64_t>(s.st_ctim.tv_sec) * 1'000'000'000 +
+      static_cast<int64_t>(s.st_ctim.tv_nsec);
   return 0;
 }
 
@@ -99,7 +119,7 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode,
   // every call that may change a directory's names, whether it succeeds or
   // not, and by a change of the current directory, which relative host
   // paths are reckoned from.
-  if (MayCreate(mode)) ForgetDosViews();
+  if (MayCreate(mode)) ForgetViewsOfDirectoryHolding(path);
   int fd;
   do {
     fd = ::open(path.c_str(), FlagsOf(mode), static_cast<mode_t>(permissions));
@@ -138,17 +158,24 @@ int PosixFileSystem::Close(int fd) {
 }
 
 int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
-  ForgetDosViews();
+  // A directory renamed moves every view listed below it.
+  struct stat s;
+  if (::lstat(from.c_str(), &s) != 0 || S_ISDIR(s.st_mode)) {
+    ForgetDosViews();
+  } else {
+    ForgetViewsOfDirectoryHolding(from);
+    ForgetViewsOfDirectoryHolding(to);
+  }
   return Result(::rename(from.c_str(), to.c_str()));
 }
 
 int PosixFileSystem::Unlink(const std::string& path) {
-  ForgetDosViews();
+  ForgetViewsOfDirectoryHolding(path);
   return Result(::unlink(path.c_str()));
 }
 
 int PosixFileSystem::MakeDirectory(const std::string& path) {
-  ForgetDosViews();
+  ForgetViewsOfDirectoryHolding(path);
   return Result(::mkdir(path.c_str(), 0777));
 }
 
@@ -158,7 +185,7 @@ int PosixFileSystem::RemoveDirectory(const std::string& path) {
 }
 
 int PosixFileSystem::ChangeDirectory(const std::string& path) {
-  ForgetDosViews();
+  ForgetDosViewsOfRelativePaths();
   return Result(::chdir(path.c_str()));
 }
 

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,39 +24,18 @@ extern char** environ;
 namespace routepik {
 namespace {
 
-
-// Writes the whole errno to the parent; nothing but async-signal-safe calls
-// may run between fork and execve.
-void ReportStartError(int fd, int err) {
-  const char* p = reinterpret_cast<const char*>(&err);
-  size_t left = sizeof err;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-}
-
-// Puts fd in place of target in the child. A descriptor that already is
-// the target only loses its close-on-exec flag (dup2 onto itself would
-// leave it set).
-bool Redirect(int fd, int target) {
-  if (fd < 0) return true;
-  if (fd == target) {
-    int flags = ::fcntl(fd, F_GETFD);
-    return flags >= 0 && ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) == 0;
-  }
-  return ::dup2(fd, target) >= 0;
+// Puts fd in place of target in the program started. A descriptor that
+// already is the target only loses its close-on-exec flag, as a dup2
+// action onto itself does.
+int AddRedirection(posix_spawn_file_actions_t* actions, int fd, int target) {
+  if (fd < 0) return 0;
+  return ::posix_spawn_file_actions_adddup2(actions, fd, target);
 }
 
 }  // namespace
 
 ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   ProcessResult result;
-  // Everything the child needs is built before the fork: the child must not
-  // allocate.
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(request.program.c_str()));
   for (const std::string& arg : request.arguments) {
@@ -63,15 +43,17 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   }
   argv.push_back(nullptr);
 
-  // The child reports a failed execve through this pipe; a pipe closed by a
-  // successful execve (close-on-exec) says the program runs.
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) {
-    result.start_error = HostErrorOfSystemError(errno);
-    return result;
+  // posix_spawn starts the program without copying this process (a vfork
+  // on Linux), which is most of what a start costs, and says itself when
+  // the program could not be run.
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  int setup_error = AddRedirection(&actions, request.input, 0);
+  if (setup_error == 0) {
+    setup_error = AddRedirection(&actions, request.output, 1);
   }
 
-  // Before this process sets any of its own, so that the child can be
+  // Before this process sets any of its own, so that the program can be
   // given what the process inherited.
   NoteStartSignalDispositions();
   struct sigaction ignore = {};
@@ -82,34 +64,32 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   ::sigaction(SIGQUIT, &ignore, &old_quit);
 
   // No ending may find the program started but not yet noted: it would
-  // end this process and leave the program running.
+  // end this process and leave the program running. The program itself
+  // starts with the mask as it was, and with no handler of ours: an ending
+  // signal there must not remove the files this process is writing.
   sigset_t mask;
   HoldEndings(&mask);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    // Not a handler of ours may run in the child: an ending signal there
-    // would remove the parent's files being written.
-    ResetSignalsForExec();
-    ReleaseEndings(mask);
-    if (!Redirect(request.input, 0) || !Redirect(request.output, 1)) {
-      ReportStartError(report[1], errno);
-      ::_exit(127);
-    }
-    ::execve(request.program.c_str(), argv.data(), environ);
-    ReportStartError(report[1], errno);
-    ::_exit(127);
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  StartDefaultSignals(&defaults);
+  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+  ::posix_spawnattr_setsigmask(&attributes, &mask);
+  ::posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = -1;
+  int start_error = setup_error;
+  if (start_error == 0) {
+    start_error = ::posix_spawn(&pid, request.program.c_str(), &actions,
+                                &attributes, argv.data(), environ);
+    if (start_error != 0) pid = -1;
   }
-  int fork_error = pid < 0 ? errno : 0;
+  ::posix_spawnattr_destroy(&attributes);
+  ::posix_spawn_file_actions_destroy(&actions);
   if (pid > 0) NoteRunningProgram(pid);
   ReleaseEndings(mask);
-  ::close(report[1]);
 
   if (pid > 0) {
-    int child_error = 0;
-    ssize_t got;
-    do {
-      got = ::read(report[0], &child_error, sizeof child_error);
-    } while (got < 0 && errno == EINTR);
     // Waited for without reaping it first: while its number is noted, it
     // must stay the program's, not be given to another process.
     siginfo_t info;
@@ -128,17 +108,14 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
     // What the program did to directories this process has listed is not
     // in the views it keeps.
     ForgetDosViews();
-    if (got == static_cast<ssize_t>(sizeof child_error)) {
-      result.start_error = HostErrorOfSystemError(child_error);
-    } else if (waited == pid && WIFEXITED(status)) {
+    if (waited == pid && WIFEXITED(status)) {
       result.exit_code = WEXITSTATUS(status);
     } else if (waited == pid && WIFSIGNALED(status)) {
       result.exit_code = 128 + WTERMSIG(status);
     }
   } else {
-    result.start_error = HostErrorOfSystemError(fork_error);
+    result.start_error = HostErrorOfSystemError(start_error);
   }
-  ::close(report[0]);
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGQUIT, &old_quit, nullptr);
   // An ending passed on to the program is this process's own now that the

@@ -171,6 +171,14 @@ void ResetSignalsForExec() {
   }
 }
 
+void StartDefaultSignals(sigset_t* defaults) {
+  sigemptyset(defaults);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig == SIGKILL || sig == SIGSTOP || ignored_at_start[sig]) continue;
+    sigaddset(defaults, sig);
+  }
+}
+
 void InstallEndingTable() {
   if (installed) return;
   installed = true;

@@ -17,11 +17,15 @@ namespace routepik {
 // not been done: before the process changes any disposition of its own.
 void NoteStartSignalDispositions();
 
-// In a child between fork and execve (async-signal-safe): every signal
-// gets the disposition the process inherited at start, so the program
-// started finds SIGPIPE at its default and a signal ignored by nohup still
-// ignored.
+// Every signal gets the disposition the process inherited at start, so the
+// program run in its place finds SIGPIPE at its default and a signal
+// ignored by nohup still ignored.
 void ResetSignalsForExec();
+
+// The signals a program started must find at their defaults: all but those
+// the process inherited ignored (which stay ignored across execve, as the
+// process leaves them ignored).
+void StartDefaultSignals(sigset_t* defaults);
 
 // Blocks every ending signal (*saved: the mask before), so that none comes
 // between the fork of a program and the note of its number, or between

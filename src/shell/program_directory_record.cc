@@ -1,0 +1,240 @@
+#include "shell/program_directory_record.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "host/environment.h"
+#include "host/host_path.h"
+#include "host/process.h"
+
+namespace routepik {
+namespace {
+
+constexpr std::string_view kHeader = "routepik program directories 1\n";
+// A PATH holds a handful of directories; the bounds keep a damaged or
+// foreign file from costing more than a listing would.
+constexpr size_t kMostDirectories = 32;
+constexpr size_t kMostNamesPerDirectory = 4096;
+constexpr int64_t kMostRecordBytes = 1 << 20;
+// Coarse timestamps (whole seconds, FAT's two) still tell a listing from
+// a change when this much lies between them.
+constexpr int64_t kSettledNanoseconds = 2'000'000'000;
+
+struct Record {
+  std::string host_dir;
+  uint64_t volume = 0;
+  uint64_t file_index = 0;
+  int64_t modified = 0;
+  int64_t changed = 0;
+  std::vector<std::string> cased_names;
+};
+
+struct Records {
+  bool read = false;
+  std::vector<Record> records;
+};
+
+Records& Kept() {
+  static Records kept;
+  return kept;
+}
+
+// The record file's path, when the runtime directory is one only this
+// user can reach.
+std::optional<std::string> RecordPath(FileSystem& fs) {
+  const std::optional<std::string> runtime = GetEnvironment("XDG_RUNTIME_DIR");
+  if (!runtime || !IsAbsoluteHostPath(*runtime)) return std::nullopt;
+  HostStat st;
+  if (fs.Stat(*runtime, &st) != 0 || !st.directory ||
+      (st.permissions & 077) != 0) {
+    return std::nullopt;
+  }
+  return JoinHostPath(JoinHostPath(*runtime, "routepik"),
+                      "program-directories");
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+  bool Literal(std::string_view s) {
+    if (text_.substr(at_, s.size()) != s) return false;
+    at_ += s.size();
+    return true;
+  }
+  bool Number(uint64_t* value) {
+    size_t start = at_;
+    *value = 0;
+    while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9' &&
+           at_ - start < 19) {
+      *value = *value * 10 + static_cast<uint64_t>(text_[at_] - '0');
+      ++at_;
+    }
+    return at_ > start;
+  }
+  bool Signed(int64_t* value) {
+    bool negative = Literal("-");
+    uint64_t magnitude;
+    if (!Number(&magnitude)) return false;
+    *value = negative ? -static_cast<int64_t>(magnitude)
+                      : static_cast<int64_t>(magnitude);
+    return true;
+  }
+  // A length, a line end, that many bytes and a line end.
+  bool Counted(std::string* out) {
+    uint64_t size;
+    if (!Number(&size) || !Literal("\n") || size > text_.size() - at_) {
+      return false;
+    }
+    *out = std::string(text_.substr(at_, size));
+    at_ += size;
+    return Literal("\n");
+  }
+  bool AtEnd() const { return at_ == text_.size(); }
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+};
+
+// The records of the file; none when it is missing or not whole.
+std::vector<Record> Parse(std::string_view text) {
+  std::vector<Record> records;
+  Reader in(text);
+  if (!in.Literal(kHeader)) return {};
+  while (!in.AtEnd()) {
+    Record r;
+    uint64_t count;
+    if (records.size() >= kMostDirectories || !in.Number(&r.volume) ||
+        !in.Literal(" ") || !in.Number(&r.file_index) || !in.Literal(" ") ||
+        !in.Signed(&r.modified) || !in.Literal(" ") ||
+        !in.Signed(&r.changed) || !in.Literal(" ") || !in.Number(&count) ||
+        !in.Literal(" ") || !in.Counted(&r.host_dir) ||
+        count > kMostNamesPerDirectory) {
+      return {};
+    }
+    r.cased_names.resize(count);
+    for (std::string& name : r.cased_names) {
+      if (!in.Counted(&name)) return {};
+    }
+    records.push_back(std::move(r));
+  }
+  return records;
+}
+
+void AppendCounted(std::string* out, std::string_view s) {
+  *out += std::to_string(s.size());
+  *out += '\n';
+  *out += s;
+  *out += '\n';
+}
+
+std::string Format(const std::vector<Record>& records) {
+  std::string out(kHeader);
+  for (const Record& r : records) {
+    out += std::to_string(r.volume) + ' ' + std::to_string(r.file_index) +
+           ' ' + std::to_string(r.modified) + ' ' + std::to_string(r.changed) +
+           ' ' + std::to_string(r.cased_names.size()) + ' ';
+    AppendCounted(&out, r.host_dir);
+    for (const std::string& name : r.cased_names) AppendCounted(&out, name);
+  }
+  return out;
+}
+
+void ReadRecords(FileSystem& fs) {
+  Records& kept = Kept();
+  if (kept.read) return;
+  kept.read = true;
+  const std::optional<std::string> path = RecordPath(fs);
+  if (!path) return;
+  HostStat st;
+  if (fs.Stat(*path, &st) != 0 || !st.regular || st.size > kMostRecordBytes) {
+    return;
+  }
+  const int fd = fs.Open(*path, OpenMode::kRead, 0);
+  if (fd < 0) return;
+  std::string text;
+  char buffer[8192];
+  int64_t n;
+  while ((n = fs.Read(fd, buffer, sizeof buffer)) > 0 &&
+         static_cast<int64_t>(text.size()) <= kMostRecordBytes) {
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  fs.Close(fd);
+  if (n == 0) kept.records = Parse(text);
+}
+
+bool WriteWhole(FileSystem& fs, int fd, std::string_view text) {
+  while (!text.empty()) {
+    const int64_t n = fs.Write(fd, text.data(), text.size());
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsCasedName(std::string_view host_name) {
+  return std::any_of(host_name.begin(), host_name.end(),
+                     [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+std::optional<std::vector<std::string>> RecordedCasedNames(
+    FileSystem& fs, const std::string& host_dir, const HostStat& status) {
+  ReadRecords(fs);
+  for (const Record& r : Kept().records) {
+    if (r.host_dir == host_dir) {
+      if (r.volume != status.volume || r.file_index != status.file_index ||
+          r.modified != status.modified_nanoseconds ||
+          r.changed != status.changed_nanoseconds) {
+        return std::nullopt;
+      }
+      return r.cased_names;
+    }
+  }
+  return std::nullopt;
+}
+
+void RecordCasedNames(FileSystem& fs, const std::string& host_dir,
+                      const HostStat& status,
+                      const std::vector<std::string>& cased_names) {
+  if (cased_names.size() > kMostNamesPerDirectory) return;
+  ReadRecords(fs);
+  const std::optional<std::string> path = RecordPath(fs);
+  if (!path) return;
+  fs.MakeDirectory(HostDirectoryOf(*path));
+  const std::string temporary =
+      *path + "." + std::to_string(CurrentProcessId());
+  const int fd = fs.Open(temporary, OpenMode::kCreateOrTruncate, 0600);
+  if (fd < 0) return;
+  // The new file's time is now on the file system's own clock.
+  HostStat now;
+  const bool settled =
+      fs.Stat(temporary, &now) == 0 &&
+      status.modified_nanoseconds + kSettledNanoseconds <
+          now.modified_nanoseconds &&
+      status.changed_nanoseconds + kSettledNanoseconds <
+          now.modified_nanoseconds;
+  std::vector<Record> records;
+  if (settled) {
+    records.push_back(Record{host_dir, status.volume, status.file_index,
+                             status.modified_nanoseconds,
+                             status.changed_nanoseconds, cased_names});
+    for (const Record& r : Kept().records) {
+      if (r.host_dir != host_dir && records.size() < kMostDirectories) {
+        records.push_back(r);
+      }
+    }
+  }
+  const bool written = settled && WriteWhole(fs, fd, Format(records));
+  if (fs.Close(fd) != 0 || !written || fs.Rename(temporary, *path) != 0) {
+    fs.Unlink(temporary);
+    return;
+  }
+  Kept().records = std::move(records);
+}
+
+void ForgetProgramDirectoryRecord() { Kept() = Records{}; }
+
+}  // namespace routepik
