@@ -108,3 +108,9 @@ add_test(NAME version
 add_test(NAME readme_recipes
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/readme_recipes.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(readme_recipes PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# `make demo` where GoogleTest, the file managers and the tests' other
+# programs are hidden (a mount namespace): it builds and lays out the demo
+# and installs nothing. Skipped where no mount namespace can be made.
+add_test(NAME make_demo
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/make_demo.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(make_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
