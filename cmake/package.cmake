@@ -5,6 +5,10 @@
 # The terminfo database itself comes with ncurses-base, which every Debian
 # system has. The MIME database is what routepik-assoc init seeds kinds
 # from, so it is recommended.
+# A package of Debian's is for a Debian host: none for a Windows build.
+if(WIN32)
+  return()
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME routepik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
