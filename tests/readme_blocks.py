@@ -5,8 +5,10 @@ Usage: readme_blocks.py README OUTDIR
 
 Checks that every code block stands flush left and outside list items, as
 a fenced block (```sh for shell), so that what a reader copies from it, in
-the source tree or from the installed README, runs as written; and that
-every here-document of a shell block ends at a line of its own word. Each
+the source tree or from the installed README, runs as written; that every
+here-document of a shell block ends at a line of its own word; and that no
+line holds what an interactive bash would change when pasted (a tab, a
+history expansion). Each
 shell block is written to OUTDIR as NN.sh, and OUTDIR/index lists them one
 a line, tab-separated: NN, its kind, its line in the README, its section
 (##) and its subsection (###, empty before the section's first).
@@ -88,6 +90,18 @@ def Kind(body, section):
   return "recipe"
 
 
+def CheckPasting(start, body, errors):
+  """What an interactive bash does to pasted lines besides running them: a
+  tab completes, and "!" before a word expands from the history."""
+  for i, line in enumerate(body):
+    if "\t" in line:
+      errors.append(f"line {start + 1 + i}: a tab, which completes when "
+                    "pasted into bash")
+    if re.search(r"!(?=[^\s=(])", line):
+      errors.append(f"line {start + 1 + i}: a \"!\" before a word, which "
+                    "bash expands from its history when pasted")
+
+
 def CheckHeredocs(start, body, errors):
   i = 0
   while i < len(body):
@@ -114,6 +128,7 @@ def main():
       if info != "sh":
         errors.append(f"line {start}: a shell block is ```sh, not ```{info}")
       CheckHeredocs(start, body, errors)
+      CheckPasting(start, body, errors)
       number = f"{len(index) + 1:02d}"
       with open(os.path.join(out, number + ".sh"), "w",
                 encoding="utf-8") as f:

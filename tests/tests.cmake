@@ -114,3 +114,6 @@ set_tests_properties(readme_recipes PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 add_test(NAME make_demo
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/make_demo.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(make_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+# The check of the README's blocks on small READMEs.
+add_test(NAME readme_blocks_check
+         COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/readme_blocks_test.py)
