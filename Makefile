@@ -149,7 +149,8 @@ uninstall:
 # of `make install`, under /usr (`sudo apt install ./routepik_*.deb`).
 deb: build-deps
 	$(call install_missing,$(DEB_CHECKS))
-	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DROUTEPIK_WERROR=$(WERROR)
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	rm -f $(DEB_BUILD)/package/*.deb
 	cd $(DEB_BUILD) && cpack -G DEB
