@@ -175,3 +175,4 @@ bench: build release
 	bash bench/dialog_bench.sh $(BUILD)
 	bash bench/terminal_bench.sh $(BUILD)
 	bash bench/memory_bench.sh $(BUILD)
+	bash bench/init_bench.sh $(BUILD)

@@ -1,6 +1,8 @@
 #include "assoc/init_command.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "assoc/fm_recipe.h"
@@ -240,6 +242,10 @@ void Init::Install() {
   MakeDirectory(data_);
   MakeDirectory(install_host_);
   MakeDirectory(fm_host_);
+  if (!dry_) {
+    manifest_.Put({kInitPlace, "install", install_host_});
+    manifest_.Put({kInitPlace, "fm", fm_host_});
+  }
   const std::optional<std::string> source = RoutepikToInstall();
   if (!source) {
     throw InitRefusal{
@@ -340,20 +346,21 @@ void Init::Seed() {
     std::string exts;
     for (const std::string& ext : k.extensions) exts += " ." + ext;
     const std::string path = AssociationFileName(install_dos_, k.kind);
-    const KindFile f = HostDirectoryExists(install_host_)
-                           ? LoadKindFile(install_dos_, k.kind, fm_host_)
-                           : KindFile{};
+    // Whether it exists, as routepik finds it; its entries are not read.
     const std::string dat_host =
-        f.exists ? HostFileIn(install_dos_, k.kind + ".DAT") : "";
+        HostDirectoryExists(install_host_)
+            ? HostFileIn(install_dos_, k.kind + ".DAT")
+            : "";
+    const bool exists = !dat_host.empty() && HostEntryExists(dat_host);
     const ManifestItem* made =
-        f.exists ? manifest_.Find(kMadeFile, dat_host) : nullptr;
+        exists ? manifest_.Find(kMadeFile, dat_host) : nullptr;
     const std::optional<std::string> dat_text =
         made != nullptr ? ReadHostText(dat_host) : std::nullopt;
     if (made != nullptr && dat_text && ContentHash(*dat_text) == made->tag) {
       ++in_place;
-    } else if (f.exists) {
+    } else if (exists) {
       out_ << "  " << ShownText(k.kind) << " " << exts << "  (" << k.mime_type
-           << "): " << ShownText(f.FileName())
+           << "): " << ShownText(k.kind + ".DAT")
            << " is there already (taught or edited): kept as it is\n";
     } else {
       out_ << "  " << ShownText(k.kind) << " " << exts << "  (" << k.mime_type
@@ -508,9 +515,13 @@ int Init::Undo() {
   FileSystem& fs = CurrentFileSystem();
   std::vector<std::string> kept;
   std::set<std::string> dirs_made;
+  std::set<std::string> places;
   // The recipes first: their files may be init's own.
   for (const ManifestItem& item : manifest.items()) {
     if (item.what == kMadeDirectory) dirs_made.insert(item.path);
+    if (item.what == kMadeDirectory || item.what == kInitPlace) {
+      places.insert(item.path);
+    }
     if (item.what != kRecipeInFile) continue;
     const std::optional<std::string> text = ReadHostText(item.path);
     if (!text) continue;
@@ -558,7 +569,7 @@ int Init::Undo() {
   if (kinds > 0) out_ << "Removed " << kinds << " association files\n";
   if (hooks > 0) out_ << "Removed " << hooks << " hook copies\n";
   // What is left in the directories init made is the user's.
-  std::vector<std::string> dirs(dirs_made.begin(), dirs_made.end());
+  std::vector<std::string> dirs(places.begin(), places.end());
   std::sort(dirs.begin(), dirs.end(),
             [](const std::string& x, const std::string& y) {
               return x.size() > y.size();
@@ -582,7 +593,7 @@ int Init::Undo() {
       const std::string next = JoinHostPath(dir, "NEXT.BAT");
       if (fs.Stat(next, &st) == 0 && !st.read_only) fs.Unlink(next);
     }
-    if (fs.RemoveDirectory(dir) == 0) continue;
+    if (dirs_made.count(dir) > 0 && fs.RemoveDirectory(dir) == 0) continue;
     names.clear();
     fs.ListDirectory(dir, &names);
     std::sort(names.begin(), names.end());
@@ -594,7 +605,7 @@ int Init::Undo() {
   }
   fs.Unlink(manifest_path);
   for (const std::string& dir : dirs) {
-    if (holds_data(dir)) fs.RemoveDirectory(dir);
+    if (holds_data(dir) && dirs_made.count(dir) > 0) fs.RemoveDirectory(dir);
   }
   if (kept.empty()) {
     out_ << "Everything init made is gone.\n";
@@ -646,7 +657,15 @@ SeedInput MachineSeedInput() {
   input.desktop = [](const std::string& type) {
     return CurrentDesktopPrograms().ForType(type);
   };
-  input.installed = IsInstalled;
+  // Kinds share their programs: each is looked for on PATH once.
+  input.installed = [known = std::make_shared<std::map<std::string, bool>>()](
+                        const std::string& program) {
+    auto found = known->find(program);
+    if (found == known->end()) {
+      found = known->emplace(program, IsInstalled(program)).first;
+    }
+    return found->second;
+  };
   input.shortest_kind = kShortestKind;
   return input;
 }

@@ -19,6 +19,8 @@ inline constexpr char kMadeFmFile[] = "fmfile";   // its hash without block
 inline constexpr char kRecipeInFile[] = "block";  // the file manager
 inline constexpr char kMadeBackup[] = "backup";   // its hash
 inline constexpr char kWiredByAdd[] = "wired";    // the kind (CP437)
+// The install and file-manager directories, made by init or not.
+inline constexpr char kInitPlace[] = "place";  // "install" or "fm"
 
 struct ManifestItem {
   std::string what;

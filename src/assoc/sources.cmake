@@ -28,8 +28,12 @@ list(APPEND ROUTEPIK_TESTS
   src/assoc/entry_change_test.cc
   src/assoc/entry_form_test.cc
   src/assoc/export_import_test.cc
+  src/assoc/fm_recipe_test.cc
   src/assoc/form_input_test.cc
+  src/assoc/init_command_test.cc
   src/assoc/kind_file_test.cc
   src/assoc/kind_report_test.cc
   src/assoc/kind_test.cc
+  src/assoc/mime_types_test.cc
+  src/assoc/seeding_test.cc
 )

@@ -365,8 +365,7 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   std::string fm_dir;
   if (args.size() == 2) {
     fm_dir = args[1];
-  } else if (std::optional<std::string> env =
-                 GetEnvironment("ROUTEPIK_FMDIR")) {
+  } else if (std::optional<std::string> env = GetEnvironment("ROUTEPIK_FMDIR")) {
     fm_dir = *env;
   }
   if (fm_dir.empty()) {

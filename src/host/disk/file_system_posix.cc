@@ -122,7 +122,8 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode,
   if (MayCreate(mode)) ForgetViewsOfDirectoryHolding(path);
   int fd;
   do {
-    fd = ::open(path.c_str(), FlagsOf(mode), static_cast<mode_t>(permissions));
+    fd = ::open(path.c_str(), FlagsOf(mode),
+                static_cast<mode_t>(permissions));
   } while (fd < 0 && errno == EINTR);
   return Result(fd);
 }
