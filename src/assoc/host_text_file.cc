@@ -26,10 +26,17 @@ bool HostDirectoryExists(const std::string& path) {
   return CurrentFileSystem().Stat(path, &st) == 0 && st.directory;
 }
 
-void WriteHostText(const std::string& path, std::string_view data,
+void WriteHostText(const std::string& given, std::string_view data,
                    FilePermissions mode) {
   FileSystem& fs = CurrentFileSystem();
+  // A file kept as a link (dotfiles in a repository of their own) stays a
+  // link: the file it stands for is replaced.
+  std::string path = given;
   HostStat st;
+  if (fs.Stat(given, &st) == 0 && st.exists) {
+    std::string resolved;
+    if (fs.ResolveLinks(given, &resolved) == 0) path = resolved;
+  }
   if (fs.Stat(path, &st) == 0 && st.exists) mode = st.permissions & 0777;
   const std::string beside = JoinHostPath(
       HostDirectoryOf(path), "." + HostBaseNameOf(path) + ".routepik-" +

@@ -21,7 +21,8 @@ bool HostDirectoryExists(const std::string& path);
 
 // Writes the file whole: beside it first, then renamed over it, so that
 // it is the old file or the new one. A new file gets `mode`, an existing
-// one keeps its own. Raises the failure of the host error.
+// one keeps its own; an existing symbolic link stays, and the file it
+// stands for is replaced. Raises the failure of the host error.
 void WriteHostText(const std::string& path, std::string_view data,
                    FilePermissions mode = 0644);
 

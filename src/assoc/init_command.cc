@@ -111,7 +111,7 @@ void SetSetting(std::vector<std::pair<std::string, std::string>>* settings,
 class Init {
  public:
   explicit Init(CommandContext& c)
-      : c_(c), a_(c.args()), out_(c.out()), dry_(c.args().dry_run) {}
+      : a_(c.args()), out_(c.out()), dry_(c.args().dry_run) {}
 
   int Run();
   int Undo();
@@ -132,7 +132,6 @@ class Init {
     return dry_ ? std::string("would ") + done : std::string(done);
   }
 
-  CommandContext& c_;
   const Arguments& a_;
   std::ostream& out_;
   const bool dry_;
@@ -347,10 +346,9 @@ void Init::Seed() {
     for (const std::string& ext : k.extensions) exts += " ." + ext;
     const std::string path = AssociationFileName(install_dos_, k.kind);
     // Whether it exists, as routepik finds it; its entries are not read.
-    const std::string dat_host =
-        HostDirectoryExists(install_host_)
-            ? HostFileIn(install_dos_, k.kind + ".DAT")
-            : "";
+    const std::string dat_host = HostDirectoryExists(install_host_)
+                                     ? HostFileIn(install_dos_, k.kind + ".DAT")
+                                     : "";
     const bool exists = !dat_host.empty() && HostEntryExists(dat_host);
     const ManifestItem* made =
         exists ? manifest_.Find(kMadeFile, dat_host) : nullptr;

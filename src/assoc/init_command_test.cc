@@ -126,8 +126,15 @@ TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
   MakeDir("home/.config/lf");
   WriteHost("home/" + data + "install/RPT.DAT", "mine\x12\r\n");
   WriteHost("home/" + data + "fm/Q.BAT", "@ECHO OFF\r\n");
-  WriteHost("home/.config/lf/lfrc", "set hidden\n");
+  // The user's lfrc is a link into a repository of dotfiles: it stays one.
+  MakeDir("dotfiles");
+  WriteHost("dotfiles/lfrc", "set hidden\n");
+  std::filesystem::create_symlink(HostPath("dotfiles/lfrc"),
+                                  HostPath("home/.config/lf/lfrc"));
   ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+  EXPECT_TRUE(std::filesystem::is_symlink(HostPath("home/.config/lf/lfrc")));
+  EXPECT_NE(ReadHost("dotfiles/lfrc").value_or("").find("fm-open"),
+            std::string::npos);
   EXPECT_EQ(Home(data + "install/RPT.DAT"), "mine\x12\r\n");
   EXPECT_EQ(Home(data + "fm/Q.BAT"), "@ECHO OFF\r\n");
   EXPECT_EQ(Home(".config/lf/lfrc.routepik-backup"), "set hidden\n");
@@ -152,7 +159,8 @@ TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
   EXPECT_FALSE(HomeHas(data + "fm/ZZZ.BAT"));
 
   ASSERT_EQ(Run({"init", "--undo"}, false), 0) << err_.str();
-  EXPECT_EQ(Home(".config/lf/lfrc"), "set hidden\n");
+  EXPECT_EQ(ReadHost("dotfiles/lfrc"), "set hidden\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(HostPath("home/.config/lf/lfrc")));
   EXPECT_FALSE(HomeHas(".config/lf/lfrc.routepik-backup"));
   EXPECT_FALSE(HomeHas(".config/routepik"));
   EXPECT_FALSE(HomeHas(data + "manifest"));

@@ -63,6 +63,11 @@ bool IsPlainExtension(std::string_view ext) {
 void ReadGlobs2(std::string_view text, ExtensionTypes* into) {
   struct Glob {
     long weight;
+    // Among globs of one weight, as the MIME database ranks its matches of
+    // a name in lower case: 0 a case-sensitive glob in lower case ("*.c:cs",
+    // C), 1 a glob of any case ("*.C", C++), 2 a case-sensitive glob of
+    // another case ("*.C:cs").
+    int rank;
     size_t order;
     std::string ext;
     std::string type;
@@ -80,19 +85,26 @@ void ReadGlobs2(std::string_view text, ExtensionTypes* into) {
     if (weight_text.empty() || end == nullptr || *end != '\0') return;
     const std::string_view type = line.substr(first + 1, second - first - 1);
     std::string_view glob = line.substr(second + 1);
-    // Flags (":cs") follow the glob; a glob itself never holds a colon
-    // that matters to us.
-    glob = glob.substr(0, glob.find(':'));
+    // Flags (":cs") follow the glob.
+    const size_t flags = glob.find(':');
+    const bool case_sensitive =
+        flags != std::string_view::npos &&
+        glob.substr(flags + 1).find("cs") != std::string_view::npos;
+    glob = glob.substr(0, flags);
     if (!IsMimeType(type) || glob.size() < 3 || glob.substr(0, 2) != "*.") {
       return;
     }
     const std::string_view ext = glob.substr(2);
     if (!IsPlainExtension(ext)) return;
-    globs.push_back({weight, globs.size(), LowerAscii(ext), std::string(type)});
+    const std::string lower = LowerAscii(ext);
+    const int rank = !case_sensitive ? 1 : lower == ext ? 0 : 2;
+    globs.push_back({weight, rank, globs.size(), lower, std::string(type)});
   });
-  std::stable_sort(
-      globs.begin(), globs.end(),
-      [](const Glob& a, const Glob& b) { return a.weight > b.weight; });
+  std::stable_sort(globs.begin(), globs.end(),
+                   [](const Glob& a, const Glob& b) {
+                     if (a.weight != b.weight) return a.weight > b.weight;
+                     return a.rank < b.rank;
+                   });
   for (const Glob& g : globs) AddType(g.ext, g.type, into);
 }
 

@@ -21,7 +21,10 @@ TEST(MimeTypesTest, ReadsPlainGlobsByWeightAndMimeTypesAfterThem) {
       "x:text/bad:*.bad\n"
       "50:nonsense:*.non\n"
       "50:text/plain\n"
-      "50:text/x-log:*.log\n",
+      "50:text/x-log:*.log\n"
+      "50:text/x-c++src:*.C:cs\n"
+      "50:text/x-c++src:*.C\n"
+      "50:text/x-csrc:*.c:cs\n",
       &types);
   ReadMimeTypes(
       "# comment\n"
@@ -31,9 +34,8 @@ TEST(MimeTypesTest, ReadsPlainGlobsByWeightAndMimeTypesAfterThem) {
       "broken csv2\n",
       &types);
   const ExtensionTypes want = {
-      {"asc", {"text/plain"}},
-      {"csv", {"text/csv"}},
-      {"log", {"text/x-other", "text/x-log"}},
+      {"asc", {"text/plain"}}, {"c", {"text/x-csrc", "text/x-c++src"}},
+      {"csv", {"text/csv"}},   {"log", {"text/x-other", "text/x-log"}},
       {"txt", {"text/plain"}},
   };
   EXPECT_EQ(types, want);

@@ -185,9 +185,10 @@ SeedResult SeedKinds(const SeedInput& input) {
   for (const auto& [kind, exts] : by_kind) {
     std::string type;
     std::vector<std::string> seeded;
-    const bool one_type = std::all_of(exts.begin(), exts.end(), [&](auto& e) {
-      return e.second == exts.front().second;
-    });
+    const std::string& first_type = exts.front().second;
+    const bool one_type = std::all_of(
+        exts.begin(), exts.end(),
+        [&first_type](const auto& e) { return e.second == first_type; });
     for (const auto& [ext, ext_type] : exts) {
       const bool own = ext.size() <= 3;
       if (one_type || own) {
