@@ -1,26 +1,32 @@
-# The commands of the README: `make demo`, `make test`, `make install`.
+# The commands of the README: `make demo`, `make test`, `make install`,
+# `make deb`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 RELEASE_BUILD ?= build-release
+DEB_BUILD ?= build-deb
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_PROGRAMS := routepik dosshell fm-open
 # WERROR=ON makes every warning an error (CI sets it).
 WERROR ?= OFF
-# The packages the build needs, and those the tests add, each with what it
-# brings (a command or a file), to tell whether it is there.
+# The packages the build needs, those the demo adds, those `make deb` adds
+# and those the tests add, each with what it brings (a command or a file),
+# to tell whether it is there. The tests build and install the package too.
 BUILD_CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
   libncurses-dev:/usr/include/ncursesw/curses.h \
   libglib2.0-dev:/usr/include/glib-2.0/gio/gio.h
+DEMO_CHECKS := less:less
+DEB_CHECKS := dpkg-dev:dpkg-shlibdeps
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
-  faketime:faketime strace:strace python3:python3 vim:vim \
+  faketime:faketime strace:strace python3:python3 vim:vim less:less \
   mc:mc ranger:ranger lf:lf shared-mime-info:update-mime-database \
   desktop-file-utils:update-desktop-database \
-  g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix
+  g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix $(DEB_CHECKS)
 
-.PHONY: all deps build-deps build test test-asan test-clang test-memcheck \
-  test-install demo release install uninstall fuzz bench clean
+.PHONY: all deps build-deps demo-deps build test test-asan test-clang \
+  test-memcheck test-install demo release install uninstall deb fuzz bench \
+  clean
 
 all: build
 
@@ -50,10 +56,16 @@ deps:
 build-deps:
 	$(call install_missing,$(BUILD_CHECKS))
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUTEPIK_WERROR=$(WERROR)
+demo-deps:
+	$(call install_missing,$(BUILD_CHECKS) $(DEMO_CHECKS))
 
-build: deps $(BUILD)/CMakeCache.txt
+# A tree that `make demo` configured first has no tests: `make build` and
+# `make test` turn them on.
+build: deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUTEPIK_WERROR=$(WERROR)
+	@grep -q '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -94,8 +106,13 @@ test-memcheck: build
 	  --suppressions=tests/valgrind.supp --quiet \
 	  $(BUILD)/routepik_tests --gtest_brief=1
 
-# Only the three programs the demo runs, not the tests.
-demo: deps $(BUILD)/CMakeCache.txt
+# Only the three programs the demo runs, not the tests: a tree it
+# configures has none, so neither GoogleTest nor the tests' other packages
+# are needed.
+demo: demo-deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	    -DROUTEPIK_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_PROGRAMS)
 	@sh tests/demo.sh $(BUILD)
 
@@ -128,13 +145,25 @@ release: build-deps
 uninstall:
 	cmake -DBUILD_DIR=$(abspath $(RELEASE_BUILD)) -P cmake/uninstall.cmake
 
+# The Debian package routepik_VERSION_ARCH.deb, here: the Release programs
+# of `make install`, under /usr (`sudo apt install ./routepik_*.deb`).
+deb: build-deps
+	$(call install_missing,$(DEB_CHECKS))
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DROUTEPIK_WERROR=$(WERROR)
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	rm -f $(DEB_BUILD)/package/*.deb
+	cd $(DEB_BUILD) && cpack -G DEB
+	cp $(DEB_BUILD)/package/*.deb .
+	@ls -1 $(DEB_BUILD)/package/*.deb | sed 's|.*/|Built |'
+
 # Installs staged under a DESTDIR and into a PREFIX of its own, uninstalls,
 # and checks that nothing is left behind.
 test-install: build-deps
 	bash tests/install_uninstall.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(DEB_BUILD)
 
 # Measurements, not tests: the figures of docs/PERFORMANCE.md. The open
 # request and the whole road against their peers are timed on the Release

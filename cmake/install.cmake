@@ -1,6 +1,23 @@
-# `make install`: the four programs, their manual pages and the README.
+# `make install` and the package: the four programs, their manual pages
+# and the README.
 include(GNUInstallDirs)
-file(GLOB ROUTEPIK_MAN_PAGES ${CMAKE_SOURCE_DIR}/docs/*.1)
+# The manual pages of docs/, with the project version in their title lines,
+# and for each program a page of its own name: dosshell and fm-open are
+# described in routepik(1), so theirs name that page.
+file(GLOB ROUTEPIK_MAN_SOURCES ${CMAKE_SOURCE_DIR}/docs/*.1)
+set(ROUTEPIK_MAN_PAGES)
+foreach(source IN LISTS ROUTEPIK_MAN_SOURCES)
+  get_filename_component(page ${source} NAME)
+  configure_file(${source} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  list(APPEND ROUTEPIK_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page})
+endforeach()
+foreach(program dosshell fm-open)
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/docs/${program}.1)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/man/${program}.1
+         CONTENT ".so man1/routepik.1\n")
+    list(APPEND ROUTEPIK_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${program}.1)
+  endif()
+endforeach()
 
 # Before anything is put in place, the directories this installation is
 # about to create are added to install_dirs.txt beside CMake's install

@@ -25,7 +25,7 @@ check_installed() {
     readelf -S "$root/bin/$program" | grep -q '\.symtab' && fail "$program is not stripped"
     ldd "$root/bin/$program" | grep -q 'libstdc++' && fail "$program needs libstdc++"
   done
-  for page in routepik.1 routepik-assoc.1; do
+  for page in routepik.1 routepik-assoc.1 dosshell.1 fm-open.1; do
     [ -f "$root/share/man/man1/$page" ] || fail "no $page in $root"
   done
   [ -f "$root/share/doc/routepik/README.md" ] || fail "no README in $root"

@@ -1,24 +1,45 @@
 #!/bin/bash
-# The README's recipes for Midnight Commander, ranger and lf, read out of
-# README.md and run as written (the README's example home and DOS paths
-# replaced by this test's own): in each file manager, files with names DOS
-# cannot spell open through fm-open and routepik, the program picked gets
-# the real host path and the file manager comes back; what routepik cannot
-# route falls back to the file manager's own opener, or is said so. When
-# nothing opens (a program not there, a broken TXT.DAT, a kind just taught)
-# fm-open's words are on the screen while it waits for a key, and it ends
-# with the code the README gives. A file manager that is not installed
-# cannot be tested: the test then ends as skipped (77), after testing the
-# others.
+# The README's manual road, read out of README.md and run as written by the
+# user it is written for (readme_lib.sh): the installer, the copies of the
+# hook script and the rules of Midnight Commander, ranger and lf. Then in
+# each file manager, files with names DOS cannot spell open through fm-open
+# and routepik, the program picked gets the real host path and the file
+# manager comes back; what routepik cannot route falls back to the file
+# manager's own opener, or is said so. When nothing opens (a program not
+# there, a broken TXT.DAT, a kind just taught) fm-open's words are on the
+# screen while it waits for a key, and it ends with the code the README
+# gives. A file manager that is not installed cannot be tested: the test
+# then ends as skipped (77), after testing the others.
 source "$(dirname "$0")/road_lib.sh" "$1"
-README="$(dirname "$0")/../README.md"
+source "$(dirname "$0")/readme_lib.sh"
 
-install_opener
-hook_extension TXT
-hook_extension MD
-hook_extension C
-hook_extension CSV
+missing=""
+for manager in mc ranger lf; do
+  command -v "$manager" > /dev/null || missing="$missing $manager"
+done
+# The steps before the rules, then the rules of the file managers there
+# are, each under the file manager's name.
+road=$(readme_blocks "The manual road")
+[ -n "$road" ] || fail "no manual road in README.md"
+for n in $road; do
+  manager=$(awk -F '\t' -v n="$n" '$1 == n { print $5 }' "$WORK/blocks/index")
+  [ "$manager" != "Midnight Commander" ] || manager=mc
+  if [ -n "$manager" ] && [[ " $missing " == *" $manager "* ]]; then continue; fi
+  run_block "$n" || report
+done
+for rules in mc:mc/mc.ext.ini ranger:ranger/rifle.conf lf:lf/lfrc; do
+  case " $missing " in *" ${rules%%:*} "*) continue ;; esac
+  grep -qs fm-open "$ANN/.config/${rules#*:}" ||
+    fail "the manual road gave ${rules%%:*} no rule in ~/.config/${rules#*:}"
+done
+# What this test adds: the kinds of one- and two-letter extensions, and a
+# recorder for text files.
+cp "$ANN/OPENER/EXT.BAT" "$ANN/xtgold/MD.BAT"
+cp "$ANN/OPENER/EXT.BAT" "$ANN/xtgold/C.BAT"
 make_recorder
+printf 'C:\\BIN\\RECORD\020-x\r\nless\022\r\n' > "$ANN/OPENER/TXT.DAT"
+cp "$ANN/OPENER/TXT.DAT" "$ANN/OPENER/MD.DAT"
+cp "$ANN/OPENER/TXT.DAT" "$ANN/OPENER/C.DAT"
 # fm-open as the file managers find it on PATH, its exit code kept.
 mkdir -p "$WORK/wrap"
 cat > "$WORK/wrap/fm-open" <<EOF
@@ -29,9 +50,6 @@ echo \$rc > '$WORK/fm_open_rc'
 exit \$rc
 EOF
 chmod +x "$WORK/wrap/fm-open"
-printf 'C:\\BIN\\RECORD\020-x\r\nless\022\r\n' > "$DRIVE/OPENER/TXT.DAT"
-cp "$DRIVE/OPENER/TXT.DAT" "$DRIVE/OPENER/MD.DAT"
-cp "$DRIVE/OPENER/TXT.DAT" "$DRIVE/OPENER/C.DAT"
 # The file managers' own openers: record that they ran, and on what.
 cat > "$DRIVE/BIN/fallback" <<EOF
 #!/bin/sh
@@ -39,18 +57,6 @@ cat > "$DRIVE/BIN/fallback" <<EOF
 mv '$WORK/record.'\$\$ '$WORK/record'
 EOF
 chmod +x "$DRIVE/BIN/fallback"
-
-# recipe NAME: the shell block that follows the README's "- **NAME**"
-# bullet, unindented, with the README's home directory's DOS path made this
-# drive's root (the recipes' ~ is the test's HOME).
-recipe() {
-  awk -v name="$1" '
-    index($0, "- **" name "**") == 1 { found = 1; next }
-    found && /^ *```sh$/ { inside = 1; next }
-    inside && /^ *```$/ { exit }
-    inside { sub(/^  /, ""); print }' "$README" |
-    sed 's/C:\\HOME\\ANN\\/C:\\/g'
-}
 
 # A tar archive for mc's own associations.
 mkdir -p "$WORK/tar" && echo inside > "$WORK/tar/inner.txt"
@@ -116,22 +122,11 @@ fm_open_says() {
   expect_not_recorded
 }
 
-missing=""
 n=0
+home=$ANN
 for c in "${cases[@]}"; do
   IFS='|' read -r manager file keys outcome <<< "$c"
-  if ! command -v "$manager" > /dev/null; then
-    case " $missing " in *" $manager "*) ;; *) missing="$missing $manager" ;; esac
-    continue
-  fi
-  home="$WORK/home-$manager"
-  if [ ! -d "$home" ]; then
-    mkdir -p "$home"
-    block=$(recipe "$( [ "$manager" = mc ] && echo 'Midnight Commander' || echo "$manager")")
-    case $block in *fm-open*) ;; *) fail "no $manager recipe in README.md"; continue ;; esac
-    (cd "$home" && env -u XDG_CONFIG_HOME HOME="$home" PATH="$WORK/wrap:$BUILD:$PATH" sh -e -c "$block") ||
-      { fail "the $manager recipe failed"; continue; }
-  fi
+  case " $missing " in *" $manager "*) continue ;; esac
   n=$((n + 1))
   dir="$DRIVE/FM/$n"
   [ "$(dirname "$file")" = . ] || dir="$dir/$(dirname "$file")"
@@ -145,14 +140,14 @@ for c in "${cases[@]}"; do
     lf) command=(lf ${keys:+-command 'set hidden'} "$dir"); open_keys=(l) ;;
   esac
   # lf finds its configuration under the account's home, not $HOME.
-  cp "$DRIVE/OPENER/TXT.DAT" "$WORK/TXT.DAT.kept"
+  cp "$ANN/OPENER/TXT.DAT" "$WORK/TXT.DAT.kept"
   case $outcome in
-    missing) printf 'C:\\BIN\\NOSUCH\022\r\n' > "$DRIVE/OPENER/TXT.DAT" ;;
-    broken) printf 'C:\\BIN\\RECORD\020-x\r\nnano -v\r\n' > "$DRIVE/OPENER/TXT.DAT" ;;
-    teach) rm -f "$DRIVE/OPENER/CSV.DAT" ;;
+    missing) printf 'C:\\BIN\\NOSUCH\022\r\n' > "$ANN/OPENER/TXT.DAT" ;;
+    broken) printf 'C:\\BIN\\RECORD\020-x\r\nnano -v\r\n' > "$ANN/OPENER/TXT.DAT" ;;
+    teach) rm -f "$ANN/OPENER/CSV.DAT" ;;
   esac
   rm -f "$WORK/fm_open_rc"
-  start_in_pane "$dir" env XDG_CONFIG_HOME="$home/.config" HOME="$home" SHELL=/bin/sh \
+  start_in_pane "$dir" env -u ROUTEPIK_FMDIR XDG_CONFIG_HOME="$home/.config" HOME="$home" SHELL=/bin/sh \
     PATH="$WORK/wrap:$BUILD:$PATH" OPENER="$DRIVE/BIN/fallback" VISUAL="$DRIVE/BIN/fallback" \
     PAGER="$DRIVE/BIN/fallback" \
     "${command[@]}"
@@ -185,9 +180,9 @@ for c in "${cases[@]}"; do
       wait_for_text "${outcome#own }" || fail "$what: mc's own association did not open it"
       expect_not_recorded ;;
     missing)
-      fm_open_says "$what" 7 'the program "C:\BIN\NOSUCH" was not found: it is entry A of C:\OPENER\TXT.DAT; routepik-assoc edit TXT changes it' ;;
+      fm_open_says "$what" 7 'the program "C:\BIN\NOSUCH" was not found: it is entry A of C:\HOME\ANN\OPENER\TXT.DAT; routepik-assoc edit TXT changes it' ;;
     broken)
-      fm_open_says "$what" 6 'C:\OPENER\TXT.DAT line 2: no placement character; routepik-assoc edit TXT mends it' ;;
+      fm_open_says "$what" 6 'C:\HOME\ANN\OPENER\TXT.DAT line 2: no placement character; routepik-assoc edit TXT mends it' ;;
     teach)
       wait_for_text "Sorry, RoutePICK doesn't know this file format" || { fail "$what: no teaching"; continue; }
       send_keys y
@@ -196,10 +191,10 @@ for c in "${cases[@]}"; do
       send_keys Enter Enter
       wait_for_text 'Program name # 2:' || { fail "$what: no second program field"; continue; }
       send_keys Enter Enter
-      fm_open_says "$what" 3 'routepik knows CSV files now (C:\OPENER\CSV.DAT): open the file again to use what it learnt'
-      [ -s "$DRIVE/OPENER/CSV.DAT" ] || fail "$what: no CSV.DAT" ;;
+      fm_open_says "$what" 3 'routepik knows CSV files now (C:\HOME\ANN\OPENER\CSV.DAT): open the file again to use what it learnt'
+      [ -s "$ANN/OPENER/CSV.DAT" ] || fail "$what: no CSV.DAT" ;;
   esac
-  cp "$WORK/TXT.DAT.kept" "$DRIVE/OPENER/TXT.DAT"
+  cp "$WORK/TXT.DAT.kept" "$ANN/OPENER/TXT.DAT"
   # The file manager is back, showing the file.
   wait_gone "$PANE" 'Please, choose the program'
   wait_gone "$PANE" 'Press any key to return'

@@ -90,3 +90,30 @@ add_test(NAME mingw_syntax
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/mingw_syntax.sh
                  ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 set_tests_properties(mingw_syntax PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+# The Debian package installed with apt, set up with routepik-assoc init,
+# a file opened from lf, and removed with nothing left: it changes the
+# machine's packages for the while, so it runs alone. Skipped when a
+# routepik package is installed already, or without root or apt.
+add_test(NAME package_deb
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package_deb.sh ${CMAKE_BINARY_DIR}
+                 ${PROJECT_VERSION})
+set_tests_properties(package_deb PROPERTIES RUN_SERIAL TRUE SKIP_RETURN_CODE 77
+                     TIMEOUT 300)
+# The release number of the programs and the manual pages.
+add_test(NAME version
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/version.sh ${CMAKE_BINARY_DIR}
+                 ${PROJECT_VERSION})
+# Every recipe of the README run as written in bash, from the quick start
+# to the uninstalling; skipped where mc, ranger or lf is missing.
+add_test(NAME readme_recipes
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/readme_recipes.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(readme_recipes PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# `make demo` where GoogleTest, the file managers and the tests' other
+# programs are hidden (a mount namespace): it builds and lays out the demo
+# and installs nothing. Skipped where no mount namespace can be made.
+add_test(NAME make_demo
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/make_demo.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(make_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+# The check of the README's blocks on small READMEs.
+add_test(NAME readme_blocks_check
+         COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/readme_blocks_test.py)

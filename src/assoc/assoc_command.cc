@@ -10,6 +10,7 @@
 #include "assoc/terminal_text.h"
 #include "base/console_text.h"
 #include "base/failure.h"
+#include "base/version.h"
 #include "console/text_file.h"
 #include "fmopen/helper_settings.h"
 #include "host/drive_map.h"
@@ -42,7 +43,8 @@ constexpr char kUsageText[] =
     "DIR, else $ROUTEPIK_INSTDIR, else the install directory that the hook "
     "scripts\n"
     "in $ROUTEPIK_FMDIR name, holds the association files. See "
-    "routepik-assoc(1).\n";
+    "routepik-assoc(1).\n"
+    "routepik-assoc --version prints the release.\n";
 
 constexpr int kNoLetter = -1;
 
@@ -94,6 +96,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       only_words = true;
     } else if (arg == "-h" || arg == "--help") {
       a.help = true;
+    } else if (arg == "--version") {
+      a.version = true;
     } else if (arg == "--tsv") {
       a.tsv = true;
     } else if (arg == "--all") {
@@ -182,6 +186,10 @@ int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io) {
     a = ParseArguments(args);
     if (a.help) {
       *io.out << kUsageText;
+      return kDone;
+    }
+    if (a.version) {
+      *io.out << VersionText("routepik-assoc");
       return kDone;
     }
     command = &CommandOf(a);

@@ -52,6 +52,7 @@ struct Arguments {
   bool after = false;
   bool before = false;
   bool help = false;
+  bool version = false;
   // init's.
   std::vector<std::string> fm;
   std::optional<std::string> fmdir;

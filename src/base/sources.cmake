@@ -8,6 +8,11 @@ list(APPEND ROUTEPIK_SOURCES
   src/base/failure.cc
   src/base/host_error.cc
 )
+# The release number of the programs, from the project version: the one
+# place it is set.
+configure_file(${CMAKE_SOURCE_DIR}/src/base/version.cc.in
+               ${CMAKE_BINARY_DIR}/generated/base/version.cc @ONLY)
+list(APPEND ROUTEPIK_SOURCES ${CMAKE_BINARY_DIR}/generated/base/version.cc)
 list(APPEND ROUTEPIK_TESTS
   src/base/console_text_test.cc
   src/base/cp437_test.cc

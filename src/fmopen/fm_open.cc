@@ -11,6 +11,7 @@
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "base/host_error.h"
+#include "base/version.h"
 #include "console/dos_name.h"
 #include "console/end_status.h"
 #include "console/text.h"
@@ -38,7 +39,8 @@ constexpr char kUsage[] =
     "  FILE's extension) in the file-manager directory FMDIR, from there,\n"
     "  with FILE's DOS path as %1. FMDIR defaults to $ROUTEPIK_FMDIR.\n"
     "  A file that cannot be routed goes to $ROUTEPIK_FALLBACK, if set.\n"
-    "  \"--\" before FILE ends the options (for a FILE that begins with -).\n";
+    "  \"--\" before FILE ends the options (for a FILE that begins with -).\n"
+    "  fm-open --version prints the release.\n";
 
 constexpr size_t kMaxDosPathLength = 129;
 
@@ -531,6 +533,13 @@ int FileManagerOpen(const std::vector<std::string>& given) {
     // The help a script asked for and did not get is a failure.
     if (std::fputs(kUsage, stdout) < 0 || std::fflush(stdout) != 0) {
       return Fail("cannot write the help to standard output");
+    }
+    return 0;
+  }
+  if (given.size() == 1 && given[0] == "--version") {
+    const std::string version = VersionText("fm-open");
+    if (std::fputs(version.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      return Fail("cannot write the version to standard output");
     }
     return 0;
   }
