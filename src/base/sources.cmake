@@ -7,9 +7,11 @@ list(APPEND ROUTEPIK_SOURCES
   src/base/dos_chars.cc
   src/base/failure.cc
   src/base/host_error.cc
+  src/base/utf16.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/base/console_text_test.cc
   src/base/cp437_test.cc
   src/base/failure_test.cc
+  src/base/utf16_test.cc
 )

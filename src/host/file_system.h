@@ -9,7 +9,7 @@
 //
 // Files are reached through handles, small numbers of the file system's
 // own; the standard streams are the handles 0, 1 and 2 of every file
-// system. No handle is inherited by a program the host starts, but the
+// system. On Windows any other handle is the value of the system's own. No handle is inherited by a program the host starts, but the
 // streams it is given (host/process.h).
 #ifndef ROUTEPIK_HOST_FILE_SYSTEM_H_
 #define ROUTEPIK_HOST_FILE_SYSTEM_H_
@@ -52,6 +52,9 @@ struct HostStat {
   // The DOS read-only attribute: the owner's write bit is clear (of the
   // file a link stands for). It holds for every user, root included.
   bool read_only = false;
+  // The DOS hidden attribute: a name that begins with a dot
+  // (IsHiddenHostName), or on Windows the file's own hidden attribute.
+  bool hidden = false;
   bool executable = false;
   FilePermissions permissions = 0;
   // Which file this is: the volume and the file's number on it.
@@ -65,7 +68,9 @@ struct HostStat {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Entry names of a directory, without "." and "..", unsorted.
+  // Entry names of a directory, without "." and "..", unsorted. On Windows
+  // a name with the hidden attribute is left out, as DOS's search leaves
+  // it out; it is still reached by its own name.
   virtual int ListDirectory(const std::string& dir,
                             std::vector<std::string>* names) = 0;
   // A name that does not exist (kNotFound, kNotADirectory) is no error: 0

@@ -1,10 +1,15 @@
 # The host object of the platform and the system clock.
+list(APPEND ROUTEPIK_TESTS
+  src/host/system/system_clock_test.cc
+)
 if(NOT WIN32)
   list(APPEND ROUTEPIK_SOURCES
     src/host/system/host_posix.cc
     src/host/system/system_clock_posix.cc
   )
-  list(APPEND ROUTEPIK_TESTS
-    src/host/system/system_clock_test.cc
+else()
+  list(APPEND ROUTEPIK_SOURCES
+    src/host/system/host_win32.cc
+    src/host/system/system_clock_win32.cc
   )
 endif()
