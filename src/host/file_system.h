@@ -69,8 +69,9 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Entry names of a directory, without "." and "..", unsorted. On Windows
-  // a name with the hidden attribute is left out, as DOS's search leaves
-  // it out; it is still reached by its own name.
+  // a name with the hidden attribute is left out (but a dot name, hidden
+  // by its name as everywhere), as DOS's search leaves it out; it is still
+  // reached by its own name.
   virtual int ListDirectory(const std::string& dir,
                             std::vector<std::string>* names) = 0;
   // A name that does not exist (kNotFound, kNotADirectory) is no error: 0

@@ -18,6 +18,7 @@
 #include "base/host_error.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
+#include "host/host_path.h"
 #include "testing/faulty_file_system.h"
 #include "testing/host_files.h"
 #include "testing/program_test.h"
@@ -275,12 +276,12 @@ TEST_F(InstallerTest, SecondRunReplacesTheFirstInstallation) {
   std::ofstream(drive_ / "OPENER" / "EXT.BAT")
       << "@ECHO OFF\r\nold hook script, longer than the new one\r\n\r\n\r\n";
   std::ofstream(drive_ / "OPENER" / "ROUTEPIK.EXE") << "old program";
-  std::ofstream(drive_ / "OPENER" / "TXT.DAT") << "less\x10\r\n";
+  std::ofstream(drive_ / "OPENER" / "TXT.DAT", std::ios::binary) << "less\x10\r\n";
 
   ASSERT_EQ(RunConfig(kPlainInstallation), 0);
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "EXT.BAT"), kExampleHookScript);
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "ROUTEPIK.EXE"),
-            ReadFile("/proc/self/exe"));
+            ReadFile(RunningProgramPath()));
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "TXT.DAT"), "less\x10\r\n");
 }
 
@@ -291,9 +292,9 @@ TEST_F(InstallerTest, CopiesTheRunningProgramWhereverItIsStarted) {
   ASSERT_EQ(RunConfig(kPlainInstallation), 0);
 
   const fs::path installed = drive_ / "OPENER" / "ROUTEPIK.EXE";
-  EXPECT_EQ(ReadFile(installed), ReadFile("/proc/self/exe"));
+  EXPECT_EQ(ReadFile(installed), ReadFile(RunningProgramPath()));
   const std::optional<FilePermissions> source =
-      FilePermissionsOf("/proc/self/exe");
+      FilePermissionsOf(RunningProgramPath());
   const std::optional<FilePermissions> copy =
       FilePermissionsOf(installed.string());
   ASSERT_TRUE(source.has_value());
@@ -320,7 +321,7 @@ TEST_F(InstallerTest, CopyNeverWritesThroughANamePlantedBesideIt) {
       << "the file behind the planted link was written";
   EXPECT_FALSE(fs::is_symlink(drive_ / "OPENER" / "ROUTEPIK.EXE"));
   EXPECT_TRUE(ReadFile(drive_ / "OPENER" / "ROUTEPIK.EXE") ==
-              ReadFile("/proc/self/exe"));
+              ReadFile(RunningProgramPath()));
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "EXT.BAT"), kExampleHookScript);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "console/program_end.h"
+#include "host/host_path.h"
 #include "openwith/launch_script.h"
 #include "openwith/open_request.h"
 #include "testing/program_test.h"
@@ -44,9 +45,13 @@ class OpenWithTest : public ProgramTest {
     MakeDir("UTIL");
   }
 
-  // Host paths below the drive's root, "/" separated.
+  // Host paths below the drive's root, written "/" separated, in the
+  // host's own spelling.
   std::string HostPath(const std::string& relative) const {
-    return root_ + (root_.back() == '/' ? "" : "/") + relative;
+    std::string path = root_;
+    if (!IsHostPathSeparator(path.back())) path += HostPathSeparator();
+    for (const char c : relative) path += c == '/' ? HostPathSeparator() : c;
+    return path;
   }
   void MakeDir(const std::string& relative) const {
     std::error_code ignored;

@@ -50,7 +50,17 @@ std::optional<FilePermissions> FilePermissionsOf(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(wide->c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 0777;
-  return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+  FilePermissions permissions =
+      (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+  // What the system starts by its name runs, as the file system says.
+  std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+  for (char& c : ext) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (ext == ".EXE" || ext == ".COM" || ext == ".BAT" || ext == ".CMD") {
+    permissions |= 0111;
+  }
+  return permissions;
 }
 
 // Windows has no named pipes in the file system.

@@ -33,7 +33,12 @@ std::string NormalRoot(const std::string& root) {
   std::string out;
   for (char c : root) {
     if (IsHostPathSeparator(c)) {
-      if (!out.empty() && out.back() == HostPathSeparator()) continue;
+      // Where one separator alone is no root (Windows), two begin a
+      // share's name ("\\server\share").
+      const bool share = out.size() == 1 && !IsAbsoluteHostPath(out);
+      if (!out.empty() && out.back() == HostPathSeparator() && !share) {
+        continue;
+      }
       c = HostPathSeparator();
     }
     out += c;

@@ -5,6 +5,7 @@
 #ifndef ROUTEPIK_HOST_DISK_FILE_SYSTEM_CASES_TEST_H_
 #define ROUTEPIK_HOST_DISK_FILE_SYSTEM_CASES_TEST_H_
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct FileSystemSetup {
   // cannot.
   bool (*make_read_only)(const std::string& path);
 };
+
+// GoogleTest names a case by its setup.
+inline void PrintTo(const FileSystemSetup& setup, std::ostream* out) {
+  *out << setup.name;
+}
 
 // The setups of the backend this build runs on.
 std::vector<FileSystemSetup> PlatformFileSystemSetups();

@@ -133,8 +133,14 @@ int Win32FileSystem::ListDirectory(const std::string& dir,
   do {
     const std::wstring_view name(data.cFileName);
     if (name == L"." || name == L"..") continue;
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0) continue;
-    names->push_back(Utf8OfWide(name));
+    // A dot name is hidden by its name already (the DOS view leaves it
+    // out), and stays listed for what looks for its own such files.
+    std::string utf8 = Utf8OfWide(name);
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0 &&
+        !IsHiddenHostName(utf8)) {
+      continue;
+    }
+    names->push_back(std::move(utf8));
   } while (FindNextFileW(find, &data));
   const DWORD err = GetLastError();
   FindClose(find);
@@ -209,6 +215,16 @@ int Win32FileSystem::Open(const std::string& path, OpenMode mode,
       disposition = entry.disposition;
     }
   }
+  // The read-only attribute holds for every user: the system lets an
+  // administrator (and wine's root) write through it.
+  if (access != GENERIC_READ && mode != OpenMode::kCreateNew) {
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      return HostErrorResult(HostError::kAccessDenied);
+    }
+  }
   DWORD flags = FILE_ATTRIBUTE_NORMAL;
   if (MayCreate(mode) && (permissions & 0200) == 0) {
     flags = FILE_ATTRIBUTE_READONLY;
@@ -277,7 +293,21 @@ int Win32FileSystem::Rename(const std::string& from, const std::string& to) {
   const auto wide_from = WideOfUtf8(from);
   const auto wide_to = WideOfUtf8(to);
   if (!wide_from || !wide_to) return BadName();
-  return MoveReplacing(*wide_from, *wide_to) ? 0 : LastError();
+  if (!MoveReplacing(*wide_from, *wide_to)) return LastError();
+  // A dot name (a replacement's temporary) may have been given the hidden
+  // attribute (wine hides dot names as their Unix hosts do); the file it
+  // becomes under its own name must not keep it.
+  if (IsHiddenHostName(HostBaseNameOf(from)) &&
+      !IsHiddenHostName(HostBaseNameOf(to))) {
+    const DWORD attributes = GetFileAttributesW(wide_to->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_HIDDEN) != 0) {
+      DWORD plain = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
+      SetFileAttributesW(wide_to->c_str(),
+                         plain == 0 ? FILE_ATTRIBUTE_NORMAL : plain);
+    }
+  }
+  return 0;
 }
 
 int Win32FileSystem::Unlink(const std::string& path) {

@@ -182,17 +182,17 @@ std::optional<std::string> HostPathBelow(std::string_view root,
 char HostPathListSeparator() { return ';'; }
 
 std::vector<std::string> SplitHostPathList(std::string_view list) {
-  std::vector<std::string> entries;
-  while (true) {
-    const size_t semicolon = list.find(';');
-    std::string entry(list.substr(0, semicolon));
-    // cmd.exe's PATH may quote an entry that holds a semicolon.
-    if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"') {
-      entry = entry.substr(1, entry.size() - 2);
+  // cmd.exe's PATH may quote an entry that holds a semicolon.
+  std::vector<std::string> entries(1);
+  bool quoted = false;
+  for (const char c : list) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ';' && !quoted) {
+      entries.emplace_back();
+    } else {
+      entries.back() += c;
     }
-    entries.push_back(std::move(entry));
-    if (semicolon == std::string_view::npos) break;
-    list.remove_prefix(semicolon + 1);
   }
   return entries;
 }

@@ -50,7 +50,7 @@ TEST(HostPathWin32Test, FoldsDotsAndStaysAtTheDrivesRoot) {
       {"b\\c", "D:\\x", "D:\\x\\b\\c"},
       {"..\\..\\..", "D:\\x", "D:\\"},
       {"\\top", "D:\\x\\y", "D:\\top"},
-      {"\\\\srv\\share\\a\\..", "D:\\x", "\\\\srv\\share"},
+      {"\\\\srv\\share\\a\\..", "D:\\x", "\\\\srv\\share\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
