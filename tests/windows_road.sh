@@ -4,7 +4,8 @@
 # file manager's Open does; the installed ROUTEPIK.EXE shows its title
 # screen and chooser in their colours and glyphs; a letter picks a
 # program; cmd.exe runs NEXT.BAT, and the program chosen (a batch file
-# that records its arguments) gets the file's path.
+# that records its arguments) gets the file's path. Then fm-open does the
+# same through %ComSpec%, and refuses a path that cmd.exe would act on.
 # Usage: windows_road.sh BUILD_DIR (the Windows build).
 set -u
 BUILD=$(cd "${1:?usage: windows_road.sh BUILD_DIR}" && pwd)
@@ -82,6 +83,35 @@ for _ in $(seq 300); do [ -s "$WORK/status" ] && break; sleep 0.1; done
 got=$(tr -d '\r' < "$WORK/record.txt" 2>/dev/null)
 [ "$got" = "-b $(printf '%s' "$FILE" | tr '[:lower:]' '[:upper:]')" ] ||
   fail "the program got: '$got'"
+
+# fm-open does what the file manager does: %ComSpec% /C the batch file.
+# A path that cmd.exe would act on is not routed, and it says so.
+rm -f "$WORK/record.txt" "$WORK/status"
+cp "$BUILD/fm-open.exe" "$WORK/"
+printf 'x\r\n' > "$WORK/DOCS/A&B.TXT"
+cat > "$WORK/open.sh" <<RUN
+cd '$WORK' || exit 1
+ROUTEPIK_PAUSE=0 wine fm-open.exe '$(dos "$WORK/DOCS/A&B.TXT")' '$(dos "$WORK/XTG")' 2> '$WORK/refused'
+echo "refused \$?" > '$WORK/status'
+wine fm-open.exe '$FILE' '$(dos "$WORK/XTG")'
+echo "exit \$?" >> '$WORK/status'
+sleep 600
+RUN
+tmx new-session -d -s open -x 80 -y 25 "bash '$WORK/open.sh'"
+for _ in $(seq 300); do
+  tmx capture-pane -p -t open | grep -qF 'Please, choose the program' && break
+  sleep 0.1
+done
+grep -qF "holds a character cmd.exe acts on (& | < > ^ ( ) % !)" "$WORK/refused" ||
+  fail "fm-open's refusal: $(cat "$WORK/refused")"
+tmx send-keys -t open A
+for _ in $(seq 300); do grep -q '^exit' "$WORK/status" 2>/dev/null && break; sleep 0.1; done
+[ "$(cat "$WORK/status")" = "$(printf 'refused 1\nexit 0')" ] ||
+  fail "fm-open ended with: $(cat "$WORK/status")"
+got=$(tr -d '\r' < "$WORK/record.txt" 2>/dev/null)
+# Entry A puts its (empty) options after the file, behind a blank.
+[ "$got" = "$(printf '%s ' "$FILE" | tr '[:lower:]' '[:upper:]')" ] ||
+  fail "through fm-open the program got: '$got'"
 
 if [ "$FAILURES" -ne 0 ]; then
   echo "$FAILURES check(s) failed" >&2

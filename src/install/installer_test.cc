@@ -18,7 +18,6 @@
 #include "base/host_error.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
-#include "host/host_path.h"
 #include "testing/faulty_file_system.h"
 #include "testing/host_files.h"
 #include "testing/program_test.h"
@@ -281,7 +280,7 @@ TEST_F(InstallerTest, SecondRunReplacesTheFirstInstallation) {
   ASSERT_EQ(RunConfig(kPlainInstallation), 0);
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "EXT.BAT"), kExampleHookScript);
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "ROUTEPIK.EXE"),
-            ReadFile(RunningProgramPath()));
+            ReadFile(TestProgramFile()));
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "TXT.DAT"), "less\x10\r\n");
 }
 
@@ -292,9 +291,9 @@ TEST_F(InstallerTest, CopiesTheRunningProgramWhereverItIsStarted) {
   ASSERT_EQ(RunConfig(kPlainInstallation), 0);
 
   const fs::path installed = drive_ / "OPENER" / "ROUTEPIK.EXE";
-  EXPECT_EQ(ReadFile(installed), ReadFile(RunningProgramPath()));
+  EXPECT_EQ(ReadFile(installed), ReadFile(TestProgramFile()));
   const std::optional<FilePermissions> source =
-      FilePermissionsOf(RunningProgramPath());
+      FilePermissionsOf(TestProgramFile());
   const std::optional<FilePermissions> copy =
       FilePermissionsOf(installed.string());
   ASSERT_TRUE(source.has_value());
@@ -321,7 +320,7 @@ TEST_F(InstallerTest, CopyNeverWritesThroughANamePlantedBesideIt) {
       << "the file behind the planted link was written";
   EXPECT_FALSE(fs::is_symlink(drive_ / "OPENER" / "ROUTEPIK.EXE"));
   EXPECT_TRUE(ReadFile(drive_ / "OPENER" / "ROUTEPIK.EXE") ==
-              ReadFile(RunningProgramPath()));
+              ReadFile(TestProgramFile()));
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "EXT.BAT"), kExampleHookScript);
 }
 

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "console/program_end.h"
-#include "host/host_path.h"
 #include "openwith/launch_script.h"
 #include "openwith/open_request.h"
 #include "testing/program_test.h"
@@ -48,10 +47,7 @@ class OpenWithTest : public ProgramTest {
   // Host paths below the drive's root, written "/" separated, in the
   // host's own spelling.
   std::string HostPath(const std::string& relative) const {
-    std::string path = root_;
-    if (!IsHostPathSeparator(path.back())) path += HostPathSeparator();
-    for (const char c : relative) path += c == '/' ? HostPathSeparator() : c;
-    return path;
+    return HostPathUnder(root_, relative);
   }
   void MakeDir(const std::string& relative) const {
     std::error_code ignored;
