@@ -104,6 +104,19 @@ class FileSystem {
   // waits: another holder gives kBusy at once. Closing the handle releases
   // it. A caller that waits polls, on the host's clock.
   virtual int TryLock(int fd, bool exclusive) = 0;
+  // Whether the volume stores a short name for each name DOS cannot
+  // spell (Windows), which the DOS view of a directory then takes
+  // (dos_directory.h) instead of making one from the name.
+  virtual bool StoresShortNames() { return false; }
+  // The short name the volume stores for a name of dir (UTF-8, as the host
+  // has it); "" when it stores none for it.
+  virtual int ShortName(const std::string& dir, const std::string& name,
+                        std::string* short_name) {
+    (void)dir;
+    (void)name;
+    short_name->clear();
+    return 0;
+  }
   // The path with its symbolic links followed (the file a name stands
   // for). The default keeps the path as it is.
   virtual int ResolveLinks(const std::string& path, std::string* resolved) {

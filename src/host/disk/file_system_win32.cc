@@ -442,4 +442,21 @@ int Win32FileSystem::ResolveLinks(const std::string& path,
   return 0;
 }
 
+int Win32FileSystem::ShortName(const std::string& dir, const std::string& name,
+                               std::string* short_name) {
+  short_name->clear();
+  const auto wide = WideOfUtf8(JoinHostPath(dir, name));
+  if (!wide) return BadName();
+  const DWORD size = GetShortPathNameW(wide->c_str(), nullptr, 0);
+  if (size == 0) return LastError();
+  std::wstring buffer(size, L'\0');
+  const DWORD n = GetShortPathNameW(wide->c_str(), buffer.data(), size);
+  if (n == 0 || n >= size) return LastError();
+  buffer.resize(n);
+  const std::string got = HostBaseNameOf(Utf8OfWide(buffer));
+  // A volume without short names gives the long name back.
+  if (got != name) *short_name = got;
+  return 0;
+}
+
 }  // namespace routepik

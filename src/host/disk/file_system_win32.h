@@ -48,6 +48,10 @@ class Win32FileSystem : public FileSystem {
                           std::string* path) override;
   int TryLock(int fd, bool exclusive) override;
   int ResolveLinks(const std::string& path, std::string* resolved) override;
+  // GetShortPathNameW's last part, when it differs from the name.
+  bool StoresShortNames() override { return true; }
+  int ShortName(const std::string& dir, const std::string& name,
+                std::string* short_name) override;
 };
 
 }  // namespace routepik

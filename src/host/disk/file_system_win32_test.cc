@@ -10,6 +10,8 @@
 
 #include "base/utf16.h"
 #include "host/disk/file_system_cases_test.h"
+#include "host/disk/file_system_win32.h"
+#include "host/dos_directory.h"
 #include "host/host_path.h"
 #include "testing/host_files.h"
 
@@ -49,4 +51,56 @@ std::vector<FileSystemSetup> PlatformFileSystemSetups() {
           {"DotName", MakeDotFile, SetReadOnlyAttribute}};
 }
 
+}  // namespace routepik
+
+namespace routepik {
+namespace {
+
+// A name DOS can spell keeps it; one it cannot takes the short name the
+// volume stores, both ways; the view lists no other.
+TEST(Win32ShortNamesTest, ANameDosCannotSpellTakesTheVolumesShortName) {
+  const std::string dir = MakeTemporaryDirectory("routepik-short");
+  ASSERT_FALSE(dir.empty());
+  ASSERT_FALSE(MakeFile(JoinHostPath(dir, "NOTES.HTML"), "n").empty());
+  ASSERT_FALSE(MakeFile(JoinHostPath(dir, "my notes.txt"), "m").empty());
+  Win32FileSystem fs;
+  std::string stored;
+  ASSERT_EQ(fs.ShortName(dir, "my notes.txt", &stored), 0);
+  ASSERT_FALSE(stored.empty()) << "the volume stores no short names";
+  EXPECT_NE(stored, "my notes.txt");
+  // What GetShortPathNameW says of the file, asked on its own.
+  wchar_t buffer[MAX_PATH];
+  const std::wstring full = *WideOfUtf8(JoinHostPath(dir, "my notes.txt"));
+  ASSERT_GT(GetShortPathNameW(full.c_str(), buffer, MAX_PATH), 0u);
+  EXPECT_EQ(JoinHostPath(HostDirectoryOf(Utf8OfWide(buffer)), stored),
+            Utf8OfWide(buffer));
+
+  std::vector<DosEntry> entries;
+  ForgetDosViews();
+  ASSERT_EQ(ListDosDirectory(fs, dir, &entries), 0);
+  ASSERT_EQ(entries.size(), 2u);
+  for (const DosEntry& entry : entries) {
+    if (entry.host_name == "NOTES.HTML") {
+      EXPECT_EQ(entry.dos_name, "NOTES.HTML");
+    } else {
+      EXPECT_EQ(entry.host_name, "my notes.txt");
+      std::string upper = stored;
+      for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      }
+      EXPECT_EQ(entry.dos_name, upper);
+      EXPECT_EQ(HostNameOfDosPart(fs, dir, upper), "my notes.txt");
+    }
+  }
+  // The view without a stored name leaves such a name out.
+  const DosView view({"NOTES.HTML", "my notes.txt", "caf\xC3\xA9 2.txt"},
+                     {"", stored, ""});
+  ASSERT_EQ(view.size(), 2u);
+  EXPECT_EQ(view.FindHostName("caf\xC3\xA9 2.txt"), DosView::npos);
+  ForgetDosViews();
+  std::error_code ignored;
+  std::filesystem::remove_all(*WideOfUtf8(dir), ignored);
+}
+
+}  // namespace
 }  // namespace routepik
