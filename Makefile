@@ -13,7 +13,8 @@ WERROR ?= OFF
 # The packages the build needs, and those the tests add, each with what it
 # brings (a command or a file), to tell whether it is there.
 BUILD_CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
-  libncurses-dev:/usr/include/ncursesw/curses.h
+  libncurses-dev:/usr/include/ncursesw/curses.h \
+  libglib2.0-dev:/usr/include/glib-2.0/gio/gio.h
 # The Windows cross build: the -posix compiler itself (not the meta
 # package), GoogleTest's sources to build with it, and wine to run the tests.
 WINDOWS_CHECKS := cmake:cmake make:make \
@@ -23,7 +24,8 @@ WINDOWS_TEST_CHECKS := $(WINDOWS_CHECKS) wine:wine wine64:/usr/lib/wine/wine64 \
   tmux:tmux
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
   faketime:faketime strace:strace python3:python3 vim:vim \
-  mc:mc ranger:ranger lf:lf \
+  mc:mc ranger:ranger lf:lf shared-mime-info:update-mime-database \
+  desktop-file-utils:update-desktop-database \
   g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix
 
 .PHONY: all deps build-deps build test test-asan test-clang test-memcheck \
@@ -179,3 +181,4 @@ bench: build release
 	bash bench/dialog_bench.sh $(BUILD)
 	bash bench/terminal_bench.sh $(BUILD)
 	bash bench/memory_bench.sh $(BUILD)
+	bash bench/init_bench.sh $(BUILD)

@@ -11,6 +11,7 @@ set(ROUTEPIK_FUZZERS
   command_line
   batch_file
   assoc_form
+  mime_data
 )
 foreach(name ${ROUTEPIK_FUZZERS})
   if(NOT EXISTS ${CMAKE_SOURCE_DIR}/fuzz/${name}_fuzzer.cc)

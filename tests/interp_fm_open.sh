@@ -74,15 +74,12 @@ done
 
 # Files that cannot be routed, with what the user is told; nothing runs for
 # any of them.
-printf '@ECHO OFF\r\nC:\\OPENER\\routepik.exe %%1 C:\\XTG C:\\OPENER\r\n' \
-  > "$DRIVE/XTG/MD.BAT"
-for f in .dot.mod notes.xyz README notes.md; do echo x > "$DRIVE/MUSIC/$f"; done
+for f in .dot.mod notes.xyz README; do echo x > "$DRIVE/MUSIC/$f"; done
 M="$DRIVE/MUSIC"
 refusals=(
   "$M/.dot.mod|1|$M/.dot.mod cannot be routed: it is hidden (its name begins with a dot), and routepik does not see hidden files"
   "$M/notes.xyz|1|$M/notes.xyz: no program is set to open .XYZ files (no XYZ.BAT in $DRIVE/XTG)"
   "$M/README|1|$M/README: no program is set to open files without an extension"
-  "$M/notes.md|1|$M/notes.md: routepik names its association files after the last three characters of the path: .md files cannot be routed"
   "$M/missing.mod|1|$M/missing.mod: no such file"
   "/|1|/ is not a file"
   "D:\\X.MOD|1|D:\\X.MOD is on no drive of ROUTEPIK_DRIVES"
@@ -122,7 +119,7 @@ exit 5
 SCRIPT
 chmod 755 "$DRIVE/UTIL/fallback"
 echo x > "$M/-dash.xyz"
-for f in notes.xyz .dot.mod notes.md README -dash.xyz link/../x.mod; do
+for f in notes.xyz .dot.mod README -dash.xyz link/../x.mod; do
   (cd "$M" && ROUTEPIK_FALLBACK="$DRIVE/UTIL/fallback  one 'two" \
     "$FM_OPEN" "$f" "$DRIVE/XTG" </dev/null 2>"$WORK/err")
   rc=$?

@@ -1,8 +1,8 @@
 #!/bin/bash
-# The two ends inside an open request start no program: the error exit (a
-# one-letter extension gives an association file name DOS refuses; fm-open
-# says so before it runs the hook, so the hook is run as the file manager
-# runs it) and the not-found end (the hook given a file that is not there).
+# The two ends inside an open request start no program: the error exit (an
+# association file with a line that holds no placement character; the
+# hook is run as the file manager runs it) and the not-found end (the hook
+# given a file that is not there).
 # Nor does a terminal that routepik cannot use, right after an open that
 # chose a program: the earlier launch script is gone before anything is
 # shown. Nor does a hook whose routepik cannot start (moved away, or not
@@ -16,6 +16,7 @@ hook_extension C
 hook_extension TXT
 printf 'int main;\n' > "$DRIVE/DOCS/main.c"
 printf 'C:\\BIN\\RECORD\022\r\n' > "$DRIVE/OPENER/TXT.DAT"
+printf 'C:\\BIN\\RECORD\022\r\nnano -v\r\n' > "$DRIVE/OPENER/C.DAT"
 
 start_in_pane "$DRIVE/XTGOLD" "$BUILD/dosshell" /C 'C.BAT C:\DOCS\MAIN.C'
 wait_for_text 'Error in the command line' || exit 1

@@ -16,6 +16,8 @@ hook_extension MD
 hook_extension C
 make_recorder
 printf 'C:\\BIN\\RECORD\020-x\r\nless\022\r\n' > "$DRIVE/OPENER/TXT.DAT"
+cp "$DRIVE/OPENER/TXT.DAT" "$DRIVE/OPENER/MD.DAT"
+cp "$DRIVE/OPENER/TXT.DAT" "$DRIVE/OPENER/C.DAT"
 # The file managers' own openers: record that they ran, and on what.
 cat > "$DRIVE/BIN/fallback" <<EOF
 #!/bin/sh
@@ -68,8 +70,8 @@ cases=(
   "lf|with space/my notes.txt||routed"
   "lf|notes.v2.txt||routed"
   "lf|日本.txt||routed"
-  "lf|main.c||fallback"
-  "lf|README.md||fallback"
+  "lf|main.c||routed"
+  "lf|README.md||routed"
   "lf|archive.tar.gz||fallback"
   "lf|.hidden.txt|hidden|fallback"
 )

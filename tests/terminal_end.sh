@@ -24,8 +24,10 @@ printf '%s\n' '' 'Error in the command line' 'Please, check the spelling.' \
   'Type ROUTEPIK /H to get help.' '' DONE >"$ERROR_ROWS"
 
 for rows in 25 40; do
-  # Error exits: an empty association file, a two-character extension.
+  # Error exits: an empty association file, a line without a placement
+  # character.
   : >"$DRIVE/UTIL/MOD.DAT"
+  printf 'nano -v\r\n' >"$DRIVE/UTIL/C.DAT"
   for target in 'C:\MUSIC\SONG.MOD' 'C:\MUSIC\MAIN.C'; do
     name="error_${rows}_${target##*.}"
     run "$name" "$rows" "$target" 'C:\XTG' 'C:\UTIL'

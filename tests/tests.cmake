@@ -12,6 +12,11 @@ endforeach()
 # The README's recipes in mc, ranger and lf (make deps installs them);
 # skipped where one of them is missing.
 set_tests_properties(road_file_managers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
+# routepik-assoc init from an empty home, in mc, ranger and lf, with the
+# machine's MIME data, mailcap and desktop entries written by the test.
+add_test(NAME init_file_managers
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/init_file_managers.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(init_file_managers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
 # A file-manager directory where nothing can be removed: a read-only mount
 # in a mount namespace of its own (or, for a user other than root, a
 # directory without write permission); skipped where neither can be made.

@@ -5,11 +5,13 @@
 #include "assoc/editor_session.h"
 #include "assoc/entry_change.h"
 #include "assoc/export_import.h"
+#include "assoc/init_command.h"
 #include "assoc/kind_report.h"
 #include "assoc/terminal_text.h"
 #include "base/console_text.h"
 #include "base/failure.h"
 #include "console/text_file.h"
+#include "fmopen/helper_settings.h"
 #include "host/drive_map.h"
 #include "host/endings.h"
 
@@ -30,8 +32,13 @@ constexpr char kUsageText[] =
     "  export                       every kind, for import\n"
     "  import FILE                  replaces the kinds FILE names (- for "
     "standard input)\n"
-    "KIND is TXT, or a file name whose last three characters give it "
-    "(readme.txt).\n"
+    "  init [--fm mc|ranger|lf]... [--fmdir DIR] [--only EXT,...] "
+    "[--dry-run]\n"
+    "                               sets routepik up, with kinds from this "
+    "machine\n"
+    "  init --undo                  takes out what init made\n"
+    "KIND is TXT (or C, MD), or a file name that gives it (readme.txt, "
+    "main.c).\n"
     "DIR, else $ROUTEPIK_INSTDIR, else the install directory that the hook "
     "scripts\n"
     "in $ROUTEPIK_FMDIR name, holds the association files. See "
@@ -59,6 +66,7 @@ constexpr Command kCommands[] = {
     {"edit", 1, 1, false, false, false, kNoLetter, EditKind},
     {"export", 0, 0, false, false, false, kNoLetter, ExportKinds},
     {"import", 1, 1, false, false, false, kNoLetter, ImportKinds},
+    {"init", 0, 0, false, false, false, kNoLetter, InitCommand},
 };
 
 Arguments ParseArguments(const std::vector<std::string>& args) {
@@ -100,6 +108,16 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       a.options = value("--options");
     } else if (is("--at")) {
       a.at = value("--at");
+    } else if (is("--fm")) {
+      a.fm.push_back(value("--fm"));
+    } else if (is("--fmdir")) {
+      a.fmdir = value("--fmdir");
+    } else if (is("--only")) {
+      a.only = value("--only");
+    } else if (arg == "--dry-run") {
+      a.dry_run = true;
+    } else if (arg == "--undo") {
+      a.undo = true;
     } else {
       throw UsageError{"unknown option " + QuotedName(arg)};
     }
@@ -144,6 +162,14 @@ const Command& CommandOf(const Arguments& a) {
     EntryOfLetter(a.words[static_cast<size_t>(command->letter_word)]);
   }
   if (a.at) EntryOfLetter(*a.at);
+  const bool init = std::string(command->name) == "init";
+  if (!init && (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.undo)) {
+    throw UsageError{
+        "--fm, --fmdir, --only, --dry-run and --undo are for init"};
+  }
+  if (a.undo && (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.dir)) {
+    throw UsageError{"init --undo takes no other option"};
+  }
   return *command;
 }
 
@@ -163,6 +189,8 @@ int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io) {
     *io.err << "routepik-assoc: " << usage.message << "\n" << kUsageText;
     return kUsage;
   }
+  // The settings file fills in what the environment leaves unset.
+  ApplyHelperSettings();
   LoadDriveMap();
   CommandContext context(a, io);
   try {

@@ -5,8 +5,12 @@
 // (kind_file.h), the readable form and its one parser (entry_form.h), the
 // bounded reading of a form (form_input.h), list, show and check
 // (kind_report.h), add and remove (entry_change.h), edit and its editor
-// (editor_session.h), export and import (export_import.h), and text for
-// the terminal (terminal_text.h). It uses
+// (editor_session.h), export and import (export_import.h), text for the
+// terminal (terminal_text.h), and init (init_command.h) with its readers
+// of MIME data and mailcap (mime_types.h, mailcap.h), its seeding
+// (seeding.h), the file managers' recipes (fm_recipe.h), the hook copies'
+// wiring (wiring.h), its manifest (init_manifest.h) and the host files it
+// keeps (host_text_file.h). It uses
 // fmopen/, shell/, install/, openwith/, console/, base/ and the host's
 // interfaces.
 //

@@ -24,7 +24,7 @@ TEST_F(AssocCommandTest, RefusesWhatTheFormatCannotHoldAndUsageErrors) {
       {{"add", "TXT", "a", "--after", "--options", "x\x1ay"}, "", 1},
       {{"add", "TXT", "\xe2\x98\x83"}, "", 1},
       {{"add", "TXT", ""}, "", 1},
-      {{"add", "main.c", "a"}, "", 1},
+      {{"add", "notes.", "a"}, "", 1},
       {{"add", "TXT", "a"}, twenty, 1},
       {{"add", "TXT", "a"}, "p\x12\r\nmcedit\r\n", 1},
       {{"add", "TXT", "a"}, "p\x12\r\n\x12\r\nq\x12\r\n", 1},

@@ -52,6 +52,12 @@ struct Arguments {
   bool after = false;
   bool before = false;
   bool help = false;
+  // init's.
+  std::vector<std::string> fm;
+  std::optional<std::string> fmdir;
+  std::optional<std::string> only;
+  bool dry_run = false;
+  bool undo = false;
 };
 
 // The entry number (1 for A) of a letter A to T, either case; raises

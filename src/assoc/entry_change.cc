@@ -2,6 +2,7 @@
 
 #include "assoc/entry_form.h"
 #include "assoc/terminal_text.h"
+#include "assoc/wiring.h"
 #include "base/cp437.h"
 #include "openwith/association_file.h"
 #include "openwith/association_lock.h"
@@ -83,6 +84,7 @@ int AddEntry(CommandContext& c) {
           << PlacementWord(entry.code);
   if (!entry.options.empty()) c.out() << "  " << ShownText(entry.options);
   c.out() << "\n";
+  WireAfterAdd(c, a.words[0], *kind);
   return kDone;
 }
 
@@ -107,6 +109,7 @@ int RemoveEntry(CommandContext& c) {
     c.out() << "Removed " << ShownText(f.path)
             << " with every entry: routepik teaches this kind again at the "
                "next open\n";
+    UnwireAfterRemove(c, *kind);
     return kDone;
   }
   if (auto refused = RefuseBroken(c, f)) return *refused;
@@ -125,6 +128,7 @@ int RemoveEntry(CommandContext& c) {
                "this kind again at the next open";
   }
   c.out() << "\n";
+  if (lines.empty()) UnwireAfterRemove(c, *kind);
   return kDone;
 }
 

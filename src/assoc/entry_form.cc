@@ -235,13 +235,14 @@ ParsedForm ParseForm(std::string_view text, bool with_kind) {
     } else if (parsed) {
       std::string kind_why;
       std::optional<std::string> kind =
-          parsed->kind.size() == 3
+          IsKindText(parsed->kind)
               ? KindOfWord(Cp437ToUtf8(parsed->kind), &kind_why)
               : std::nullopt;
       if (!kind) {
         why = "\"" + ShownText(parsed->kind) + "\" is no kind" +
-              (kind_why.empty() ? ": a kind is three characters"
-                                : ": " + kind_why);
+              (kind_why.empty()
+                   ? ": a kind is one to three characters, none a dot"
+                   : ": " + kind_why);
       } else {
         auto same = [&](const FormKind& k) { return k.kind == *kind; };
         auto found = std::find_if(form.kinds.begin(), form.kinds.end(), same);

@@ -96,8 +96,8 @@ struct ParsedForm {
 
 // Parses a whole UTF-8 form, its lines ended by LF or CR LF: the edit form,
 // or the export form when with_kind. Every line is checked; a line with a
-// problem gives no entry. A kind column must be three characters that
-// KindOfWord takes as a kind; more than kMaxEntries entries of one kind is
+// problem gives no entry. A kind column must be of kind form (IsKindText)
+// and one that KindOfWord takes; more than kMaxEntries entries of one kind is
 // a problem of the form.
 ParsedForm ParseForm(std::string_view text, bool with_kind);
 

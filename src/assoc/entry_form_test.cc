@@ -144,12 +144,17 @@ TEST(EntryFormTest, ParsesWholeFormsOfOneKindAndOfEveryKind) {
       // The export form.
       {"an empty export", "# nothing\n", true, {}, {}},
       {"kinds in the order of their first lines, folded",
-       "# c\nTXT\ta\tnone\nmod\tb\tafter\t-x\r\nTXT\tc\tbefore\ty\n", true,
-       {{"TXT", {"a\x12", "c\x11y"}}, {"MOD", {"b\x10-x"}}}, {}},
-      {"kinds that are none",
+       "# c\nTXT\ta\tnone\nmod\tb\tafter\t-x\r\nTXT\tc\tbefore\ty\n",
+       true,
+       {{"TXT", {"a\x12", "c\x11y"}}, {"MOD", {"b\x10-x"}}},
+       {}},
+      {"kinds of one to three characters, and kinds that are none",
        "TXT\ta\tnone\nN.C\tx\tnone\nreadme.mod\tx\tnone\nTX\tx\tnone\n"
-       "less\tnone\n\xe2\x98\x83XY\tx\tnone\n",
-       true, {{"TXT", {"a\x12"}}}, {2, 3, 4, 5, 6}},
+       "less\tnone\n\xe2\x98\x83XY\tx\tnone\nc\ty\tnone\n.C\tx\tnone\n"
+       "TEXT\tx\tnone\n",
+       true,
+       {{"TXT", {"a\x12"}}, {"TX", {"x\x12"}}, {"C", {"y\x12"}}},
+       {2, 3, 5, 6, 8, 9}},
       {"20 entries of each of two kinds",
        Repeated("TXT\tp\tnone\n", 20) + Repeated("MOD\tq\tnone\n", 20), true,
        {{"TXT", std::vector<std::string>(20, "p\x12")},

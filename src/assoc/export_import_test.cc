@@ -38,6 +38,27 @@ TEST_F(AssocCommandTest, ExportThenImportGivesTheSameBytes) {
   EXPECT_EQ(Dat("OTH"), "left alone\x12\n");
 }
 
+// Kinds of one and two characters go everywhere three do.
+TEST_F(AssocCommandTest, ShortKindsAreListedAddedImportedAndChecked) {
+  EXPECT_EQ(Run({"add", "main.c", "gcc"}), 0) << err_.str();
+  EXPECT_EQ(Dat("C"), "gcc\x12\r\n");
+  WriteHost("form.txt", "MD\tless\tnone\t\nC\tvi\tbefore\t-R\n");
+  EXPECT_EQ(Run({"import", "form.txt"}), 0) << err_.str();
+  EXPECT_EQ(Dat("MD"), "less\x12\r\n");
+  EXPECT_EQ(Dat("C"), "vi\x11-R\r\n");
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_NE(out_.str().find("MD"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("vi"), std::string::npos) << out_.str();
+  EXPECT_EQ(Run({"export"}), 0);
+  EXPECT_NE(out_.str().find("C\tvi\tbefore\t-R\n"), std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find("MD\tless\tnone\t\n"), std::string::npos)
+      << out_.str();
+  WriteHost("UTIL/MD.DAT", "less\x12\r\n\r\n");
+  EXPECT_EQ(Run({"check", "README.md"}), 1);
+  EXPECT_NE(out_.str().find("MD.DAT"), std::string::npos) << out_.str();
+}
+
 TEST_F(AssocCommandTest, ImportWritesNothingWhenALineIsWrong) {
   WriteHost("UTIL/TXT.DAT", "old\x12\r\n");
   struct Case {

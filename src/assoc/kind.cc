@@ -5,6 +5,7 @@
 #include "base/cp437.h"
 #include "console/dos_name.h"
 #include "console/text.h"
+#include "openwith/association_file.h"
 
 namespace routepik {
 namespace {
@@ -12,9 +13,12 @@ namespace {
 constexpr int kKindLength = 3;
 constexpr std::string_view kDatSuffix = ".DAT";
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 }  // namespace
+
+bool IsKindText(std::string_view text) {
+  return !text.empty() && text.size() <= kKindLength &&
+         text.find_first_of(".\\/") == std::string_view::npos;
+}
 
 std::optional<std::string> KindOfWord(std::string_view word, std::string* why) {
   bool lossless = true;
@@ -28,19 +32,13 @@ std::optional<std::string> KindOfWord(std::string_view word, std::string* why) {
     *why = "an empty kind names no association file";
     return std::nullopt;
   }
-  std::string kind;
-  if (text.size() == kKindLength &&
-      text.find_first_of(".\\/") == std::string::npos) {
-    kind = text;
-  } else if (text.size() >= kKindLength) {
-    kind = RightPart(text, kKindLength);
-  } else {
-    // routepik sees the whole path of the file, never a bare short name.
-    kind = RightPart("\\" + text, kKindLength);
-  }
+  const std::string kind = IsKindText(text) ? text : AssociationKind(text);
   const std::string name = kind + std::string(kDatSuffix);
-  const bool separator =
-      kind.find_first_of("\\/") != std::string::npos || IsSeparator(kind[0]);
+  const bool separator = kind.find_first_of("\\/") != std::string::npos;
+  if (kind.empty()) {
+    *why = "\"" + ShownText(text) + "\" ends in a dot and gives no kind";
+    return std::nullopt;
+  }
   if (separator || !IsDosNamePart(name) ||
       name.find_first_of("*?") != std::string::npos) {
     *why = "files whose paths end in \"" + ShownText(kind) +
@@ -54,12 +52,14 @@ std::optional<std::string> KindOfWord(std::string_view word, std::string* why) {
 }
 
 std::optional<std::string> KindOfFileName(std::string_view dos_name) {
-  if (dos_name.size() != kKindLength + kDatSuffix.size() ||
-      UpperCase(dos_name.substr(kKindLength)) != kDatSuffix) {
+  if (dos_name.size() <= kDatSuffix.size()) return std::nullopt;
+  const std::string_view kind =
+      dos_name.substr(0, dos_name.size() - kDatSuffix.size());
+  if (!IsKindText(kind) ||
+      UpperCase(dos_name.substr(kind.size())) != kDatSuffix) {
     return std::nullopt;
   }
   std::string ignored;
-  std::string kind(dos_name.substr(0, kKindLength));
   if (!KindOfWord(Cp437ToUtf8(kind), &ignored)) return std::nullopt;
   return UpperCase(kind);
 }

@@ -107,11 +107,12 @@ TEST_F(KindFileTest, AFileRoutepikDoesNotSeeIsNoFile) {
 }
 
 TEST_F(KindFileTest, ListsTheKindsOfTheInstallDirectory) {
-  for (const char* name : {"TXT.DAT", "mod.dat", "AB.DAT", "EXT.BAT",
-                           ".HID.DAT", "LONG.DAT"}) {
+  for (const char* name : {"TXT.DAT", "mod.dat", "AB.DAT", "C.DAT", "EXT.BAT",
+                           ".HID.DAT", "LONG.DAT", "A.B.DAT"}) {
     WriteHost(std::string("UTIL/") + name, "echo\x12\r\n");
   }
-  EXPECT_EQ(KindsIn("C:\\UTIL"), (std::vector<std::string>{"MOD", "TXT"}));
+  EXPECT_EQ(KindsIn("C:\\UTIL"),
+            (std::vector<std::string>{"AB", "C", "MOD", "TXT"}));
   EXPECT_EQ(KindsIn("C:\\NOWHERE"), std::vector<std::string>{});
 }
 

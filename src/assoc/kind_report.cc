@@ -4,6 +4,7 @@
 
 #include "assoc/entry_form.h"
 #include "assoc/terminal_text.h"
+#include "assoc/wiring.h"
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "openwith/association_file.h"
@@ -144,6 +145,7 @@ int CheckKinds(CommandContext& c) {
     c.PrintProblems(c.out(), f, "");
     if (f.Fails()) status = kRefused;
   }
+  ReportWiring(c, kinds);
   return status;
 }
 

@@ -5,7 +5,9 @@
 namespace routepik {
 namespace {
 
-TEST(KindTest, AKindIsThreeCharactersOrTheLastThreeOfAFileName) {
+// One to three characters without a dot are the kind; a file name gives
+// its extension of one or two letters, or else its last three characters.
+TEST(KindTest, AKindIsItselfOrWhatAFileNameGivesIt) {
   struct Case {
     const char* word;
     std::optional<std::string> kind;
@@ -19,11 +21,19 @@ TEST(KindTest, AKindIsThreeCharactersOrTheLastThreeOfAFileName) {
       {"README", "DME"},
       {"x.txt", "TXT"},
       {"\xc3\xa9t\xc3\xa9", "\x82T\x82"},  // "été": CP437 130, T, 130
+      {"C", "C"},
+      {"md", "MD"},
+      {"main.c", "C"},
+      {"README.md", "MD"},
+      {"/home/ann/run.sh", "SH"},
+      {".c", "C"},
+      {"notes.v2.gz", "GZ"},
+      {"setup.py", "PY"},
       // Names whose association file routepik can never read.
-      {"main.c", std::nullopt},      // N.C.DAT
-      {"main.ab", std::nullopt},     // .AB.DAT
-      {"ab", std::nullopt},          // the path's backslash comes first
+      {"notes.", std::nullopt},  // .DAT
       {"a/b", std::nullopt},
+      {"/c", std::nullopt},
+      {"c:", std::nullopt},
       {"T*T", std::nullopt},
       {"a+b", std::nullopt},
       {"", std::nullopt},
@@ -36,10 +46,13 @@ TEST(KindTest, AKindIsThreeCharactersOrTheLastThreeOfAFileName) {
   }
 }
 
-TEST(KindTest, OnlyThreeCharactersAndDatNameTheFileOfAKind) {
+TEST(KindTest, OneToThreeCharactersAndDatNameTheFileOfAKind) {
   EXPECT_EQ(KindOfFileName("TXT.DAT"), "TXT");
   EXPECT_EQ(KindOfFileName("mod.dat"), "MOD");
-  EXPECT_EQ(KindOfFileName("AB.DAT"), std::nullopt);
+  EXPECT_EQ(KindOfFileName("AB.DAT"), "AB");
+  EXPECT_EQ(KindOfFileName("C.DAT"), "C");
+  EXPECT_EQ(KindOfFileName(".DAT"), std::nullopt);
+  EXPECT_EQ(KindOfFileName("A.B.DAT"), std::nullopt);
   EXPECT_EQ(KindOfFileName("ABCD.DAT"), std::nullopt);
   EXPECT_EQ(KindOfFileName("TXT.BAT"), std::nullopt);
 }

@@ -4,10 +4,17 @@
 #include <vector>
 
 #include "assoc/assoc_command.h"
+#include "host/desktop_programs.h"
 #include "host/host.h"
+#ifdef ROUTEPIK_DESKTOP_PROGRAMS
+#include "host/desktop/desktop_programs_posix.h"
+#endif
 
 int main(int argc, char** argv) {
   routepik::InstallHost(&routepik::PlatformHost());
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+#ifdef ROUTEPIK_DESKTOP_PROGRAMS
+  routepik::InstallDesktopPrograms(&routepik::GioDesktopPrograms());
+#endif
+  std::vector<std::string> args = routepik::ProgramArguments(argc, argv);
   return routepik::RoutepikAssoc(args);
 }

@@ -34,15 +34,17 @@ std::optional<int64_t> LockStamp(FileSystem& fs, const std::string& path) {
 
 }  // namespace
 
-void CopyProgramFile(std::string_view name) {
+void CopyProgramFile(std::string_view name, const std::string& source_path) {
+  const std::string from =
+      source_path.empty() ? std::string(RunningProgramPath()) : source_path;
   const DosPath path = FullDosPath(name);
   if (HasWildcards(path)) RaiseFailure(kBadFileName);
   const std::string target = HostPathOf(path);
   FileSystem& fs = CurrentFileSystem();
   HostStat source_stat;
-  int rc = fs.Stat(RunningProgramPath(), &source_stat);
+  int rc = fs.Stat(from, &source_stat);
   if (rc < 0) RaiseHostError(rc);
-  ScopedFd source(fs, fs.Open(RunningProgramPath(), OpenMode::kRead));
+  ScopedFd source(fs, fs.Open(from, OpenMode::kRead));
   if (!source.valid()) RaiseHostError(source.get());
   FileReplacement copy(fs);
   // A missing name while the copy is made can only be its directory.

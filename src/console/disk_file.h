@@ -17,8 +17,8 @@ namespace routepik {
 // kept, replacing a file there whole: a failure leaves the old file (or
 // none), never part of one. Raises the name rules' and the disk failures;
 // a read-only file, or one outside the drive map, is "Path/File access
-// error".
-void CopyProgramFile(std::string_view name);
+// error". source: the host path of another program file to copy instead.
+void CopyProgramFile(std::string_view name, const std::string& source = "");
 
 // Removes the file the DOS name leads to, if there is one and it is
 // neither read-only nor hidden; a name the rules refuse, a pattern, a

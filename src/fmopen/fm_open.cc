@@ -13,6 +13,7 @@
 #include "base/host_error.h"
 #include "console/dos_name.h"
 #include "console/text.h"
+#include "fmopen/helper_settings.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
 #include "host/endings.h"
@@ -345,19 +346,6 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
   }
   for (std::string line; reader.NextLine(&line);) lines.push_back(line);
   plan.starts_routepik = StartsRoutepik(lines);
-  // routepik finds the association file by the path's last three
-  // characters: ".MD" would be the kind, and no file can be named so.
-  if (extension.size() < 3 && plan.starts_routepik) {
-    std::string lower = extension;
-    for (char& c : lower) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    plan.refusal = name +
-                   ": routepik names its association files after the last "
-                   "three characters of the path: ." +
-                   ConsoleText(lower) + " files cannot be routed";
-    return plan;
-  }
   return plan;
 }
 
@@ -409,6 +397,9 @@ int FileManagerOpen(const std::vector<std::string>& given) {
     PauseAtTerminal();
     return 2;
   }
+  // The settings file fills in what the environment leaves unset, and the
+  // hook inherits the merged drive map.
+  ApplyHelperSettings();
   std::string fm_dir;
   if (args.size() == 2) {
     fm_dir = args[1];

@@ -97,8 +97,10 @@ TEST_F(FmOpenTest, RoutedFilesAreHandedOverUnderTheirDosPath) {
       {"DOCS/notes.txt", "C:\\DOCS\\N~I3A48C.TXT", "TXT.BAT"},
       {"DOCS/readme\\..\\..\\private\\diary.txt", "C:\\DOCS\\R~DXFF8P.TXT",
        "TXT.BAT"},
-      // A one-letter extension whose batch file does not start routepik.
+      // Extensions of one and two letters, whether their batch file starts
+      // routepik or not.
       {"DOCS/prog.c", "C:\\DOCS\\PROG.C", "C.BAT"},
+      {"DOCS/README.MD", "C:\\DOCS\\README.MD", "MD.BAT"},
       // The longest DOS path: "C:\", 113 + "\" + 12 = 129 characters.
       {kLongestDir + "/longname.txt", kLongestDosPath.c_str(), "TXT.BAT"},
   };
@@ -134,10 +136,6 @@ TEST_F(FmOpenTest, FilesThatCannotBeRoutedAreRefusedWithTheReason) {
     bool may_fall_back;
   };
   const Case kCases[] = {
-      {"DOCS/README.MD",
-       "DOCS/README.MD: routepik names its association files after the last "
-       "three characters of the path: .md files cannot be routed",
-       true},
       {"DOCS/.hidden.txt",
        "DOCS/.hidden.txt cannot be routed: it is hidden (its name begins "
        "with a dot), and routepik does not see hidden files",

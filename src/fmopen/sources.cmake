@@ -1,7 +1,9 @@
 # fm-open: what a file manager's Open runs.
 list(APPEND ROUTEPIK_SOURCES
   src/fmopen/fm_open.cc
+  src/fmopen/helper_settings.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/fmopen/fm_open_test.cc
+  src/fmopen/helper_settings_test.cc
 )

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/host_error.h"
+
 namespace routepik {
 
 inline constexpr int kStandardInput = 0;
@@ -89,6 +91,12 @@ class FileSystem {
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Unlink(const std::string& path) = 0;
   virtual int MakeDirectory(const std::string& path) = 0;
+  // Removes an empty directory; one with entries is kExists. The default
+  // removes none (kAccessDenied).
+  virtual int RemoveDirectory(const std::string& path) {
+    (void)path;
+    return -static_cast<int>(HostError::kAccessDenied);
+  }
   virtual int ChangeDirectory(const std::string& path) = 0;
   virtual int CurrentDirectory(std::string* path) = 0;
   virtual int Chmod(const std::string& path, FilePermissions permissions) = 0;
@@ -152,7 +160,6 @@ class ScopedFd {
   FileSystem* fs_;
   int fd_;
 };
-
 
 // The file system of the installed host (host.h), which every disk
 // operation uses.

@@ -122,18 +122,23 @@ Settings AskSettings() {
   }
 }
 
-void WriteHookScript(const Settings& settings) {
-  const std::string& fm = settings.file_manager_directory;
-  const std::string& install = settings.install_directory;
-  OpenForWriting(Join(install, kHookScriptName), 1);
-  WriteLine(1, "@ECHO OFF");
-  WriteLine(1, Join(Join(Join(Join(install, "\\routepik.exe %1 "), fm), " "),
-                    install));
-  WriteLine(1, Join(Join("call ", fm), "\\next.bat"));
-  CloseFile(1);
+}  // namespace
+
+std::vector<std::string> HookScriptLines(const std::string& fm,
+                                         const std::string& install) {
+  return {
+      "@ECHO OFF",
+      Join(Join(Join(Join(install, "\\routepik.exe %1 "), fm), " "), install),
+      Join(Join("call ", fm), "\\next.bat")};
 }
 
-}  // namespace
+void WriteHookScript(const std::string& fm, const std::string& install) {
+  OpenForWriting(Join(install, kHookScriptName), 1);
+  for (const std::string& line : HookScriptLines(fm, install)) {
+    WriteLine(1, line);
+  }
+  CloseFile(1);
+}
 
 void RunInstaller() {
   ShowWelcomeScreen();
@@ -141,9 +146,9 @@ void RunInstaller() {
   RunCommand(Join(Join("MD ", settings.install_directory), ">NUL"));
   // The copy is checked, unlike the COPY command's: no hook script may
   // point to a program file that was not installed.
-  CopyProgramFile(Join(Join(settings.install_directory, "\\"),
-                       kProgramFileName));
-  WriteHookScript(settings);
+  CopyProgramFile(
+      Join(Join(settings.install_directory, "\\"), kProgramFileName));
+  WriteHookScript(settings.file_manager_directory, settings.install_directory);
   RunCommand(Join(Join("CD ", settings.install_directory), ">NUL"));
 }
 

@@ -5,9 +5,20 @@
 #ifndef ROUTEPIK_INSTALL_INSTALLER_H_
 #define ROUTEPIK_INSTALL_INSTALLER_H_
 
+#include <string>
+#include <vector>
+
 namespace routepik {
 
 void RunInstaller();
+
+// The hook script's three lines for a file-manager directory and an
+// install directory (CP437, as typed).
+std::vector<std::string> HookScriptLines(const std::string& file_manager_dir,
+                                         const std::string& install_dir);
+// Writes install_dir\EXT.BAT, the hook script, replacing one there.
+void WriteHookScript(const std::string& file_manager_dir,
+                     const std::string& install_dir);
 // SetColor 7 on 0, ClearScreen, the eleven lines.
 void ShowInstallerClosingText();
 

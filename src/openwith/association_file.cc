@@ -23,9 +23,20 @@ int PlacementCodeOf(const std::string& placement) {
 
 }  // namespace
 
+std::string AssociationKind(const std::string& target_file) {
+  constexpr size_t kKindLength = 3;
+  const std::string last = RightPart(target_file, kKindLength);
+  const size_t dot = last.rfind('.');
+  if (dot == std::string::npos ||
+      last.find_first_of("\\/", dot) != std::string::npos) {
+    return last;
+  }
+  return last.substr(dot + 1);
+}
+
 std::string AssociationFileName(const std::string& install_directory,
                                 const std::string& target_file) {
-  return install_directory + "\\" + RightPart(target_file, 3) + ".DAT";
+  return install_directory + "\\" + AssociationKind(target_file) + ".DAT";
 }
 
 void WriteAssociationFile(const EntryList& programs, const EntryList& options,

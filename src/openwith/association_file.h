@@ -1,5 +1,5 @@
 // Association files: one per kind of file, in the install directory, named
-// after the last three characters of the target path. One line per entry:
+// after the kind of the target path (AssociationKind). One line per entry:
 // the program text, one placement code character, the options text, CR LF.
 #ifndef ROUTEPIK_OPENWITH_ASSOCIATION_FILE_H_
 #define ROUTEPIK_OPENWITH_ASSOCIATION_FILE_H_
@@ -19,8 +19,15 @@ constexpr int NoPlacement = 18;    // written for anything else
 constexpr int kEntrySlots = 21;
 using EntryList = std::array<std::string, kEntrySlots + 1>;
 
-// install_directory + "\" + the last three characters of target_file (the
-// whole path when shorter) + ".DAT". Nothing is folded or trimmed.
+// The kind of a target path: the last three characters of the path (the
+// whole path when shorter), except that when those hold a dot with no
+// separator (\ or /) after it, the kind is what follows the last such dot,
+// so that MAIN.C is of kind C and README.MD of kind MD, where three
+// characters would name a file DOS refuses (N.C.DAT, .MD.DAT). XMOD stays
+// of kind MOD, as SONG.MOD is. Nothing is folded or trimmed.
+std::string AssociationKind(const std::string& target_file);
+
+// install_directory + "\" + AssociationKind(target_file) + ".DAT".
 std::string AssociationFileName(const std::string& install_directory,
                                 const std::string& target_file);
 

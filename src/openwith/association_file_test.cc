@@ -27,7 +27,9 @@ void Fill(const std::vector<Entry>& entries, EntryList* programs,
   }
 }
 
-TEST_F(AssociationFileTest, NameIsTheLastThreeCharactersOfTheTarget) {
+// The last three characters of the target, or what follows a dot among
+// them in the last part of the path.
+TEST_F(AssociationFileTest, NameIsTheKindOfTheTarget) {
   struct Case {
     const char* install;
     const char* target;
@@ -36,8 +38,15 @@ TEST_F(AssociationFileTest, NameIsTheLastThreeCharactersOfTheTarget) {
       {"C:\\UTIL", "C:\\MUSIC\\SONG.MOD", "C:\\UTIL\\MOD.DAT"},
       {"C:\\UTIL", "C:\\MUSIC\\XMOD", "C:\\UTIL\\MOD.DAT"},
       {"C:\\UTIL", "C:\\DOCS\\README", "C:\\UTIL\\DME.DAT"},
-      {"C:\\UTIL", "C:\\SRC\\MAIN.C", "C:\\UTIL\\N.C.DAT"},
-      {"C:\\UTIL", "C:\\SRC\\MAIN.AB", "C:\\UTIL\\.AB.DAT"},
+      {"C:\\UTIL", "C:\\SRC\\MAIN.C", "C:\\UTIL\\C.DAT"},
+      {"C:\\UTIL", "C:\\SRC\\MAIN.AB", "C:\\UTIL\\AB.DAT"},
+      {"C:\\UTIL", "C:\\DOCS\\README.MD", "C:\\UTIL\\MD.DAT"},
+      {"C:\\UTIL", "C:\\DOCS\\A.B.C", "C:\\UTIL\\C.DAT"},
+      {"C:\\UTIL", "C:\\DOCS\\A..C", "C:\\UTIL\\C.DAT"},
+      {"C:\\UTIL", "C:\\SRC.\\X", "C:\\UTIL\\.\\X.DAT"},
+      {"C:\\UTIL", "C:/SRC./X", "C:\\UTIL\\./X.DAT"},
+      {"C:\\UTIL", ".C", "C:\\UTIL\\C.DAT"},
+      {"C:\\UTIL", "C:\\DOCS\\NOTES.", "C:\\UTIL\\.DAT"},
       {"C:\\UTIL\\", "AB", "C:\\UTIL\\\\AB.DAT"},
       {"", "X", "\\X.DAT"},
   };

@@ -117,12 +117,14 @@ TEST_F(OpenRequestTest, TargetCheck) {
       {"C:\\HIDDEN\\*.MOD", Outcome::kNotFound},
       {"C:\\NOPE\\SONG.MOD", Outcome::kNotFound},
       {"Q:\\SONG.MOD", Outcome::kErrorExit},
-      // The association file names N.C.DAT and .AB.DAT break the rules.
-      {"C:\\MUSIC\\SONG.C", Outcome::kErrorExit},
-      {"C:\\MUSIC\\SONG.AB", Outcome::kErrorExit},
+      // Extensions of one and two letters have kinds of their own.
+      {"C:\\MUSIC\\SONG.C", Outcome::kReturned},
+      {"C:\\MUSIC\\SONG.AB", Outcome::kReturned},
   };
   WriteHost("MUSIC/SONG.C", "x");
   WriteHost("MUSIC/SONG.AB", "x");
+  WriteHost("UTIL/C.DAT", "PLAY\x10/V\r\n");
+  WriteHost("UTIL/AB.DAT", "PLAY\x10/V\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
     EXPECT_EQ(Open(std::string(c.target) + " C:\\XTG C:\\UTIL"), c.outcome);

@@ -127,7 +127,7 @@ void ThankAndWrite(const EntryList& programs, const EntryList& options,
   PrintLine(kThanksLines[0]);
   MoveCursor(12, 15);
   PrintLine(kThanksLines[1]);
-  const std::string file_name = RightPart(OpenPaths.target_file, 3) + ".DAT";
+  const std::string file_name = AssociationKind(OpenPaths.target_file) + ".DAT";
   const std::string path =
       AssociationFileName(OpenPaths.install_directory, OpenPaths.target_file);
   // Another run may have taught this kind while the user typed: under the

@@ -126,6 +126,28 @@ TEST_F(TeachFormatTest, PlacementsAfterBeforeAndNone) {
             "P1\x10/a\r\nP2\x11VARIABLE\r\nP3\x12\r\n");
 }
 
+// The file written is named after the target's kind: an extension of one
+// or two letters is the kind itself, every other target gives its last
+// three characters.
+TEST_F(TeachFormatTest, WritesTheFileOfTheTargetsKind) {
+  struct Case {
+    const char* target;
+    const char* written;
+  } cases[] = {
+      {"C:\\SRC\\MAIN.C", "UTIL/C.DAT"},
+      {"C:\\DOCS\\README.MD", "UTIL/MD.DAT"},
+      {"C:\\MUSIC\\XMOD", "UTIL/MOD.DAT"},
+      {"C:\\DOCS\\NOTES.TXT", "UTIL/TXT.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    OpenPaths.target_file = c.target;
+    EXPECT_TRUE(Teach("yless\r\r\r\r"));
+    EXPECT_EQ(ReadHost(c.written), "less\x12\r\n");
+    RemoveHost(c.written);
+  }
+}
+
 TEST_F(TeachFormatTest, OptionsOnTheEmptyLastPass) {
   // Stored and asked their placement, but written only for entry 1.
   EXPECT_TRUE(

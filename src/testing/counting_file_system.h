@@ -61,6 +61,9 @@ class CountingFileSystem : public FileSystem {
   int MakeDirectory(const std::string& path) override {
     return base_.MakeDirectory(path);
   }
+  int RemoveDirectory(const std::string& path) override {
+    return base_.RemoveDirectory(path);
+  }
   int ChangeDirectory(const std::string& path) override {
     return base_.ChangeDirectory(path);
   }

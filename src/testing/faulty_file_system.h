@@ -103,6 +103,9 @@ class FaultyFileSystem : public FileSystem {
     if (int err = Trip(Op::kMakeDirectory)) return -err;
     return base_.MakeDirectory(path);
   }
+  int RemoveDirectory(const std::string& path) override {
+    return base_.RemoveDirectory(path);
+  }
   int ChangeDirectory(const std::string& path) override {
     if (int err = Trip(Op::kChangeDirectory)) return -err;
     return base_.ChangeDirectory(path);

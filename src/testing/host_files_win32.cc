@@ -1,6 +1,8 @@
 // What tests do to host files on Windows: the read-only attribute stands
 // for the permission bits, LockFileEx's lock for the file's lock.
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include <optional>
 

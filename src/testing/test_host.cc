@@ -35,6 +35,8 @@ TestHost::TestHost(LocalTime start) : clock_(start) {
   ResetTimerEvent();
   SetCommandLine({});
   SetEnv("COMSPEC", std::nullopt);
+  // The user's own settings of the helper programs never reach a test.
+  SetEnv("XDG_CONFIG_HOME", drive_root_ + "/.no-settings");
   ForgetProgramSearchLooks();
 }
 

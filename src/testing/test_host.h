@@ -11,7 +11,8 @@
 // At its start it installs a TestDisplay with a FakeClock attached, that
 // clock as the program's clock, the project's interpreter as RunCommand's
 // runner, the real file system and the POSIX process starter; the timer
-// event is fresh, the command line empty and COMSPEC unset, and the program
+// event is fresh, the command line empty and COMSPEC unset, XDG_CONFIG_HOME
+// a directory that does not exist (no settings file), and the program
 // search keeps nothing of directories listed before (nor after a file
 // system is swapped in or out). Drive C is a
 // fresh temporary directory, in the drive map and in ROUTEPIK_DRIVES (for

@@ -378,6 +378,14 @@ size_t DosView::FindHostName(std::string_view host_name) const {
     const size_t i = DosEntryOf(name);
     if (i != npos && host_names_[i] == host_name) return i;
   }
+  // The volume's short names follow no rule of ours: such a name is
+  // looked for among the names.
+  if (!stored_short_names_.empty()) {
+    for (size_t i = 0; i < host_names_.size(); ++i) {
+      if (host_names_[i] == host_name && dos_size_[i] > 0) return i;
+    }
+    return npos;
+  }
   ShortNameFrame(host_name, &name);
   for (uint32_t value = HomeValue(host_name);;
        value = (value + 1) % kHashValues) {

@@ -155,6 +155,11 @@ int PosixFileSystem::MakeDirectory(const std::string& path) {
   return Result(::mkdir(path.c_str(), 0777));
 }
 
+int PosixFileSystem::RemoveDirectory(const std::string& path) {
+  ForgetDosViews();
+  return Result(::rmdir(path.c_str()));
+}
+
 int PosixFileSystem::ChangeDirectory(const std::string& path) {
   ForgetDosViews();
   return Result(::chdir(path.c_str()));
@@ -177,10 +182,11 @@ int PosixFileSystem::CreateTemporaryFile(std::string_view stem,
                                          std::string* path) {
   ForgetDosViews();
   const char* tmp = ::getenv("TMPDIR");
-  std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                     "/" + std::string(stem) + "-XXXXXX" + std::string(suffix);
-  const int fd = ::mkostemps(name.data(), static_cast<int>(suffix.size()),
-                             O_CLOEXEC);
+  std::string name =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" +
+      std::string(stem) + "-XXXXXX" + std::string(suffix);
+  const int fd =
+      ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
   if (fd < 0) return ResultOfSystemError(errno);
   *path = name;
   return fd;
@@ -199,7 +205,8 @@ int PosixFileSystem::TryLock(int fd, bool exclusive) {
 int PosixFileSystem::ResolveLinks(const std::string& path,
                                   std::string* resolved) {
   char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf) == nullptr) return ResultOfSystemError(errno);
+  if (::realpath(path.c_str(), buf) == nullptr)
+    return ResultOfSystemError(errno);
   *resolved = buf;
   return 0;
 }

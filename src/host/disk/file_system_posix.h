@@ -30,6 +30,7 @@ class PosixFileSystem : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int Unlink(const std::string& path) override;
   int MakeDirectory(const std::string& path) override;
+  int RemoveDirectory(const std::string& path) override;
   int ChangeDirectory(const std::string& path) override;
   int CurrentDirectory(std::string* path) override;
   int Chmod(const std::string& path, FilePermissions permissions) override;

@@ -1,6 +1,8 @@
 #include "host/disk/file_system_win32.h"
 
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include <cstdint>
 #include <string>
@@ -322,6 +324,18 @@ int Win32FileSystem::MakeDirectory(const std::string& path) {
   const auto wide = WideOfUtf8(path);
   if (!wide) return BadName();
   return CreateDirectoryW(wide->c_str(), nullptr) ? 0 : LastError();
+}
+
+int Win32FileSystem::RemoveDirectory(const std::string& path) {
+  ForgetDosViews();
+  const auto wide = WideOfUtf8(path);
+  if (!wide) return BadName();
+  if (RemoveDirectoryW(wide->c_str())) return 0;
+  // One with entries is taken, as the interface has it.
+  if (GetLastError() == ERROR_DIR_NOT_EMPTY) {
+    return HostErrorResult(HostError::kExists);
+  }
+  return LastError();
 }
 
 int Win32FileSystem::ChangeDirectory(const std::string& path) {

@@ -2,6 +2,8 @@
 // attribute, or a dot name, is hidden; the read-only attribute is
 // read-only. And what only Windows has: names without a short name.
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,7 @@ TEST(Win32ShortNamesTest, ANameDosCannotSpellTakesTheVolumesShortName) {
       }
       EXPECT_EQ(entry.dos_name, upper);
       EXPECT_EQ(HostNameOfDosPart(fs, dir, upper), "my notes.txt");
+      EXPECT_EQ(DosNameOfHostName(fs, dir, "my notes.txt"), upper);
     }
   }
   // The view without a stored name leaves such a name out.

@@ -3,6 +3,8 @@
 // at a drive's root staying there. A path that starts with one separator
 // is on the current directory's drive.
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include <string>
 

@@ -1,5 +1,7 @@
 // GetLastError's numbers as host error kinds: the one table of Windows.
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include "host/system_error.h"
 

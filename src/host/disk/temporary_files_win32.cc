@@ -3,6 +3,8 @@
 // console's control handler), so the path is kept in the form DeleteFileW
 // takes, ready before the file exists.
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include <atomic>
 #include <cstring>

@@ -9,6 +9,8 @@
 #include "host/process/endings_win32.h"
 
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include <atomic>
 

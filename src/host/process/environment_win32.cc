@@ -2,6 +2,8 @@
 // UTF-16 converted at this edge. What is set here reaches the programs
 // that CreateProcessW starts.
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include "base/utf16.h"
 #include "host/environment.h"

@@ -1,6 +1,8 @@
 #include "host/process/process_win32.h"
 
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,12 @@
 // The host of Windows: the pieces of host/disk, host/process and
 // host/terminal behind the one object.
+#include <windows.h>
+#include <shellapi.h>
+
 #include <memory>
 #include <string>
 
+#include "base/utf16.h"
 #include "host/clock.h"
 #include "host/disk/file_system_win32.h"
 #include "host/display.h"
@@ -33,6 +37,18 @@ class Win32Host : public Host {
 Host* installed_host = nullptr;
 
 }  // namespace
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (words == nullptr) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+  }
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(Utf8OfWide(words[i]));
+  LocalFree(words);
+  return arguments;
+}
 
 Host& PlatformHost() {
   static Win32Host host;

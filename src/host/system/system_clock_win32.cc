@@ -1,6 +1,8 @@
 // The machine's own clocks on Windows: the performance counter, which
 // never goes back, and the local time of the system.
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include "host/system/system_clock.h"
 

@@ -19,6 +19,8 @@
 #define ROUTEPIK_HOST_TERMINAL_CONSOLE_DISPLAY_WIN32_H_
 
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include <deque>
 #include <memory>

@@ -1,4 +1,6 @@
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include "host/terminal/console_display_win32.h"
 #include "host/terminal/display_choice.h"

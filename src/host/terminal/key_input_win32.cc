@@ -3,6 +3,8 @@
 // that is no console is read as it comes, its end being the end of the
 // input; a console's key events give the characters they type.
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include <algorithm>
 #include <cstdint>

@@ -2,6 +2,8 @@
 // and standard error one too; the key is read as an input record, with
 // processed input off so that Ctrl+C is a key like any other.
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include <cstdio>
 

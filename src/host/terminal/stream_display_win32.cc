@@ -1,4 +1,6 @@
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
 
 #include "host/terminal/fd_output.h"
 #include "host/terminal/stream_display.h"

@@ -1,0 +1,682 @@
+#include "assoc/init_command.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "assoc/fm_recipe.h"
+#include "assoc/host_text_file.h"
+#include "assoc/init_manifest.h"
+#include "assoc/kind_file.h"
+#include "assoc/mailcap.h"
+#include "assoc/mime_types.h"
+#include "assoc/terminal_text.h"
+#include "assoc/wiring.h"
+#include "base/console_text.h"
+#include "base/cp437.h"
+#include "base/dos_chars.h"
+#include "base/failure.h"
+#include "console/disk_file.h"
+#include "console/dos_name.h"
+#include "fmopen/fm_open.h"
+#include "fmopen/helper_settings.h"
+#include "host/desktop_programs.h"
+#include "host/drive_map.h"
+#include "host/environment.h"
+#include "host/file_system.h"
+#include "host/host_path.h"
+#include "host/process.h"
+#include "install/installer.h"
+#include "openwith/association_file.h"
+#include "openwith/association_lock.h"
+
+namespace routepik {
+namespace {
+
+// Extensions of one and two letters are kinds of their own.
+constexpr size_t kShortestKind = 1;
+constexpr char kDrivesName[] = "ROUTEPIK_DRIVES";
+constexpr char kFmDirName[] = "ROUTEPIK_FMDIR";
+constexpr char kBackupSuffix[] = ".routepik-backup";
+// Letters tried for the drive of init's directories, R (routepik) first.
+constexpr char kDriveLetters[] = "RSTUVWXYZDEFGHIJKLMNOPQ";
+
+// A refusal of init, with what to say.
+struct InitRefusal {
+  std::string message;
+};
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) parts.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::string Utf8(const std::string& cp437) { return Cp437ToUtf8(cp437); }
+
+bool IsInstalled(const std::string& program) {
+  const std::optional<std::string> found = FindProgramOnPath(program);
+  if (!found) return false;
+  HostStat st;
+  return CurrentFileSystem().Stat(*found, &st) == 0 && st.regular &&
+         st.executable;
+}
+
+// The routepik program to install: the one beside this program, else the
+// one on PATH.
+std::optional<std::string> RoutepikToInstall() {
+  std::string self;
+  if (CurrentFileSystem().ResolveLinks(RunningProgramPath(), &self) == 0) {
+    const std::string beside = JoinHostPath(HostDirectoryOf(self), "routepik");
+    if (IsInstalled(beside)) return beside;
+  }
+  return FindProgramOnPath("routepik");
+}
+
+std::string SettingOf(
+    const std::vector<std::pair<std::string, std::string>>& settings,
+    const std::string& name) {
+  for (const auto& [n, v] : settings) {
+    if (n == name) return v;
+  }
+  return "";
+}
+
+void SetSetting(std::vector<std::pair<std::string, std::string>>* settings,
+                const std::string& name, const std::string& value) {
+  for (auto& [n, v] : *settings) {
+    if (n == name) {
+      v = value;
+      return;
+    }
+  }
+  settings->emplace_back(name, value);
+}
+
+// One run of init: what it finds, what it writes, what it says.
+class Init {
+ public:
+  explicit Init(CommandContext& c)
+      : c_(c), a_(c.args()), out_(c.out()), dry_(c.args().dry_run) {}
+
+  int Run();
+  int Undo();
+
+ private:
+  void FindPlaces();
+  void ChooseDrive();
+  void MakeDirectory(const std::string& host);
+  void Install();
+  void WriteSettings();
+  void Seed();
+  void Wire(const std::string& ext);
+  void PutRecipe(const FileManagerRecipe& recipe);
+  // Writes a host file init owns, noting it in the manifest; says so.
+  void WriteOwnFile(const std::string& host, const std::string& text,
+                    const std::string& what);
+  std::string Verb(const char* done) const {
+    return dry_ ? std::string("would ") + done : std::string(done);
+  }
+
+  CommandContext& c_;
+  const Arguments& a_;
+  std::ostream& out_;
+  const bool dry_;
+  int changes_ = 0;
+  InitManifest manifest_;
+  std::string data_;
+  std::string install_host_, fm_host_;
+  std::string install_dos_, fm_dos_;
+  std::string settings_path_;
+  char letter_ = 0;
+  std::string drive_map_;  // the settings file's, with init's drive
+  std::string hook_;
+  std::vector<std::string> wired_;  // extensions with a hook copy
+};
+
+void Init::FindPlaces() {
+  data_ = InitDataDirectory();
+  settings_path_ = HelperSettingsPath();
+  if (data_.empty() || settings_path_.empty()) {
+    throw InitRefusal{
+        "neither XDG_DATA_HOME and XDG_CONFIG_HOME nor HOME is "
+        "set: no place for routepik's files"};
+  }
+  install_host_ =
+      a_.dir ? AbsoluteHostPath(*a_.dir) : JoinHostPath(data_, "install");
+  fm_host_ = a_.fmdir ? AbsoluteHostPath(*a_.fmdir) : JoinHostPath(data_, "fm");
+  if (install_host_ == fm_host_) {
+    throw InitRefusal{
+        "the install directory and the file-manager directory "
+        "must differ"};
+  }
+}
+
+void Init::ChooseDrive() {
+  const std::string settings_text = ReadHostText(settings_path_).value_or("");
+  const auto settings = ParseHelperSettings(settings_text);
+  std::string file_map = SettingOf(settings, kDrivesName);
+  for (const DriveMapping& d : Drives()) {
+    if (d.root == data_) letter_ = d.letter;
+  }
+  if (letter_ == 0) {
+    for (const char* l = kDriveLetters; *l != '\0' && letter_ == 0; ++l) {
+      if (!DriveRoot(*l)) letter_ = *l;
+    }
+  }
+  if (letter_ == 0) throw InitRefusal{"every drive letter is taken"};
+  const std::string own = std::string(1, letter_) + "=" + data_;
+  if (file_map.empty()) {
+    file_map = GetEnvironment(kDrivesName).value_or("");
+    if (file_map.empty()) file_map = "C=/";
+  }
+  drive_map_ = MergedDriveMap(file_map, own);
+  const std::string merged =
+      MergedDriveMap(GetEnvironment(kDrivesName).value_or(drive_map_), own);
+  SetEnvironment(kDrivesName, merged);
+  SetDriveMap(merged);
+  auto dos_of = [&](const std::string& host, const char* what) {
+    std::optional<std::string> dos = PlainDosPathOf(host);
+    if (!dos) {
+      throw InitRefusal{
+          std::string("the ") + what + " " + QuotedName(host) +
+          " has no DOS path without short names (a hidden part, a blank, or "
+          "a character DOS cannot spell), or is a drive's root: choose "
+          "another"};
+    }
+    return *dos;
+  };
+  install_dos_ = dos_of(install_host_, "install directory");
+  fm_dos_ = dos_of(fm_host_, "file-manager directory");
+  hook_ = HookScriptText(fm_dos_, install_dos_);
+}
+
+void Init::MakeDirectory(const std::string& host) {
+  if (HostDirectoryExists(host)) return;
+  out_ << "  " << Verb("make") << " " << QuotedName(host) << "\n";
+  ++changes_;
+  if (dry_) return;
+  std::vector<std::string> made;
+  MakeHostDirectories(host, &made);
+  for (const std::string& dir : made) manifest_.Put({kMadeDirectory, "-", dir});
+}
+
+void Init::WriteOwnFile(const std::string& host, const std::string& text,
+                        const std::string& what) {
+  const std::optional<std::string> had = ReadHostText(host);
+  if (had && *had == text) return;
+  out_ << "  " << Verb(had ? "replace" : "write") << " " << what << " "
+       << QuotedName(host) << "\n";
+  ++changes_;
+  if (dry_) return;
+  std::vector<std::string> made;
+  MakeHostDirectories(HostDirectoryOf(host), &made);
+  for (const std::string& dir : made) manifest_.Put({kMadeDirectory, "-", dir});
+  WriteHostText(host, text);
+  if (!had || manifest_.Find(kMadeFile, host) != nullptr) {
+    manifest_.Put({kMadeFile, ContentHash(text), host});
+  }
+}
+
+void Init::Install() {
+  out_ << "Directories (drive " << letter_ << ": is " << QuotedName(data_)
+       << "):\n"
+       << "  install directory       " << ShownText(install_dos_) << "  "
+       << QuotedName(install_host_) << "\n"
+       << "  file-manager directory  " << ShownText(fm_dos_) << "  "
+       << QuotedName(fm_host_) << "\n";
+  MakeDirectory(data_);
+  MakeDirectory(install_host_);
+  MakeDirectory(fm_host_);
+  if (!dry_) {
+    manifest_.Put({kInitPlace, "install", install_host_});
+    manifest_.Put({kInitPlace, "fm", fm_host_});
+  }
+  const std::optional<std::string> source = RoutepikToInstall();
+  if (!source) {
+    throw InitRefusal{
+        "routepik is neither beside routepik-assoc nor on PATH: "
+        "install it first (make install)"};
+  }
+  const std::optional<std::string> program = ReadHostText(*source);
+  if (!program) throw InitRefusal{"cannot read " + QuotedName(*source)};
+  const std::string exe_dos = install_dos_ + "\\ROUTEPIK.EXE";
+  const std::string exe_host = dry_ && !HostDirectoryExists(install_host_)
+                                   ? JoinHostPath(install_host_, "ROUTEPIK.EXE")
+                                   : HostFileIn(install_dos_, "ROUTEPIK.EXE");
+  const std::optional<std::string> installed = ReadHostText(exe_host);
+  if (!installed || *installed != *program) {
+    out_ << "  " << Verb(installed ? "replace" : "copy") << " "
+         << QuotedName(*source) << " as " << ShownText(exe_dos) << "\n";
+    ++changes_;
+    if (!dry_) {
+      CopyProgramFile(exe_dos, *source);
+      if (!installed || manifest_.Find(kMadeFile, exe_host) != nullptr) {
+        manifest_.Put({kMadeFile, ContentHash(*program), exe_host});
+      }
+    }
+  }
+  const std::string hook_host = dry_ && !HostDirectoryExists(install_host_)
+                                    ? JoinHostPath(install_host_, "EXT.BAT")
+                                    : HostFileIn(install_dos_, "EXT.BAT");
+  const std::optional<std::string> had = ReadHostText(hook_host);
+  if (!had || *had != hook_) {
+    out_ << "  " << Verb(had ? "replace" : "write") << " the hook script "
+         << ShownText(install_dos_ + "\\EXT.BAT") << "\n";
+    ++changes_;
+    if (!dry_) {
+      WriteHookScript(fm_dos_, install_dos_);
+      if (!had || manifest_.Find(kMadeFile, hook_host) != nullptr) {
+        manifest_.Put({kMadeFile, ContentHash(hook_), hook_host});
+      }
+    }
+  }
+}
+
+void Init::WriteSettings() {
+  const std::string text = ReadHostText(settings_path_).value_or("");
+  auto settings = ParseHelperSettings(text);
+  SetSetting(&settings, kDrivesName, drive_map_);
+  SetSetting(&settings, kFmDirName, Utf8(fm_dos_));
+  out_ << "Settings of fm-open and routepik-assoc: "
+       << QuotedName(settings_path_) << "\n";
+  WriteOwnFile(settings_path_, HelperSettingsText(settings), "the settings");
+}
+
+void Init::Wire(const std::string& ext) {
+  const std::string name = FoldDosName(Utf8ToCp437(ext)) + ".BAT";
+  const std::string host = HostDirectoryExists(fm_host_)
+                               ? HostFileIn(fm_dos_, name)
+                               : JoinHostPath(fm_host_, Utf8(name));
+  const std::optional<std::string> had = ReadHostText(host);
+  if (had || HostEntryExists(host)) {
+    if (had && *had == hook_) wired_.push_back(ext);
+    return;
+  }
+  wired_.push_back(ext);
+  ++changes_;
+  if (dry_) return;
+  WriteHostText(host, hook_);
+  manifest_.Put({kMadeFile, ContentHash(hook_), host});
+}
+
+void Init::Seed() {
+  SeedInput input = MachineSeedInput();
+  if (a_.only) {
+    std::set<std::string> only;
+    for (std::string ext : Split(*a_.only, ',')) {
+      if (ext.starts_with(".")) ext.erase(0, 1);
+      if (!ext.empty()) only.insert(LowerAscii(ext));
+    }
+    input.only = only;
+  }
+  const SeedResult seeded = SeedKinds(input);
+  int kinds = 0;
+  for (const SeededKind& k : seeded.kinds) kinds += k.entries.empty() ? 0 : 1;
+  out_ << "Kinds seeded from this machine's mailcap and desktop entries ("
+       << kinds << "):\n";
+  std::vector<std::string> new_bats;
+  int in_place = 0;
+  for (const SeededKind& k : seeded.kinds) {
+    if (k.entries.empty()) {
+      if (dry_) {
+        out_ << "  " << ShownText(k.kind) << "  (" << k.mime_type
+             << "): nothing to seed\n";
+        for (const LeftOut& l : k.left_out) {
+          out_ << "      left out: " << QuotedName(l.command) << " ("
+               << l.source << "): " << l.why << "\n";
+        }
+      }
+      continue;
+    }
+    std::string exts;
+    for (const std::string& ext : k.extensions) exts += " ." + ext;
+    const std::string path = AssociationFileName(install_dos_, k.kind);
+    // Whether it exists, as routepik finds it; its entries are not read.
+    const std::string dat_host =
+        HostDirectoryExists(install_host_)
+            ? HostFileIn(install_dos_, k.kind + ".DAT")
+            : "";
+    const bool exists = !dat_host.empty() && HostEntryExists(dat_host);
+    const ManifestItem* made =
+        exists ? manifest_.Find(kMadeFile, dat_host) : nullptr;
+    const std::optional<std::string> dat_text =
+        made != nullptr ? ReadHostText(dat_host) : std::nullopt;
+    if (made != nullptr && dat_text && ContentHash(*dat_text) == made->tag) {
+      ++in_place;
+    } else if (exists) {
+      out_ << "  " << ShownText(k.kind) << " " << exts << "  (" << k.mime_type
+           << "): " << ShownText(k.kind + ".DAT")
+           << " is there already (taught or edited): kept as it is\n";
+    } else {
+      out_ << "  " << ShownText(k.kind) << " " << exts << "  (" << k.mime_type
+           << ")";
+      out_ << (dry_ ? ": would write " : ": ") << ShownText(k.kind) << ".DAT\n";
+      std::vector<std::string> lines;
+      for (size_t i = 0; i < k.entries.size(); ++i) {
+        const AssocEntry& e = k.entries[i];
+        out_ << "      " << LetterOf(static_cast<int>(i) + 1) << ") "
+             << ShownText(e.program) << "  " << PlacementWord(e.code);
+        if (!e.options.empty()) out_ << "  " << ShownText(e.options);
+        out_ << "  (" << k.sources[i] << ")\n";
+        lines.push_back(EntryLine(e));
+      }
+      ++changes_;
+      if (!dry_) {
+        AssociationLock lock(path);
+        ReplaceKindFile(path, lines);
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        manifest_.Put({kMadeFile, ContentHash(text),
+                       HostFileIn(install_dos_, k.kind + ".DAT")});
+      }
+    }
+    if (dry_) {
+      for (const LeftOut& l : k.left_out) {
+        out_ << "      left out: " << QuotedName(l.command) << " (" << l.source
+             << "): " << l.why << "\n";
+      }
+    }
+    for (const std::string& ext : k.extensions) {
+      const int before = changes_;
+      Wire(ext);
+      if (changes_ != before) {
+        new_bats.push_back(Utf8(FoldDosName(Utf8ToCp437(ext))) + ".BAT");
+      }
+    }
+  }
+  if (in_place > 0) {
+    out_ << "  " << in_place << (in_place == 1 ? " kind" : " kinds")
+         << " as init wrote them before\n";
+  }
+  if (dry_) {
+    for (const SkippedExtension& s : seeded.skipped) {
+      out_ << "  not seeded: ." << s.extension << ": " << s.why << "\n";
+    }
+  }
+  if (!new_bats.empty()) {
+    out_ << "Hook copies " << (dry_ ? "to write" : "written") << " in "
+         << ShownText(fm_dos_) << " (" << new_bats.size() << "):";
+    for (const std::string& bat : new_bats) out_ << " " << bat;
+    out_ << "\n";
+  }
+}
+
+void Init::PutRecipe(const FileManagerRecipe& recipe) {
+  const std::string home = ConfigurationHome();
+  const std::string file = JoinHostPath(home, recipe.config_file);
+  const std::optional<std::string> had = ReadHostText(file);
+  std::string base;
+  if (had) {
+    base = *had;
+  } else {
+    for (const char* start : recipe.starting_files) {
+      if (std::optional<std::string> text = ReadHostText(start)) {
+        base = *text;
+        break;
+      }
+    }
+  }
+  std::vector<std::string> exts = wired_;
+  if (HostDirectoryExists(fm_host_)) {
+    for (const std::string& ext : WiredExtensions(fm_host_, hook_)) {
+      exts.push_back(ext);
+    }
+  }
+  std::sort(exts.begin(), exts.end());
+  exts.erase(std::unique(exts.begin(), exts.end()), exts.end());
+  const std::string text =
+      WithRecipeBlock(recipe, base, RecipeBlock(recipe, exts));
+  out_ << recipe.name << ": " << QuotedName(file);
+  if (had && *had == text) {
+    out_ << ": the recipe is in place\n";
+    return;
+  }
+  out_ << ": "
+       << Verb(had ? "put the recipe into it" : "write it with the recipe");
+  const std::string backup = file + kBackupSuffix;
+  const bool back_up = had && !HostEntryExists(backup);
+  if (back_up) out_ << ", its backup " << QuotedName(backup);
+  out_ << "; " << recipe.restart << "\n";
+  ++changes_;
+  if (dry_) return;
+  std::vector<std::string> made;
+  MakeHostDirectories(HostDirectoryOf(file), &made);
+  for (const std::string& dir : made) manifest_.Put({kMadeDirectory, "-", dir});
+  if (back_up) {
+    WriteHostText(backup, *had);
+    manifest_.Put({kMadeBackup, ContentHash(*had), backup});
+  }
+  WriteHostText(file, text);
+  if (!had) {
+    manifest_.Put({kMadeFmFile,
+                   ContentHash(WithoutRecipeBlock(text).value_or("")), file});
+  }
+  manifest_.Put({kRecipeInFile, recipe.name, file});
+}
+
+int Init::Run() {
+  std::vector<const FileManagerRecipe*> recipes;
+  for (const std::string& name : a_.fm) {
+    const FileManagerRecipe* recipe = RecipeNamed(name);
+    if (recipe == nullptr) {
+      throw UsageError{"--fm takes mc, ranger or lf, not " + QuotedName(name)};
+    }
+    if (std::find(recipes.begin(), recipes.end(), recipe) == recipes.end()) {
+      recipes.push_back(recipe);
+    }
+  }
+  FindPlaces();
+  manifest_ = InitManifest::Load(InitManifestPath());
+  ChooseDrive();
+  if (dry_) out_ << "Dry run: nothing is written.\n";
+  Install();
+  WriteSettings();
+  Seed();
+  for (const FileManagerRecipe* recipe : recipes) PutRecipe(*recipe);
+  if (!dry_ && changes_ > 0) {
+    MakeHostDirectories(data_, nullptr);
+    manifest_.Save(InitManifestPath());
+  }
+  if (changes_ == 0) {
+    out_ << "Nothing to change: everything init makes is in place.\n";
+  } else if (!dry_) {
+    out_ << "Done: fm-open and routepik-assoc now work in any shell; what "
+            "init made is listed in "
+         << QuotedName(InitManifestPath())
+         << " (routepik-assoc init --undo takes it out).\n";
+  }
+  return kDone;
+}
+
+int Init::Undo() {
+  data_ = InitDataDirectory();
+  const std::string manifest_path = InitManifestPath();
+  if (manifest_path.empty() || !HostEntryExists(manifest_path)) {
+    out_ << "Nothing to undo: no manifest of init ("
+         << QuotedName(manifest_path) << ").\n";
+    return kDone;
+  }
+  InitManifest manifest = InitManifest::Load(manifest_path);
+  FileSystem& fs = CurrentFileSystem();
+  std::vector<std::string> kept;
+  std::set<std::string> dirs_made;
+  std::set<std::string> places;
+  // The recipes first: their files may be init's own.
+  for (const ManifestItem& item : manifest.items()) {
+    if (item.what == kMadeDirectory) dirs_made.insert(item.path);
+    if (item.what == kMadeDirectory || item.what == kInitPlace) {
+      places.insert(item.path);
+    }
+    if (item.what != kRecipeInFile) continue;
+    const std::optional<std::string> text = ReadHostText(item.path);
+    if (!text) continue;
+    const std::optional<std::string> without = WithoutRecipeBlock(*text);
+    if (!without) continue;
+    const ManifestItem* made = manifest.Find(kMadeFmFile, item.path);
+    if (made != nullptr && ContentHash(*without) == made->tag) {
+      fs.Unlink(item.path);
+      out_ << "Removed " << QuotedName(item.path) << "\n";
+    } else {
+      WriteHostText(item.path, *without);
+      out_ << "Took the recipe out of " << QuotedName(item.path) << "\n";
+      const std::string backup = item.path + kBackupSuffix;
+      const ManifestItem* made_backup = manifest.Find(kMadeBackup, backup);
+      const std::optional<std::string> saved = ReadHostText(backup);
+      if (made_backup != nullptr && saved && *saved == *without) {
+        fs.Unlink(backup);
+        out_ << "Removed its backup " << QuotedName(backup)
+             << ": the file is as it was\n";
+      } else if (saved) {
+        kept.push_back(QuotedName(backup) + ": the backup of " +
+                       QuotedName(item.path) + ", which has changed since");
+      }
+    }
+  }
+  int kinds = 0, hooks = 0;
+  for (const ManifestItem& item : manifest.items()) {
+    if (item.what != kMadeFile) continue;
+    const std::optional<std::string> text = ReadHostText(item.path);
+    if (!text) continue;
+    if (ContentHash(*text) != item.tag) {
+      kept.push_back(QuotedName(item.path) + ": changed since init made it");
+      continue;
+    }
+    fs.Unlink(item.path);
+    if (item.path.ends_with(".DAT")) {
+      ++kinds;
+    } else if (item.path.ends_with(".BAT") &&
+               HostBaseNameOf(item.path) != "EXT.BAT") {
+      ++hooks;
+    } else {
+      out_ << "Removed " << QuotedName(item.path) << "\n";
+    }
+  }
+  if (kinds > 0) out_ << "Removed " << kinds << " association files\n";
+  if (hooks > 0) out_ << "Removed " << hooks << " hook copies\n";
+  // What is left in the directories init made is the user's.
+  std::vector<std::string> dirs(places.begin(), places.end());
+  std::sort(dirs.begin(), dirs.end(),
+            [](const std::string& x, const std::string& y) {
+              return x.size() > y.size();
+            });
+  auto holds_data = [&](const std::string& dir) {
+    return dir == data_ || data_.starts_with(dir + "/");
+  };
+  for (const std::string& dir : dirs) {
+    if (holds_data(dir)) continue;
+    std::vector<std::string> names;
+    fs.ListDirectory(dir, &names);
+    // The locks of association files are routepik's own, never the user's.
+    for (const std::string& name : names) {
+      if (name.starts_with(".") && name.ends_with(".DAT.lock")) {
+        fs.Unlink(JoinHostPath(dir, name));
+      }
+    }
+    // The launch script of the last open is no one's to keep.
+    if (std::find(names.begin(), names.end(), "NEXT.BAT") != names.end()) {
+      HostStat st;
+      const std::string next = JoinHostPath(dir, "NEXT.BAT");
+      if (fs.Stat(next, &st) == 0 && !st.read_only) fs.Unlink(next);
+    }
+    if (dirs_made.count(dir) > 0 && fs.RemoveDirectory(dir) == 0) continue;
+    names.clear();
+    fs.ListDirectory(dir, &names);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+      if (name.starts_with(".") && name.ends_with(".lock")) continue;
+      kept.push_back(QuotedName(JoinHostPath(dir, name)) +
+                     ": not made by init (a taught kind, or yours)");
+    }
+  }
+  fs.Unlink(manifest_path);
+  for (const std::string& dir : dirs) {
+    if (holds_data(dir) && dirs_made.count(dir) > 0) fs.RemoveDirectory(dir);
+  }
+  if (kept.empty()) {
+    out_ << "Everything init made is gone.\n";
+  } else {
+    out_ << "Kept (" << kept.size() << "):\n";
+    for (const std::string& k : kept) out_ << "  " << k << "\n";
+  }
+  return kDone;
+}
+
+}  // namespace
+
+SeedInput MachineSeedInput() {
+  SeedInput input;
+  std::vector<std::string> data_dirs;
+  std::string data_home = GetEnvironment("XDG_DATA_HOME").value_or("");
+  if (data_home.empty()) {
+    const std::string home = GetEnvironment("HOME").value_or("");
+    if (!home.empty()) data_home = JoinHostPath(home, ".local/share");
+  }
+  if (!data_home.empty()) data_dirs.push_back(data_home);
+  std::string dirs = GetEnvironment("XDG_DATA_DIRS").value_or("");
+  if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
+  for (const std::string& dir : Split(dirs, ':')) data_dirs.push_back(dir);
+  for (const std::string& dir : data_dirs) {
+    if (std::optional<std::string> text =
+            ReadHostText(JoinHostPath(dir, "mime/globs2"))) {
+      ReadGlobs2(*text, &input.extension_types);
+    }
+  }
+  if (std::optional<std::string> text = ReadHostText("/etc/mime.types")) {
+    ReadMimeTypes(*text, &input.extension_types);
+  }
+  std::vector<std::string> mailcaps;
+  if (std::optional<std::string> set = GetEnvironment("MAILCAPS")) {
+    mailcaps = Split(*set, ':');
+  } else {
+    const std::string home = GetEnvironment("HOME").value_or("");
+    if (!home.empty()) mailcaps.push_back(JoinHostPath(home, ".mailcap"));
+    mailcaps.push_back("/etc/mailcap");
+  }
+  for (const std::string& file : mailcaps) {
+    if (std::optional<std::string> text = ReadHostText(file)) {
+      for (MailcapEntry& e : ReadMailcap(*text)) {
+        input.mailcap.push_back(std::move(e));
+      }
+    }
+  }
+  input.desktop = [](const std::string& type) {
+    return CurrentDesktopPrograms().ForType(type);
+  };
+  // Kinds share their programs: each is looked for on PATH once.
+  input.installed = [known = std::make_shared<std::map<std::string, bool>>()](
+                        const std::string& program) {
+    auto found = known->find(program);
+    if (found == known->end()) {
+      found = known->emplace(program, IsInstalled(program)).first;
+    }
+    return found->second;
+  };
+  input.shortest_kind = kShortestKind;
+  return input;
+}
+
+int InitCommand(CommandContext& c) {
+  Init init(c);
+  try {
+    return c.args().undo ? init.Undo() : init.Run();
+  } catch (const InitRefusal& refusal) {
+    return c.Refuse(refusal.message);
+  }
+}
+
+}  // namespace routepik

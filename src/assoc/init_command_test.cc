@@ -1,0 +1,181 @@
+#include "assoc/init_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "assoc/assoc_command_test.h"
+#include "testing/fake_desktop_programs.h"
+
+namespace routepik {
+namespace {
+
+// init in process: HOME on the test's drive, the machine's MIME data, its
+// mailcap and its desktop entries given by the test.
+class InitCommandTest : public AssocCommandTest {
+ protected:
+  void SetUp() override {
+    AssocCommandTest::SetUp();
+    for (const char* dir : {"home", "xdg", "xdg/mime", "bin"}) MakeDir(dir);
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+      host().SetEnv(name, std::nullopt);
+    }
+    host().SetEnv("HOME", HostPath("home"));
+    host().SetEnv("XDG_DATA_DIRS", HostPath("xdg"));
+    host().SetEnv("MAILCAPS", HostPath("mailcap"));
+    host().SetEnv("PATH", HostPath("bin") + ":/usr/bin:/bin");
+    WriteHost("xdg/mime/globs2",
+              "50:text/x-rp-plain:*.rpt\n"
+              "50:text/x-rp-plain:*.longrpt\n"
+              "50:text/x-rp-plain:*.q\n"
+              "50:text/x-rp-none:*.rpn\n");
+    WriteHost("mailcap",
+              "text/x-rp-plain; rpview %s; needsterminal\n"
+              "text/x-rp-plain; rpview -N %s; needsterminal\n"
+              "text/x-rp-plain; rpview %s | cat\n");
+    for (const char* program : {"rpview", "rpdesk"}) {
+      WriteHost(std::string("bin/") + program, "#!/bin/sh\n");
+      std::filesystem::permissions(HostPath(std::string("bin/") + program),
+                                   std::filesystem::perms::owner_all);
+    }
+    desktop_.programs["text/x-rp-plain"] = {{"rpdesk %U", false, true}};
+  }
+
+  std::string Home(const std::string& relative) {
+    return ReadHost("home/" + relative).value_or("<none>");
+  }
+  bool HomeHas(const std::string& relative) {
+    return std::filesystem::exists(HostPath("home/" + relative));
+  }
+  // Every entry below home, with each file's bytes.
+  std::map<std::string, std::string> HomeFiles() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(HostPath("home"))) {
+      const std::string relative =
+          entry.path().string().substr(HostPath("home/").size());
+      files[relative] = entry.is_regular_file()
+                            ? ReadHost("home/" + relative).value_or("")
+                            : "<dir>";
+    }
+    return files;
+  }
+
+  FakeDesktopPrograms desktop_;
+};
+
+constexpr char kData[] = ".local/share/routepik/";
+
+TEST_F(InitCommandTest, InstallsSeedsAndWiresOnceAndWritesNothingDryRun) {
+  ASSERT_EQ(Run({"init", "--dry-run", "--fm", "lf"}, false), 0) << err_.str();
+  EXPECT_TRUE(HomeFiles().empty());
+  EXPECT_NE(out_.str().find("left out: rpview %s | cat (mailcap): it needs a "
+                            "shell (|)"),
+            std::string::npos)
+      << out_.str();
+
+  ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+  const std::string data = std::string(kData);
+  // The hook script of the installer for R:\FM and R:\INSTALL.
+  const std::string hook =
+      "@ECHO OFF\r\n"
+      "R:\\INSTALL\\routepik.exe %1 R:\\FM R:\\INSTALL\r\n"
+      "call R:\\FM\\next.bat\r\n";
+  EXPECT_EQ(Home(data + "install/EXT.BAT"), hook);
+  EXPECT_TRUE(HomeHas(data + "install/ROUTEPIK.EXE"));
+  EXPECT_EQ(Home(".config/routepik/config"),
+            "ROUTEPIK_DRIVES=C=" + drive_root() +
+                ";R=" + HostPath("home/.local/share/routepik") +
+                "\nROUTEPIK_FMDIR=R:\\FM\n");
+  // The default first, then the terminal programs; .longrpt shares RPT.
+  EXPECT_EQ(Home(data + "install/RPT.DAT"),
+            "rpdesk\x12\r\nrpview\x12\r\nrpview\x11-N\r\n");
+  EXPECT_EQ(Home(data + "install/Q.DAT"), Home(data + "install/RPT.DAT"));
+  EXPECT_FALSE(HomeHas(data + "install/RPN.DAT"));
+  for (const char* bat : {"RPT.BAT", "LONGRPT.BAT", "Q.BAT"}) {
+    EXPECT_EQ(Home(data + "fm/" + bat), hook) << bat;
+  }
+  EXPECT_NE(Home(".config/lf/lfrc").find("fm-open -- \"$f\""),
+            std::string::npos);
+
+  const auto once = HomeFiles();
+  ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+  EXPECT_NE(out_.str().find("Nothing to change"), std::string::npos)
+      << out_.str();
+  EXPECT_EQ(HomeFiles(), once);
+
+  // A second shell, with nothing exported: the settings file is found.
+  host().SetEnv("ROUTEPIK_DRIVES", std::nullopt);
+  ASSERT_EQ(Run({"list"}, false), 0) << err_.str();
+  EXPECT_NE(out_.str().find("RPT  R:\\INSTALL\\RPT.DAT"), std::string::npos)
+      << out_.str();
+
+  ASSERT_EQ(Run({"init", "--undo"}, false), 0) << err_.str();
+  EXPECT_TRUE(HomeFiles().empty()) << out_.str();
+}
+
+TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
+  const std::string data = std::string(kData);
+  MakeDir("home/.local");
+  MakeDir("home/.local/share");
+  MakeDir("home/.local/share/routepik");
+  MakeDir("home/.local/share/routepik/install");
+  MakeDir("home/.local/share/routepik/fm");
+  MakeDir("home/.config");
+  MakeDir("home/.config/lf");
+  WriteHost("home/" + data + "install/RPT.DAT", "mine\x12\r\n");
+  WriteHost("home/" + data + "fm/Q.BAT", "@ECHO OFF\r\n");
+  WriteHost("home/.config/lf/lfrc", "set hidden\n");
+  ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+  EXPECT_EQ(Home(data + "install/RPT.DAT"), "mine\x12\r\n");
+  EXPECT_EQ(Home(data + "fm/Q.BAT"), "@ECHO OFF\r\n");
+  EXPECT_EQ(Home(".config/lf/lfrc.routepik-backup"), "set hidden\n");
+  // Q.DAT is init's; Q.BAT is the user's own.
+  EXPECT_TRUE(HomeHas(data + "install/Q.DAT"));
+
+  // add wires the extension it is given; check says what is wired on one
+  // side only; remove unwires what add wired.
+  ASSERT_EQ(Run({"add", ".zzz", "rpview"}, false), 0) << err_.str();
+  EXPECT_EQ(Home(data + "fm/ZZZ.BAT"), Home(data + "install/EXT.BAT"));
+  WriteHost("home/" + data + "install/ZZY.DAT", "rpview\x12\r\n");
+  RemoveHost("home/" + data + "install/Q.DAT");
+  WriteHost("home/" + data + "fm/QQ.BAT", Home(data + "install/EXT.BAT"));
+  ASSERT_EQ(Run({"check"}, false), 0) << err_.str();
+  EXPECT_NE(out_.str().find("QQ.BAT: QQ: taught at the next open"),
+            std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find("ZZY.DAT: not routed from the file manager"),
+            std::string::npos)
+      << out_.str();
+  ASSERT_EQ(Run({"remove", "ZZZ", "A"}, false), 0) << err_.str();
+  EXPECT_FALSE(HomeHas(data + "fm/ZZZ.BAT"));
+
+  ASSERT_EQ(Run({"init", "--undo"}, false), 0) << err_.str();
+  EXPECT_EQ(Home(".config/lf/lfrc"), "set hidden\n");
+  EXPECT_FALSE(HomeHas(".config/lf/lfrc.routepik-backup"));
+  EXPECT_FALSE(HomeHas(".config/routepik"));
+  EXPECT_FALSE(HomeHas(data + "manifest"));
+  EXPECT_FALSE(HomeHas(data + "install/EXT.BAT"));
+  EXPECT_FALSE(HomeHas(data + "fm/RPT.BAT"));
+  EXPECT_EQ(Home(data + "install/RPT.DAT"), "mine\x12\r\n");
+  EXPECT_EQ(Home(data + "fm/Q.BAT"), "@ECHO OFF\r\n");
+  for (const char* kept :
+       {"install/RPT.DAT", "fm/Q.BAT", "install/ZZY.DAT", "fm/QQ.BAT"}) {
+    EXPECT_NE(out_.str().find(std::string(kData) + kept), std::string::npos)
+        << kept << ": " << out_.str();
+  }
+}
+
+TEST_F(InitCommandTest, RefusesDirectoriesWithoutPlainDosNamesAndWrongWords) {
+  MakeDir("with space");
+  EXPECT_EQ(Run({"init", "--fmdir", HostPath("with space")}, false), 1);
+  EXPECT_NE(err_.str().find("short names"), std::string::npos) << err_.str();
+  EXPECT_EQ(Run({"init", "--fm", "vifm"}, false), 2);
+  EXPECT_EQ(Run({"init", "--undo", "--fm", "lf"}, false), 2);
+  EXPECT_EQ(Run({"list", "--dry-run"}, false), 2);
+  EXPECT_TRUE(HomeFiles().empty());
+}
+
+}  // namespace
+}  // namespace routepik
