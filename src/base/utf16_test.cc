@@ -31,7 +31,10 @@ TEST(Utf16Test, RefusesWhatIsNotOneName) {
   for (const std::string& bad : bad_texts) {
     EXPECT_EQ(Utf16OfUtf8(bad), std::nullopt);
   }
-  EXPECT_EQ(Utf8OfUtf16(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utf8OfUtf16(u"a\xD800"
+                        u"b"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 }  // namespace

@@ -100,10 +100,9 @@ std::string MakeTemporaryDirectory(std::string_view prefix) {
   if (n == 0 || n > MAX_PATH) return "";
   const std::string base = Utf8OfWide(std::wstring_view(dir, n));
   for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-    const std::string candidate =
-        base + std::string(prefix) + "-" +
-        std::to_string(GetCurrentProcessId()) + "-" +
-        std::to_string(GetTickCount() + attempt);
+    const std::string candidate = base + std::string(prefix) + "-" +
+                                  std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(GetTickCount() + attempt);
     const std::optional<std::wstring> wide = WideOfUtf8(candidate);
     if (!wide) return "";
     if (CreateDirectoryW(wide->c_str(), nullptr)) return candidate;

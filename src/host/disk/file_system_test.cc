@@ -1,6 +1,8 @@
 // The file-system cases of every backend: read-only files, files replaced
 // whole, hidden files. Each backend's test file gives its own ways of
 // making a file read-only and hidden (file_system_cases_test.h).
+#include "host/file_system.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "host/disk/file_system_cases_test.h"
 #include "host/drive_map.h"
 #include "host/file_replacement.h"
-#include "host/file_system.h"
 #include "host/host_path.h"
 #include "testing/faulty_file_system.h"
 #include "testing/host_files.h"
@@ -117,8 +118,8 @@ TEST_P(FileSystemCases, FilesAreReplacedWholeOrNotAtAll) {
 }
 
 TEST_P(FileSystemCases, HiddenFilesAreReadButNeverWritten) {
-  const std::string path = GetParam().make_hidden(drive_root(), "secret",
-                                                  "hidden data");
+  const std::string path =
+      GetParam().make_hidden(drive_root(), "secret", "hidden data");
   ASSERT_FALSE(path.empty());
   DriveChangedBehindTheHost();
 

@@ -17,7 +17,9 @@
 namespace routepik {
 namespace {
 
-int LastError() { return ResultOfSystemError(static_cast<int>(GetLastError())); }
+int LastError() {
+  return ResultOfSystemError(static_cast<int>(GetLastError()));
+}
 
 int BadName() { return HostErrorResult(HostError::kBadName); }
 
@@ -146,8 +148,9 @@ int Win32FileSystem::ListDirectory(const std::string& dir,
   } while (FindNextFileW(find, &data));
   const DWORD err = GetLastError();
   FindClose(find);
-  return err == ERROR_NO_MORE_FILES ? 0
-                                    : ResultOfSystemError(static_cast<int>(err));
+  return err == ERROR_NO_MORE_FILES
+             ? 0
+             : ResultOfSystemError(static_cast<int>(err));
 }
 
 int Win32FileSystem::Stat(const std::string& path, HostStat* st) {
@@ -182,14 +185,14 @@ int Win32FileSystem::Stat(const std::string& path, HostStat* st) {
   st->executable = st->regular && HasProgramExtension(path);
   st->permissions = st->directory ? 0777 : st->read_only ? 0444 : 0666;
   if (st->executable) st->permissions |= 0111;
-  st->size = static_cast<int64_t>(
-      (uint64_t{attributes.nFileSizeHigh} << 32) | attributes.nFileSizeLow);
+  st->size = static_cast<int64_t>((uint64_t{attributes.nFileSizeHigh} << 32) |
+                                  attributes.nFileSizeLow);
   st->modified_nanoseconds = NanosecondsOf(attributes.ftLastWriteTime);
   // Which file it is, through a handle that may do nothing with it (links
   // followed, as a directory too).
-  HANDLE h = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                         nullptr);
+  HANDLE h =
+      CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h != INVALID_HANDLE_VALUE) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileInformationByHandle(h, &info)) {
@@ -232,8 +235,8 @@ int Win32FileSystem::Open(const std::string& path, OpenMode mode,
     flags = FILE_ATTRIBUTE_READONLY;
   }
   // Not inherited: a started program gets only the streams it is handed.
-  HANDLE h = CreateFileW(wide->c_str(), access, kShareAll, nullptr,
-                         disposition, flags, nullptr);
+  HANDLE h = CreateFileW(wide->c_str(), access, kShareAll, nullptr, disposition,
+                         flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD err = GetLastError();
     // A directory cannot be opened as a file.
@@ -426,9 +429,9 @@ int Win32FileSystem::ResolveLinks(const std::string& path,
                                   std::string* resolved) {
   const auto wide = WideOfUtf8(path);
   if (!wide) return BadName();
-  HANDLE h = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                         nullptr);
+  HANDLE h =
+      CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   std::wstring buffer(MAX_PATH, L'\0');
   DWORD n = GetFinalPathNameByHandleW(h, buffer.data(),

@@ -31,8 +31,7 @@ std::string MakeDotFile(const std::string& dir, const std::string& stem,
   return MakeFile(JoinHostPath(dir, "." + stem), content);
 }
 
-std::string MakeAttributeHidden(const std::string& dir,
-                                const std::string& stem,
+std::string MakeAttributeHidden(const std::string& dir, const std::string& stem,
                                 const std::string& content) {
   const std::string path = MakeFile(JoinHostPath(dir, stem + ".txt"), content);
   if (path.empty()) return "";

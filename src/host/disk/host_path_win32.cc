@@ -154,7 +154,8 @@ std::string NormalHostPath(std::string_view path,
   } else if (path.size() >= 2 && path[1] == ':') {
     // "C:name": relative to that drive; its root stands for its current
     // directory here, which only the console keeps.
-    joined = std::string(path.substr(0, 2)) + "\\" + std::string(path.substr(2));
+    joined =
+        std::string(path.substr(0, 2)) + "\\" + std::string(path.substr(2));
   } else {
     joined = JoinHostPath(current_directory, path);
   }

@@ -124,10 +124,10 @@ ProcessResult Win32ProcessStarter::Run(const ProcessRequest& request) {
     return result;
   }
   ChildStreams streams;
-  streams.input = InheritableCopy(HandleOf(
-      request.input >= 0 ? request.input : kStandardInput));
-  streams.output = InheritableCopy(HandleOf(
-      request.output >= 0 ? request.output : kStandardOutput));
+  streams.input = InheritableCopy(
+      HandleOf(request.input >= 0 ? request.input : kStandardInput));
+  streams.output = InheritableCopy(
+      HandleOf(request.output >= 0 ? request.output : kStandardOutput));
   streams.error = InheritableCopy(HandleOf(kStandardError));
 
   STARTUPINFOW startup = {};
@@ -139,8 +139,8 @@ ProcessResult Win32ProcessStarter::Run(const ProcessRequest& request) {
   PROCESS_INFORMATION info = {};
   // Only the three streams are inherited; every other handle is made
   // without inheritance.
-  if (!CreateProcessW(program->c_str(), line->data(), nullptr, nullptr, TRUE,
-                      0, nullptr, nullptr, &startup, &info)) {
+  if (!CreateProcessW(program->c_str(), line->data(), nullptr, nullptr, TRUE, 0,
+                      nullptr, nullptr, &startup, &info)) {
     result.start_error =
         HostErrorOfSystemError(static_cast<int>(GetLastError()));
     return result;
@@ -171,8 +171,8 @@ std::string RunInPlaceOfThisProcess(const std::vector<std::string>& words) {
   PassEndingsToStartedPrograms(true);
   Win32ProcessStarter starter;
   const ProcessResult result = starter.Run(request);
-  if (result.start_error == HostError::kNone) ExitProcess(
-      static_cast<UINT>(result.exit_code));
+  if (result.start_error == HostError::kNone)
+    ExitProcess(static_cast<UINT>(result.exit_code));
   PassEndingsToStartedPrograms(false);
   return "cannot start " + *found;
 }

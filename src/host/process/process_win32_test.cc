@@ -3,6 +3,7 @@
 #include <windows.h>
 // The file system's RemoveDirectory, not the Win32 macro of that name.
 #undef RemoveDirectory
+// After windows.h, whose types it uses.
 #include <shellapi.h>
 
 #include <gtest/gtest.h>

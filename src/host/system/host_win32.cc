@@ -1,8 +1,12 @@
 // The host of Windows: the pieces of host/disk, host/process and
 // host/terminal behind the one object.
 #include <windows.h>
+// The file system's RemoveDirectory, not the Win32 macro of that name.
+#undef RemoveDirectory
+// After windows.h, whose types it uses.
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -36,6 +40,17 @@ class Win32Host : public Host {
 
 Host* installed_host = nullptr;
 
+// The helper programs' lines are UTF-8 (base/console_text.h): the
+// console shows them so while the program runs, and gets the code page it
+// had back at the end, for cmd.exe and what runs after.
+UINT console_output_code_page = 0;
+
+void PutConsoleCodePageBack() {
+  if (console_output_code_page != 0) {
+    SetConsoleOutputCP(console_output_code_page);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
@@ -60,6 +75,13 @@ void InstallHost(Host* host) {
   // Another machine: nothing listed on the last one holds.
   ForgetDosViews();
   InstallEndingTable();
+  if (host != nullptr && console_output_code_page == 0) {
+    const UINT code_page = GetConsoleOutputCP();
+    if (code_page != 0 && code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+      console_output_code_page = code_page;
+      std::atexit(PutConsoleCodePageBack);
+    }
+  }
 }
 
 Host& CurrentHost() {

@@ -63,10 +63,15 @@ CHAR_INFO ConsoleCellOf(const Cell& cell) {
 
 std::vector<std::string> ConsoleNoticeLines(int rows, int cols) {
   const std::vector<std::string> words = {
-      "This", "program", "needs", "a", "console", "window", "of", "80", "x",
-      "24;", "this", "one", "is",
-      std::to_string(cols) + " x " + std::to_string(rows) + ".", "Please",
-      "enlarge", "it."};
+      "This",    "program",
+      "needs",   "a",
+      "console", "window",
+      "of",      "80",
+      "x",       "24;",
+      "this",    "one",
+      "is",      std::to_string(cols) + " x " + std::to_string(rows) + ".",
+      "Please",  "enlarge",
+      "it."};
   std::vector<std::string> lines(1);
   const size_t width = cols > 0 ? static_cast<size_t>(cols) : 1;
   for (const std::string& word : words) {
@@ -221,14 +226,13 @@ void ConsoleDisplay::DrawNotice() {
 }
 
 void ConsoleDisplay::PlaceCursor() {
-  const int col = last_.cursor_col > Frame::kCols ? Frame::kCols
-                                                  : last_.cursor_col;
+  const int col =
+      last_.cursor_col > Frame::kCols ? Frame::kCols : last_.cursor_col;
   int row = last_.cursor_row - layout_.first_row;
   if (row < 0) row = 0;
   if (row >= layout_.shown_rows) row = layout_.shown_rows - 1;
-  SetConsoleCursorPosition(
-      output_, COORD{static_cast<SHORT>(left_ + col - 1),
-                     static_cast<SHORT>(top_ + row)});
+  SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(left_ + col - 1),
+                                          static_cast<SHORT>(top_ + row)});
 }
 
 void ConsoleDisplay::Present(const CellBuffer& screen) {
@@ -261,8 +265,8 @@ std::string ConsoleDisplay::PollKey() {
 
 void ConsoleDisplay::WaitForInput(int timeout_ms) {
   if (!keys_.empty()) return;
-  WaitForSingleObject(input_, timeout_ms < 0 ? INFINITE
-                                             : static_cast<DWORD>(timeout_ms));
+  WaitForSingleObject(
+      input_, timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms));
 }
 
 void ConsoleDisplay::Suspend() {

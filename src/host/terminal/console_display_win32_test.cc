@@ -53,7 +53,8 @@ TEST(ConsoleKeysTest, KeyEventsGiveThePcKeyTexts) {
       {"Shift+Tab", Key(VK_TAB, L'\t', SHIFT_PRESSED), {Extended(15)}},
       {"Tab", Key(VK_TAB, L'\t'), {"\t"}},
       {"Alt+X", Key('X', L'x', LEFT_ALT_PRESSED), {Extended(45)}},
-      {"Alt+X without its character", Key('X', 0, LEFT_ALT_PRESSED),
+      {"Alt+X without its character",
+       Key('X', 0, LEFT_ALT_PRESSED),
        {Extended(45)}},
       {"Alt+1", Key('1', L'1', RIGHT_ALT_PRESSED), {Extended(120)}},
       {"Alt+Backspace", Key(VK_BACK, 8, LEFT_ALT_PRESSED), {Extended(14)}},
@@ -66,8 +67,8 @@ TEST(ConsoleKeysTest, KeyEventsGiveThePcKeyTexts) {
       {"Ctrl+@", Key('2', 0, LEFT_CTRL_PRESSED), {Extended(3)}},
       {"a letter", Key('A', L'a'), {"a"}},
       {"e acute in CP437", Key('E', L'\u00e9'), {"\x82"}},
-      {"AltGr types its character", Key('Q', L'@',
-                                        RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED),
+      {"AltGr types its character",
+       Key('Q', L'@', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED),
        {"@"}},
       {"a character without CP437 form", Key('A', L'\u0100'), {}},
       {"a held key repeats", Key('B', L'b', 0, true, 3), {"b", "b", "b"}},
@@ -98,9 +99,9 @@ TEST(ConsoleLayoutTest, ShowsTwentyFourRowsAsTheTerminalDoes) {
     int first_row, shown_rows;
   };
   const Case cases[] = {
-      {25, 80, false, false, 1, 25},  {50, 120, false, false, 1, 25},
-      {24, 80, true, false, 1, 24},   {24, 80, false, false, 2, 24},
-      {23, 80, true, true, 1, 25},    {25, 79, true, true, 1, 25},
+      {25, 80, false, false, 1, 25}, {50, 120, false, false, 1, 25},
+      {24, 80, true, false, 1, 24},  {24, 80, false, false, 2, 24},
+      {23, 80, true, true, 1, 25},   {25, 79, true, true, 1, 25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));

@@ -117,11 +117,11 @@ KeyInput::Ready KeyInput::Wait(int timeout_ms, int) {
   const HANDLE handle = HandleOf(fd_);
   switch (KindOf(handle)) {
     case Kind::kConsole:
-      ready.input = WaitForSingleObject(handle, timeout_ms < 0
-                                                    ? INFINITE
-                                                    : static_cast<DWORD>(
-                                                          timeout_ms)) ==
-                    WAIT_OBJECT_0;
+      ready.input =
+          WaitForSingleObject(handle, timeout_ms < 0
+                                          ? INFINITE
+                                          : static_cast<DWORD>(timeout_ms)) ==
+          WAIT_OBJECT_0;
       break;
     case Kind::kFile:
       ready.input = true;

@@ -42,11 +42,21 @@ struct AltRow {
   int first_scan;
 };
 constexpr AltRow kAltRows[] = {
-    {"qwertyuiop", 16}, {"QWERTYUIOP", 16}, {"asdfghjkl", 30},
-    {"ASDFGHJKL", 30},  {"zxcvbnm", 44},    {"ZXCVBNM", 44},
-    {"1234567890-=", 120}, {"!@#$%^&*()_+", 120}, {"[]", 26},
-    {"{}", 26},         {";'`", 39},        {":\"~", 39},
-    {",./", 51},        {"<>?", 51},        {"\\", 43},
+    {"qwertyuiop", 16},
+    {"QWERTYUIOP", 16},
+    {"asdfghjkl", 30},
+    {"ASDFGHJKL", 30},
+    {"zxcvbnm", 44},
+    {"ZXCVBNM", 44},
+    {"1234567890-=", 120},
+    {"!@#$%^&*()_+", 120},
+    {"[]", 26},
+    {"{}", 26},
+    {";'`", 39},
+    {":\"~", 39},
+    {",./", 51},
+    {"<>?", 51},
+    {"\\", 43},
     {"|", 43},
 };
 // Alt with a control key: Backspace (DEL or BS), Enter (CR or LF), Tab.

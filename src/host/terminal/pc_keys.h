@@ -15,10 +15,10 @@ enum class PcModifier { kNone, kShift, kCtrl, kAlt };
 
 // The scan codes of the keys that have no character.
 namespace pc_scan {
-inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75,
-                     kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
-                     kInsert = 82, kDelete = 83, kF1 = 59, kF10 = 68,
-                     kF11 = 133, kF12 = 134, kBackTab = 15;
+inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
+                     kEnd = 79, kDown = 80, kPgDn = 81, kInsert = 82,
+                     kDelete = 83, kF1 = 59, kF10 = 68, kF11 = 133, kF12 = 134,
+                     kBackTab = 15;
 }  // namespace pc_scan
 
 // The code of an extended key (its plain scan code) with a modifier; -1
