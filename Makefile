@@ -166,7 +166,7 @@ test-windows:
 	cmake -S . -B $(WINDOWS_TEST_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUTEPIK_WERROR=$(WERROR)
 	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS)
-	WINEDEBUG=-all wineserver -p
+	WINEDEBUG=-all wineserver -p || true  # fails when one already runs
 	WINEDEBUG=-all wine cmd /c exit </dev/null >/dev/null 2>&1
 	WINEDEBUG=-all ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure -j $(JOBS)
 	WINEDEBUG=-all bash tests/windows_road.sh $(WINDOWS_TEST_BUILD)
