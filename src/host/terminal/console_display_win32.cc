@@ -62,16 +62,24 @@ CHAR_INFO ConsoleCellOf(const Cell& cell) {
 }
 
 std::vector<std::string> ConsoleNoticeLines(int rows, int cols) {
+  // The terminal's words; each size and each key stays on one line.
   const std::vector<std::string> words = {
-      "This",    "program",
-      "needs",   "a",
-      "console", "window",
-      "of",      "80",
-      "x",       "24;",
-      "this",    "one",
-      "is",      std::to_string(cols) + " x " + std::to_string(rows) + ".",
-      "Please",  "enlarge",
-      "it."};
+      "This",
+      "program",
+      "needs",
+      "a",
+      "terminal",
+      "of",
+      "80 x 24;",
+      "this",
+      "one",
+      "is",
+      std::to_string(cols) + " x " + std::to_string(rows) + ".",
+      "Please",
+      "enlarge",
+      "it.",
+      "Escape",
+      "quits."};
   std::vector<std::string> lines(1);
   const size_t width = cols > 0 ? static_cast<size_t>(cols) : 1;
   for (const std::string& word : words) {
@@ -161,8 +169,15 @@ void ConsoleDisplay::ReadEvents() {
         std::vector<std::string> keys;
         AppendKeyTexts(record.Event.KeyEvent, &keys);
         // A key typed at the notice was aimed at nothing the user could
-        // see.
-        if (layout_.too_small) continue;
+        // see; Escape, q or Ctrl+C there asks to leave.
+        if (layout_.too_small) {
+          for (const std::string& key : keys) {
+            if (key == "\x1b" || key == "q" || key == "Q" || key == "\x03") {
+              leave_asked_ = true;
+            }
+          }
+          continue;
+        }
         for (std::string& key : keys) keys_.push_back(std::move(key));
       } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
         resized = true;
@@ -255,8 +270,25 @@ void ConsoleDisplay::Present(const CellBuffer& screen) {
   bells_seen_ = bells;
 }
 
+void ConsoleDisplay::CheckSize() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(output_, &info)) return;
+  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  const int cols = info.srWindow.Right - info.srWindow.Left + 1;
+  if (rows == rows_ && cols == cols_ && info.srWindow.Left == left_ &&
+      info.srWindow.Top == top_) {
+    return;
+  }
+  UpdateSize();
+  if (have_frame_) Draw(true);
+}
+
 std::string ConsoleDisplay::PollKey() {
-  if (!suspended_) ReadEvents();
+  if (!suspended_ && !finished_) {
+    ReadEvents();
+    // Not every console reports a resize (wine's in a terminal does not).
+    CheckSize();
+  }
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -265,6 +297,10 @@ std::string ConsoleDisplay::PollKey() {
 
 void ConsoleDisplay::WaitForInput(int timeout_ms) {
   if (!keys_.empty()) return;
+  // While the notice shows, the size is looked at again now and then.
+  if (layout_.too_small && (timeout_ms < 0 || timeout_ms > kSizeLookMs)) {
+    timeout_ms = kSizeLookMs;
+  }
   WaitForSingleObject(
       input_, timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms));
 }

@@ -11,8 +11,8 @@
 //   at an ending (a console control event, a crash: host/endings.h).
 // - A window of 80 x 24 shows 24 of the model's 25 rows, as the terminal
 //   does (ConsoleLayoutOf); a smaller one shows a notice until it is large
-//   enough, and keys typed meanwhile are dropped. Resize events are read
-//   with the keys.
+//   enough, and keys typed meanwhile are dropped (Escape, q or Ctrl+C asks
+//   to leave). Resize events are read with the keys.
 // - After a program has written to the console (Resume) the whole model is
 //   drawn again; otherwise only a changed frame is written.
 #ifndef ROUTEPIK_HOST_TERMINAL_CONSOLE_DISPLAY_WIN32_H_
@@ -63,13 +63,20 @@ class ConsoleDisplay : public Display {
   void Resume() override;
   std::optional<CursorPosition> ResumeAskingCursor() override;
   bool Redirected() const override { return false; }
+  // Escape, q or Ctrl+C was typed while the notice hid the screen: the
+  // program is to end as on a terminal it cannot use.
+  bool leave_asked() const { return leave_asked_; }
   void Finish(const CellBuffer& screen) override;
 
  private:
   ConsoleDisplay(HANDLE input, HANDLE output, DWORD input_mode,
                  DWORD output_mode);
 
+  // How often the size is looked at while the notice shows.
+  static constexpr int kSizeLookMs = 250;
+
   void EnterKeyMode();
+  void CheckSize();
   void GiveBack();
   void ReadEvents();
   void UpdateSize();
@@ -91,6 +98,7 @@ class ConsoleDisplay : public Display {
   SHORT left_ = 0, top_ = 0;
   ConsoleLayout layout_;
   bool notice_shown_ = false;
+  bool leave_asked_ = false;
   bool suspended_ = false;
   bool finished_ = false;
 };
