@@ -5,7 +5,8 @@
 # screen and chooser in their colours and glyphs; a letter picks a
 # program; cmd.exe runs NEXT.BAT, and the program chosen (a batch file
 # that records its arguments) gets the file's path. Then fm-open does the
-# same through %ComSpec%, and refuses a path that cmd.exe would act on.
+# same through %ComSpec%, refuses a path that cmd.exe would act on, and
+# hands on a long name under the volume's short name.
 # Usage: windows_road.sh BUILD_DIR (the Windows build).
 set -u
 BUILD=$(cd "${1:?usage: windows_road.sh BUILD_DIR}" && pwd)
@@ -112,6 +113,27 @@ got=$(tr -d '\r' < "$WORK/record.txt" 2>/dev/null)
 # Entry A puts its (empty) options after the file, behind a blank.
 [ "$got" = "$(printf '%s ' "$FILE" | tr '[:lower:]' '[:upper:]')" ] ||
   fail "through fm-open the program got: '$got'"
+
+# A name DOS cannot spell, given as Windows spells it (UTF-16 on the
+# command line): routed under the short name the volume stores for it.
+rm -f "$WORK/record.txt" "$WORK/status"
+printf 'x\r\n' > "$WORK/DOCS/café notes.txt"
+printf '%s\020\r\n' "$REC" > "$WORK/UTIL/TXT.DAT"
+cat > "$WORK/long.sh" <<RUN
+cd '$WORK' || exit 1
+wine fm-open.exe '$(dos "$WORK/DOCS/café notes.txt")' '$(dos "$WORK/XTG")'
+echo "exit \$?" > '$WORK/status'
+sleep 600
+RUN
+tmx new-session -d -s long -x 80 -y 25 "bash '$WORK/long.sh'"
+for _ in $(seq 300); do [ -s "$WORK/status" ] && break; sleep 0.1; done
+[ "$(cat "$WORK/status" 2>/dev/null)" = "exit 0" ] ||
+  fail "fm-open of a long name ended with: $(cat "$WORK/status" 2>/dev/null)"
+got=$(tr -d '\r' < "$WORK/record.txt" 2>/dev/null)
+case $got in
+  "$(printf '%s' "$(dos "$WORK/DOCS")" | tr '[:lower:]' '[:upper:]')\\"*~*.TXT" ") ;;
+  *) fail "a long name reached the program as: '$got'" ;;
+esac
 
 if [ "$FAILURES" -ne 0 ]; then
   echo "$FAILURES check(s) failed" >&2
