@@ -5,6 +5,8 @@ ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 RELEASE_BUILD ?= build-release
 DEB_BUILD ?= build-deb
+WINDOWS_BUILD ?= build-windows
+WINDOWS_TEST_BUILD ?= build-windows-test
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO_PROGRAMS := routepik dosshell fm-open
@@ -18,6 +20,13 @@ BUILD_CHECKS := cmake:cmake g++:g++ make:make pkg-config:pkg-config \
   libglib2.0-dev:/usr/include/glib-2.0/gio/gio.h
 DEMO_CHECKS := less:less
 DEB_CHECKS := dpkg-dev:dpkg-shlibdeps
+# The Windows cross build: the -posix compiler itself (not the meta
+# package), GoogleTest's sources to build with it, and wine to run the tests.
+WINDOWS_CHECKS := cmake:cmake make:make \
+  g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix \
+  googletest:/usr/src/googletest/CMakeLists.txt
+WINDOWS_TEST_CHECKS := $(WINDOWS_CHECKS) wine:wine wine64:/usr/lib/wine/wine64 \
+  tmux:tmux
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
   faketime:faketime strace:strace python3:python3 vim:vim less:less \
   mc:mc ranger:ranger lf:lf shared-mime-info:update-mime-database \
@@ -26,7 +35,7 @@ TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
 
 .PHONY: all deps build-deps demo-deps build test test-asan test-clang \
   test-memcheck test-install demo release install uninstall deb fuzz bench \
-  clean
+  clean windows test-windows
 
 all: build
 
@@ -163,7 +172,32 @@ test-install: build-deps
 	bash tests/install_uninstall.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(DEB_BUILD) \
+	  $(WINDOWS_BUILD) $(WINDOWS_TEST_BUILD)
+
+# The four programs for the Windows console, static .exe files cross-built
+# with MinGW-w64 (cmake/mingw-w64-x86_64.cmake), in WINDOWS_BUILD.
+windows:
+	$(call install_missing,$(WINDOWS_CHECKS))
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DROUTEPIK_WERROR=$(WERROR)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@ls -l $(WINDOWS_BUILD)/*.exe
+
+# The unit tests of the Windows build under wine, then the whole road in
+# a wine console in tmux (tests/windows_road.sh). wine's server is started
+# first and the console's services brought up by one program with every
+# stream on /dev/null: started from ctest, they would keep its pipes open
+# and ctest would wait for them for ever.
+test-windows:
+	$(call install_missing,$(WINDOWS_TEST_CHECKS))
+	cmake -S . -B $(WINDOWS_TEST_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUTEPIK_WERROR=$(WERROR)
+	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS)
+	WINEDEBUG=-all wineserver -p || true  # fails when one already runs
+	WINEDEBUG=-all wine cmd /c exit </dev/null >/dev/null 2>&1
+	WINEDEBUG=-all ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure -j $(JOBS)
+	WINEDEBUG=-all bash tests/windows_road.sh $(WINDOWS_TEST_BUILD)
 
 # Measurements, not tests: the figures of docs/PERFORMANCE.md. The open
 # request and the whole road against their peers are timed on the Release

@@ -4,7 +4,13 @@ list(APPEND ROUTEPIK_SOURCES
   src/app/usage_screen.cc
 )
 list(APPEND ROUTEPIK_TESTS
-  src/app/fault_test.cc
   src/app/program_test.cc
   src/app/usage_screen_test.cc
 )
+# What reaches a terminal from the faults' cells is the POSIX terminal
+# renderer's.
+if(NOT WIN32)
+  list(APPEND ROUTEPIK_TESTS
+    src/app/fault_test.cc
+  )
+endif()

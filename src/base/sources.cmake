@@ -7,6 +7,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/base/dos_chars.cc
   src/base/failure.cc
   src/base/host_error.cc
+  src/base/utf16.cc
 )
 # The release number of the programs, from the project version: the one
 # place it is set.
@@ -17,4 +18,5 @@ list(APPEND ROUTEPIK_TESTS
   src/base/console_text_test.cc
   src/base/cp437_test.cc
   src/base/failure_test.cc
+  src/base/utf16_test.cc
 )

@@ -7,6 +7,6 @@
 
 int main(int argc, char** argv) {
   routepik::InstallHost(&routepik::PlatformHost());
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string> args = routepik::ProgramArguments(argc, argv);
   return routepik::FileManagerOpen(args);
 }

@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
 #ifdef ROUTEPIK_DESKTOP_PROGRAMS
   routepik::InstallDesktopPrograms(&routepik::GioDesktopPrograms());
 #endif
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string> args = routepik::ProgramArguments(argc, argv);
   return routepik::RoutepikAssoc(args);
 }

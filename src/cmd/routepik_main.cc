@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   // Only the character set follows the user's locale: numbers and dates
   // keep the program's own forms.
   std::setlocale(LC_CTYPE, "");
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string> arguments = routepik::ProgramArguments(argc, argv);
   routepik::InterpreterRunner interpreter;
   routepik::InstallCommandRunner(&interpreter);
   routepik::HostDisplaySession display;

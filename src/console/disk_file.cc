@@ -73,7 +73,8 @@ void RemoveFileQuietly(std::string_view name) noexcept {
     HostStat st;
     if (fs.Stat(host, &st) < 0 || st.directory) return;
     // A read-only or hidden file is the user's own: it stays.
-    if (st.exists && (st.read_only || IsHiddenHostName(HostBaseNameOf(host)))) {
+    if (st.exists && (st.read_only || st.hidden ||
+                      IsHiddenHostName(HostBaseNameOf(host)))) {
       return;
     }
     // Best-effort by design: whatever it returns, the caller goes on.

@@ -47,7 +47,8 @@ class CountdownSuspension {
 };
 
 // COMSPEC as the host finds it: on POSIX the first entry spelled exactly
-// so, as DOS looks the interpreter up.
+// so, as DOS looks the interpreter up; on Windows whatever its case
+// (Windows spells it ComSpec).
 std::optional<std::string> ComspecValue() { return GetEnvironment("COMSPEC"); }
 
 // A DOS path (drive letter or backslash) goes through the drive map; any
@@ -70,6 +71,9 @@ void RunComspec(const std::string& value, std::string_view command) {
   request.program = HostProgramOf(value);
   if (!command.empty()) {
     request.arguments = {"/C", Cp437ToUtf8(command)};
+    // The interpreter parses its own command (cmd.exe would not read a
+    // quoted one back).
+    request.tail_as_is = true;
   }
   PresentScreen();
   CurrentDisplay().Suspend();

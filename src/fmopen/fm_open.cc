@@ -43,6 +43,8 @@ constexpr char kUsage[] =
     "  fm-open --version prints the release.\n";
 
 constexpr size_t kMaxDosPathLength = 129;
+// What cmd.exe reads as its own in a command line.
+constexpr char kCmdOperators[] = "&|<>^()%!";
 
 // Inside a file manager the message would vanish with the command screen:
 // it stays until a key is pressed, as the file manager's own screen does.
@@ -302,6 +304,35 @@ bool RunFallback(const std::string& host_path, std::string* why) {
   return true;
 }
 
+// Runs the extension's batch file as the file manager does on Windows:
+// "%ComSpec% /C", the batch file quoted, the DOS path as %1. cmd.exe drops
+// the first and the last quote of what follows /C, hence the outer pair.
+int RunBatchFileInHostInterpreter(const OpenPlan& plan) {
+  const std::optional<std::string> comspec = GetEnvironment("COMSPEC");
+  if (!comspec || comspec->empty()) {
+    return Fail("COMSPEC is not set: there is no cmd.exe to run " +
+                ConsoleText(plan.batch_name));
+  }
+  ProcessRequest request;
+  request.program = *comspec;
+  request.arguments = {"/C", "\"\"" + plan.batch_path + "\" " +
+                                 Cp437ToUtf8(plan.dos_path) + "\""};
+  request.tail_as_is = true;
+  std::fflush(nullptr);
+  ProcessResult result;
+  {
+    const EndingsPassedOn passed_on;
+    result = CurrentProcessStarter().Run(request);
+  }
+  if (result.start_error != HostError::kNone) {
+    return Fail("cannot start " + QuotedName(*comspec) + " (" +
+                FailureMessage(FailureOfHostResult(
+                    HostErrorResult(result.start_error))) +
+                ")");
+  }
+  return result.exit_code;
+}
+
 }  // namespace
 
 std::string AbsoluteHostPath(const std::string& path) {
@@ -430,6 +461,12 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
                    "dot), and routepik does not see hidden files";
     return plan;
   }
+  if (given.hidden) {
+    plan.refusal = name +
+                   " cannot be routed: it is hidden (its hidden attribute is "
+                   "set), and routepik does not see hidden files";
+    return plan;
+  }
   // The path goes through the very resolution routepik and the launch
   // script use: it must lead back to this file, not to a twin or to what a
   // link now points at.
@@ -452,6 +489,16 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
   if (dos.find_first_of(" %") != std::string::npos) {
     plan.refusal = name + " cannot be routed: its DOS path " +
                    ConsoleText(dos) + " holds a blank or a %";
+    return plan;
+  }
+  // Where cmd.exe runs the batch files, it is a shell: in %1 these would
+  // be its operators, and the launch script's line would run something
+  // else.
+  if (HostRunsBatchFiles() &&
+      dos.find_first_of(kCmdOperators) != std::string::npos) {
+    plan.refusal = name + " cannot be routed: its DOS path " +
+                   ConsoleText(dos) +
+                   " holds a character cmd.exe acts on (& | < > ^ ( ) % !)";
     return plan;
   }
   plan.dos_path = dos;
@@ -595,6 +642,7 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   }
   // Read and taken out of the environment by the interpreter below, before
   // it starts anything.
+  if (HostRunsBatchFiles()) return RunBatchFileInHostInterpreter(plan);
   SetEnvironment(kClickedFileVariable, EncodeClickedFile(plan.clicked));
   // routepik tells how it ended; a hook of the user's own, without it,
   // ends as its last program does.

@@ -4,6 +4,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/fmopen/helper_settings.cc
 )
 list(APPEND ROUTEPIK_TESTS
+  src/fmopen/fm_open_shell_test.cc
   src/fmopen/fm_open_test.cc
   src/fmopen/helper_settings_test.cc
 )

@@ -25,6 +25,11 @@
 // name in byte order, already has takes the next hash value instead (the
 // last wraps round to 000000), and so on.
 //
+// On a volume that stores short names (Windows), a name that needs one
+// takes the volume's own instead, which no other name can take while it
+// stands; a name for which the volume stores none has no DOS name and is
+// not in the view.
+//
 // A process lists a directory once: the view of a host directory is kept,
 // under the host directory's path as given, until it is forgotten. The
 // file system of the platform forgets the views of a directory whenever it
@@ -71,8 +76,13 @@ class DosView {
  public:
   static constexpr size_t npos = static_cast<size_t>(-1);
 
-  // The names in any order; the entries keep that order.
-  explicit DosView(std::vector<std::string> host_names);
+  // The names in any order; the entries keep that order. With
+  // stored_short_names (one for each host name, "" for a name that keeps
+  // its own), a name that needs a short name takes the one the volume
+  // stores for it, and one without is left out of the view: it has no DOS
+  // name (a file system that StoresShortNames, file_system.h).
+  explicit DosView(std::vector<std::string> host_names,
+                   std::vector<std::string> stored_short_names = {});
 
   size_t size() const { return host_names_.size(); }
   const std::string& HostName(size_t i) const { return host_names_[i]; }
@@ -124,6 +134,7 @@ class DosView {
   uint32_t Keep(std::string_view name);
 
   std::vector<std::string> host_names_;
+  std::vector<std::string> stored_short_names_;
   // The DOS names and old spellings, one after another.
   std::string text_;
   std::vector<uint32_t> dos_start_;  // each entry's DOS name in text_

@@ -1,5 +1,5 @@
 // Drive letters map to host directories through ROUTEPIK_DRIVES, e.g.
-// "C=/;D=/mnt/data" (unset or empty: "C=/"). The current drive is the one
+// "C=/;D=/mnt/data" (unset or empty: the machine's drives, MachineDrives). The current drive is the one
 // whose root holds the host's current directory (the longest root wins);
 // its current directory is the rest of that path.
 #ifndef ROUTEPIK_HOST_DRIVE_MAP_H_
@@ -15,6 +15,10 @@ struct DriveMapping {
   char letter;       // 'A' to 'Z'
   std::string root;  // absolute host directory, no trailing slash but "/"
 };
+
+// The drives of a map that names none: "C=/" on POSIX; on Windows the
+// machine's own letters, each its own root ("C=C:\").
+std::vector<DriveMapping> MachineDrives();
 
 // Reads ROUTEPIK_DRIVES again (tests change it).
 void LoadDriveMap();

@@ -9,7 +9,7 @@
 //
 // Files are reached through handles, small numbers of the file system's
 // own; the standard streams are the handles 0, 1 and 2 of every file
-// system. No handle is inherited by a program the host starts, but the
+// system. On Windows any other handle is the value of the system's own. No handle is inherited by a program the host starts, but the
 // streams it is given (host/process.h).
 #ifndef ROUTEPIK_HOST_FILE_SYSTEM_H_
 #define ROUTEPIK_HOST_FILE_SYSTEM_H_
@@ -54,6 +54,9 @@ struct HostStat {
   // The DOS read-only attribute: the owner's write bit is clear (of the
   // file a link stands for). It holds for every user, root included.
   bool read_only = false;
+  // The DOS hidden attribute: a name that begins with a dot
+  // (IsHiddenHostName), or on Windows the file's own hidden attribute.
+  bool hidden = false;
   bool executable = false;
   FilePermissions permissions = 0;
   // Which file this is: the volume and the file's number on it.
@@ -70,7 +73,10 @@ struct HostStat {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Entry names of a directory, without "." and "..", unsorted.
+  // Entry names of a directory, without "." and "..", unsorted. On Windows
+  // a name with the hidden attribute is left out (but a dot name, hidden
+  // by its name as everywhere), as DOS's search leaves it out; it is still
+  // reached by its own name.
   virtual int ListDirectory(const std::string& dir,
                             std::vector<std::string>* names) = 0;
   // A name that does not exist (kNotFound, kNotADirectory) is no error: 0
@@ -109,6 +115,19 @@ class FileSystem {
   // waits: another holder gives kBusy at once. Closing the handle releases
   // it. A caller that waits polls, on the host's clock.
   virtual int TryLock(int fd, bool exclusive) = 0;
+  // Whether the volume stores a short name for each name DOS cannot
+  // spell (Windows), which the DOS view of a directory then takes
+  // (dos_directory.h) instead of making one from the name.
+  virtual bool StoresShortNames() { return false; }
+  // The short name the volume stores for a name of dir (UTF-8, as the host
+  // has it); "" when it stores none for it.
+  virtual int ShortName(const std::string& dir, const std::string& name,
+                        std::string* short_name) {
+    (void)dir;
+    (void)name;
+    short_name->clear();
+    return 0;
+  }
   // The path with its symbolic links followed (the file a name stands
   // for). The default keeps the path as it is.
   virtual int ResolveLinks(const std::string& path, std::string* resolved) {

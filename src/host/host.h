@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace routepik {
 
@@ -31,6 +32,12 @@ class Host {
   // *error when the terminal cannot be addressed.
   virtual std::unique_ptr<Display> OpenDisplay(std::string* error) = 0;
 };
+
+// The program's arguments after its name, in UTF-8: argv as it is on
+// POSIX; on Windows the console's wide command line, split by the C
+// runtime's rules (argv there is in the ANSI code page, which cannot hold
+// every name).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // Installs the host every piece is reached through, and the endings
 // (endings.h); nullptr puts the platform's own host back.

@@ -21,6 +21,12 @@ struct ProcessRequest {
   // FileSystem (file_system.h) gave out, -1 for the caller's own.
   int input = -1;
   int output = -1;
+  // The arguments are a command tail that the program parses itself (a
+  // DOS program's tail, an interpreter's "/C" command): on Windows they
+  // are joined by blanks into its command line as they are; otherwise
+  // each argument is quoted by the C runtime's rules so that the program
+  // reads back the very words. POSIX hands words either way.
+  bool tail_as_is = false;
 };
 
 struct ProcessResult {
@@ -53,6 +59,11 @@ std::string RunInPlaceOfThisProcess(const std::vector<std::string>& words);
 // are looked for in each directory of PATH (an empty entry is the current
 // directory) as a regular file this user may run. nullopt when none is.
 std::optional<std::string> FindProgramOnPath(const std::string& name);
+
+// Whether batch files are the host's own: on Windows the interpreter that
+// COMSPEC names (cmd.exe) runs them, the hook script and NEXT.BAT
+// included; elsewhere the project's interpreter does.
+bool HostRunsBatchFiles();
 
 // The number the host knows this process by.
 int64_t CurrentProcessId();

@@ -275,12 +275,12 @@ TEST_F(InstallerTest, SecondRunReplacesTheFirstInstallation) {
   std::ofstream(drive_ / "OPENER" / "EXT.BAT")
       << "@ECHO OFF\r\nold hook script, longer than the new one\r\n\r\n\r\n";
   std::ofstream(drive_ / "OPENER" / "ROUTEPIK.EXE") << "old program";
-  std::ofstream(drive_ / "OPENER" / "TXT.DAT") << "less\x10\r\n";
+  std::ofstream(drive_ / "OPENER" / "TXT.DAT", std::ios::binary) << "less\x10\r\n";
 
   ASSERT_EQ(RunConfig(kPlainInstallation), 0);
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "EXT.BAT"), kExampleHookScript);
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "ROUTEPIK.EXE"),
-            ReadFile("/proc/self/exe"));
+            ReadFile(TestProgramFile()));
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "TXT.DAT"), "less\x10\r\n");
 }
 
@@ -291,9 +291,9 @@ TEST_F(InstallerTest, CopiesTheRunningProgramWhereverItIsStarted) {
   ASSERT_EQ(RunConfig(kPlainInstallation), 0);
 
   const fs::path installed = drive_ / "OPENER" / "ROUTEPIK.EXE";
-  EXPECT_EQ(ReadFile(installed), ReadFile("/proc/self/exe"));
+  EXPECT_EQ(ReadFile(installed), ReadFile(TestProgramFile()));
   const std::optional<FilePermissions> source =
-      FilePermissionsOf("/proc/self/exe");
+      FilePermissionsOf(TestProgramFile());
   const std::optional<FilePermissions> copy =
       FilePermissionsOf(installed.string());
   ASSERT_TRUE(source.has_value());
@@ -320,7 +320,7 @@ TEST_F(InstallerTest, CopyNeverWritesThroughANamePlantedBesideIt) {
       << "the file behind the planted link was written";
   EXPECT_FALSE(fs::is_symlink(drive_ / "OPENER" / "ROUTEPIK.EXE"));
   EXPECT_TRUE(ReadFile(drive_ / "OPENER" / "ROUTEPIK.EXE") ==
-              ReadFile("/proc/self/exe"));
+              ReadFile(TestProgramFile()));
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "EXT.BAT"), kExampleHookScript);
 }
 

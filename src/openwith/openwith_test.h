@@ -44,9 +44,10 @@ class OpenWithTest : public ProgramTest {
     MakeDir("UTIL");
   }
 
-  // Host paths below the drive's root, "/" separated.
+  // Host paths below the drive's root, written "/" separated, in the
+  // host's own spelling.
   std::string HostPath(const std::string& relative) const {
-    return root_ + (root_.back() == '/' ? "" : "/") + relative;
+    return HostPathUnder(root_, relative);
   }
   void MakeDir(const std::string& relative) const {
     std::error_code ignored;

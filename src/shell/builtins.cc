@@ -223,7 +223,7 @@ void Interpreter::Delete(const std::string& tail) {
       // Read-only holds for every user: the kernel would let root through.
       // A hidden file, reached only by its name, stays as a read-only one.
       if (IsHiddenHostName(file.host_name) || fs_.Stat(host, &st) != 0 ||
-          st.read_only || fs_.Unlink(host) < 0) {
+          st.read_only || st.hidden || fs_.Unlink(host) < 0) {
         WriteLine(kAccessDeniedMessage);
       }
     }

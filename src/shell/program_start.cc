@@ -168,6 +168,7 @@ void Interpreter::StartProgram(const std::string& word, const std::string& tail,
   request.program = found->host_path;
   if (found->kind == ProgramKind::kDosProgram) {
     if (!tail.empty()) request.arguments.push_back(Cp437ToUtf8(tail));
+    request.tail_as_is = true;
   } else {
     request.arguments = HostArguments(tail);
     // The file that was clicked, by the path it was clicked under, rather

@@ -26,6 +26,7 @@
 #include "console/timer_event.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
+#include "host/host_path.h"
 #include "testing/fake_clock.h"
 #include "testing/test_display.h"
 #include "testing/test_host.h"
@@ -57,8 +58,21 @@ class ProgramTest : public ::testing::Test {
   const std::string& drive_root() const { return host_->drive_root(); }
   // The host path of a path below drive C ("DIR/A.TXT").
   std::string HostPath(std::string_view relative) const {
-    return drive_root() + "/" + std::string(relative);
+    return HostPathUnder(drive_root(), relative);
   }
+  // The host path of a "/" separated relative path below a directory, in
+  // the host's own spelling.
+  static std::string HostPathUnder(std::string_view root,
+                                   std::string_view relative) {
+    std::string path(root);
+    if (path.empty() || !IsHostPathSeparator(path.back())) {
+      path += HostPathSeparator();
+    }
+    for (const char c : relative) path += c == '/' ? HostPathSeparator() : c;
+    return path;
+  }
+  // The file of the running test program.
+  static std::string TestProgramFile() { return RunningProgramPath(); }
   // What a test changes on the drive behind the host's back is seen by
   // what runs next, as a program started after another one's change would
   // list afresh: the DOS views the test's process keeps are forgotten

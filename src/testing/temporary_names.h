@@ -4,13 +4,13 @@
 #ifndef ROUTEPIK_TESTING_TEMPORARY_NAMES_H_
 #define ROUTEPIK_TESTING_TEMPORARY_NAMES_H_
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
 #include "host/file_replacement.h"
 #include "host/file_system.h"
+#include "host/host_path.h"
+#include "host/process.h"
 #include "testing/faulty_file_system.h"
 
 namespace routepik {
@@ -18,15 +18,15 @@ namespace routepik {
 inline std::string NextTemporaryPath(const std::string& dir) {
   FileSystem& fs = RealFileSystem();
   FileReplacement probe(fs);
-  if (probe.Begin(dir + "/probe") != 0) return "";
-  const std::string prefix = ".routepik-" + std::to_string(::getpid()) + "-";
+  if (probe.Begin(JoinHostPath(dir, "probe")) != 0) return "";
+  const std::string prefix = ".routepik-" + std::to_string(CurrentProcessId()) + "-";
   long last = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (TemporaryOwner(name) != ::getpid()) continue;
+    if (TemporaryOwner(name) != CurrentProcessId()) continue;
     last = std::max(last, std::stol(name.substr(prefix.size())));
   }
-  return dir + "/" + prefix + std::to_string(last + 1) + ".tmp";
+  return JoinHostPath(dir, prefix + std::to_string(last + 1) + ".tmp");
 }
 
 }  // namespace routepik

@@ -1,7 +1,5 @@
 #include "testing/test_host.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "host/host.h"
 #include "host/process.h"
 #include "shell/program_search.h"
+#include "testing/host_files.h"
 
 namespace routepik {
 
@@ -103,11 +102,12 @@ void TestHost::SetEnv(const std::string& name,
 }
 
 void TestHost::MakeDrive() {
-  std::string tmpl = (fs::temp_directory_path() / "routepik-drive-XXXXXX");
-  if (::mkdtemp(tmpl.data()) == nullptr) {
-    throw std::runtime_error("cannot create a drive in " + tmpl);
+  const std::string made = MakeTemporaryDirectory("routepik-drive");
+  if (made.empty()) {
+    throw std::runtime_error("cannot create a drive in " +
+                             fs::temp_directory_path().string());
   }
-  drive_root_ = fs::canonical(tmpl).string();
+  drive_root_ = fs::canonical(made).string();
   saved_cwd_ = fs::current_path().string();
   SetEnv("ROUTEPIK_DRIVES", "C=" + drive_root_);
   LoadDriveMap();

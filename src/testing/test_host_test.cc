@@ -1,9 +1,7 @@
 #include "testing/test_host.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +11,7 @@
 #include "console/dos_command.h"
 #include "console/screen.h"
 #include "host/drive_map.h"
+#include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host.h"
 #include "host/process.h"
@@ -25,8 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<std::string> Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  return GetEnvironment(name);
 }
 
 // Whatever a test swaps in, the host's end leaves the process as it found
@@ -34,8 +32,8 @@ std::optional<std::string> Env(const char* name) {
 // they were, and no drive left on the disk.
 TEST(TestHost, PutsEverythingBackAtItsEnd) {
   const std::string cwd = fs::current_path().string();
-  ::setenv("ROUTEPIK_TEST_HOST_KEPT", "before", 1);
-  ::unsetenv("ROUTEPIK_TEST_HOST_NEW");
+  SetEnvironment("ROUTEPIK_TEST_HOST_KEPT", "before");
+  SetEnvironment("ROUTEPIK_TEST_HOST_NEW", std::nullopt);
   const std::optional<std::string> drives = Env("ROUTEPIK_DRIVES");
   LoadDriveMap();
   const std::vector<DriveMapping> map_before = Drives();
@@ -88,7 +86,7 @@ TEST(TestHost, PutsEverythingBackAtItsEnd) {
   EXPECT_EQ(&CurrentHost(), &PlatformHost());
   EXPECT_EQ(&CurrentClock(), &PlatformHost().clock());
   EXPECT_EQ(InstalledCommandRunner(), nullptr);
-  ::unsetenv("ROUTEPIK_TEST_HOST_KEPT");
+  SetEnvironment("ROUTEPIK_TEST_HOST_KEPT", std::nullopt);
 }
 
 }  // namespace

@@ -198,8 +198,25 @@ void DosView::Table::Put(size_t slot, uint64_t hash, size_t index) {
   slots_[slot] = (hash & kTagBits) | (index + 1);
 }
 
-DosView::DosView(std::vector<std::string> host_names)
-    : host_names_(std::move(host_names)) {
+DosView::DosView(std::vector<std::string> host_names,
+                 std::vector<std::string> stored_short_names)
+    : host_names_(std::move(host_names)),
+      stored_short_names_(std::move(stored_short_names)) {
+  if (!stored_short_names_.empty()) {
+    // A name that needs a short name and has none stored is no DOS name.
+    std::vector<std::string> kept, kept_short;
+    for (size_t i = 0; i < host_names_.size(); ++i) {
+      if (i >= stored_short_names_.size()) break;
+      if (stored_short_names_[i].empty() &&
+          OwnDosName(host_names_[i]).empty()) {
+        continue;
+      }
+      kept.push_back(std::move(host_names_[i]));
+      kept_short.push_back(std::move(stored_short_names_[i]));
+    }
+    host_names_ = std::move(kept);
+    stored_short_names_ = std::move(kept_short);
+  }
   // Short names given in the order listed are those of the byte order
   // unless two of them meet, which is rare.
   if (!Build(false)) Build(true);
@@ -248,6 +265,19 @@ bool DosView::Build(bool in_byte_order) {
   std::string name;
   for (const uint32_t i : pending) {
     const std::string& host_name = host_names_[i];
+    if (!stored_short_names_.empty() && !stored_short_names_[i].empty()) {
+      // The volume's own short name, unique in its directory.
+      bool lossless = false;
+      name.clear();
+      lossless = FoldedCp437(stored_short_names_[i], &name);
+      const uint64_t hash = NameHash(name);
+      const size_t slot = dos_table_.SlotOf(name, hash, dos_name_of);
+      if (lossless && !name.empty() && dos_table_.At(slot) == npos) {
+        dos_start_[i] = Keep(name);
+        dos_size_[i] = static_cast<uint16_t>(name.size());
+        dos_table_.Put(slot, hash, i);
+      }
+    } else {
     ShortNameFrame(host_name, &name);
     for (uint32_t value = HomeValue(host_name);;
          value = (value + 1) % kHashValues) {
@@ -261,6 +291,7 @@ bool DosView::Build(bool in_byte_order) {
         break;
       }
       if (!in_byte_order) return false;
+    }
     }
     // An old spelling that a name keeping its own has is that name's; of
     // the others, the first in byte order resolves.
@@ -348,6 +379,14 @@ size_t DosView::FindHostName(std::string_view host_name) const {
     const size_t i = DosEntryOf(name);
     if (i != npos && host_names_[i] == host_name) return i;
   }
+  // The volume's short names follow no rule of ours: such a name is
+  // looked for among the names.
+  if (!stored_short_names_.empty()) {
+    for (size_t i = 0; i < host_names_.size(); ++i) {
+      if (host_names_[i] == host_name && dos_size_[i] > 0) return i;
+    }
+    return npos;
+  }
   ShortNameFrame(host_name, &name);
   for (uint32_t value = HomeValue(host_name);;
        value = (value + 1) % kHashValues) {
@@ -410,7 +449,16 @@ std::shared_ptr<const DosView> DosViewOf(FileSystem& fs,
     *error = rc;
     return nullptr;
   }
-  kept_view.view = std::make_shared<const DosView>(std::move(names));
+  std::vector<std::string> stored;
+  if (fs.StoresShortNames()) {
+    stored.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (!OwnDosName(names[i]).empty()) continue;
+      if (fs.ShortName(host_dir, names[i], &stored[i]) < 0) stored[i].clear();
+    }
+  }
+  kept_view.view =
+      std::make_shared<const DosView>(std::move(names), std::move(stored));
   kept.by_dir.emplace(host_dir, kept_view);
   return kept_view.view;
 }
@@ -473,7 +521,10 @@ std::optional<std::string> HostNameOfDosPart(FileSystem& fs,
   HostStat st;
   // An upper-case name that keeps its own name is the first of the names
   // that fold to it, so it owns that DOS name.
-  const bool owns = OwnDosName(exact) == dos_part;
+  // Where the volume stores short names, a short name opens its file too:
+  // only the view tells the file's own name from the volume's alias.
+  const bool owns =
+      OwnDosName(exact) == dos_part && !fs.StoresShortNames();
   if (owns && fs.Stat(JoinDir(host_dir, exact), &st) == 0 && st.exists) {
     return exact;
   }
@@ -484,8 +535,14 @@ std::optional<std::string> HostNameOfDosPart(FileSystem& fs,
     return std::nullopt;
   }
   const size_t i = view->Find(dos_part);
-  if (i == DosView::npos) return std::nullopt;
-  return view->HostName(i);
+  if (i != DosView::npos) return view->HostName(i);
+  // A file the listing leaves out (the hidden attribute) is still reached
+  // by its own name; a volume's alias of a listed file was found above.
+  if (OwnDosName(exact) == dos_part &&
+      fs.Stat(JoinDir(host_dir, exact), &st) == 0 && st.exists) {
+    return exact;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> DosNameOfHostName(FileSystem& fs,

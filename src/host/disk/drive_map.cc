@@ -28,14 +28,25 @@ void EnsureLoaded() {
   if (!State().loaded) LoadDriveMap();
 }
 
-// "/a//b/" -> "/a/b"; the root stays "/".
+// "/a//b/" -> "/a/b"; a root stays one ("/", "C:\").
 std::string NormalRoot(const std::string& root) {
   std::string out;
   for (char c : root) {
-    if (c == '/' && !out.empty() && out.back() == '/') continue;
+    if (IsHostPathSeparator(c)) {
+      // Where one separator alone is no root (Windows), two begin a
+      // share's name ("\\server\share").
+      const bool share = out.size() == 1 && !IsAbsoluteHostPath(out);
+      if (!out.empty() && out.back() == HostPathSeparator() && !share) {
+        continue;
+      }
+      c = HostPathSeparator();
+    }
     out += c;
   }
-  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  while (out.size() > 1 && out.back() == HostPathSeparator() &&
+         IsAbsoluteHostPath(std::string_view(out).substr(0, out.size() - 1))) {
+    out.pop_back();
+  }
   return out;
 }
 
@@ -67,7 +78,10 @@ void SetDriveMap(const std::string& map_text) {
     // "C=/a; D=/b": a blank after the separator belongs to no drive.
     entry.erase(0, entry.find_first_not_of(" \t"));
     // Malformed entries ("C", "1=/x", "C=relative") name no drive.
-    if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/') continue;
+    if (entry.size() < 3 || entry[1] != '=' ||
+        !IsAbsoluteHostPath(std::string_view(entry).substr(2))) {
+      continue;
+    }
     char letter = entry[0];
     if (letter >= 'a' && letter <= 'z') letter = letter - 'a' + 'A';
     if (letter < 'A' || letter > 'Z') continue;
@@ -81,7 +95,7 @@ void SetDriveMap(const std::string& map_text) {
       state.drives.push_back(mapping);
     }
   }
-  if (state.drives.empty()) state.drives.push_back({'C', "/"});
+  if (state.drives.empty()) state.drives = MachineDrives();
   std::sort(state.drives.begin(), state.drives.end(),
             [](const DriveMapping& a, const DriveMapping& b) {
               return a.letter < b.letter;

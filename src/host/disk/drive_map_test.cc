@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "host/host_path.h"
 #include "testing/program_test.h"
 
 namespace routepik {
@@ -20,11 +21,33 @@ std::string MapText() {
   return text;
 }
 
+// The text of the machine's own drives, as an empty map has them.
+std::string MachineMapText() {
+  std::string text;
+  for (const DriveMapping& d : MachineDrives()) {
+    if (!text.empty()) text += ';';
+    text += std::string(1, d.letter) + "=" + d.root;
+  }
+  return text;
+}
+
 TEST_F(DriveMapTest, ParsesTheVariablesForm) {
   struct Case {
     std::string_view map_text;
-    std::string_view map;
+    std::string map;
   };
+#ifdef _WIN32
+  const Case kCases[] = {
+      {"", MachineMapText()},
+      {"C=C:\\;D=D:\\data", "C=C:\\;D=D:\\data"},
+      {"D=D:\\data;C=C:\\", "C=C:\\;D=D:\\data"},
+      {"d=D:/data//x/", "D=D:\\data\\x"},
+      {"C=C:\\a;C=C:\\b", "C=C:\\b"},
+      {"C=relative;X;=C:\\x;1=C:\\x;E=E:\\e;", "E=E:\\e"},
+      {"junk", MachineMapText()},
+      {"C=C:\\a; D=D:\\b;\tE=\\\\srv\\e", "C=C:\\a;D=D:\\b;E=\\\\srv\\e"},
+  };
+#else
   const Case kCases[] = {
       {"", "C=/"},
       {"C=/;D=/mnt/data", "C=/;D=/mnt/data"},
@@ -35,24 +58,38 @@ TEST_F(DriveMapTest, ParsesTheVariablesForm) {
       {"junk", "C=/"},
       {"C=/a; D=/b;\tE=/e", "C=/a;D=/b;E=/e"},
   };
+#endif
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.map_text);
     SetDriveMap(std::string(c.map_text));
     EXPECT_EQ(MapText(), c.map);
   }
-  SetDriveMap("C=/;D=/mnt/data");
-  EXPECT_EQ(DriveRoot('D').value_or("none"), "/mnt/data");
-  EXPECT_EQ(DriveRoot('d').value_or("none"), "/mnt/data");
+  const std::string data = IsHostPathSeparator('\\') ? "D:\\data" : "/mnt/data";
+  SetDriveMap("C=" + std::string(IsHostPathSeparator('\\') ? "C:\\" : "/") +
+              ";D=" + data);
+  EXPECT_EQ(DriveRoot('D').value_or("none"), data);
+  EXPECT_EQ(DriveRoot('d').value_or("none"), data);
   EXPECT_FALSE(DriveRoot('E').has_value());
 }
 
-TEST_F(DriveMapTest, UnsetVariableMapsCToTheHostRoot) {
+// POSIX: C is the root of the one tree; Windows: each of the machine's
+// own letters is its own drive.
+TEST_F(DriveMapTest, UnsetVariableMapsTheMachinesDrives) {
+#ifdef _WIN32
+  const std::vector<DriveMapping> drives = MachineDrives();
+  ASSERT_FALSE(drives.empty());
+  for (const DriveMapping& d : drives) {
+    EXPECT_EQ(d.root, std::string(1, d.letter) + ":\\");
+  }
+#else
+  EXPECT_EQ(MachineMapText(), "C=/");
+#endif
   host().SetEnv("ROUTEPIK_DRIVES", std::nullopt);
   LoadDriveMap();
-  EXPECT_EQ(MapText(), "C=/");
+  EXPECT_EQ(MapText(), MachineMapText());
   host().SetEnv("ROUTEPIK_DRIVES", "");
   LoadDriveMap();
-  EXPECT_EQ(MapText(), "C=/");
+  EXPECT_EQ(MapText(), MachineMapText());
 }
 
 TEST_F(DriveMapTest, CurrentDriveHoldsTheHostDirectoryLongestRootWins) {

@@ -89,7 +89,7 @@ int CheckWriteTarget(FileSystem& fs, const std::string& host_path,
   // Hidden is kept as read-only is, under the name the writer gave and
   // under the name a link leads to; the temporaries and lock files beside
   // a file are made without coming here.
-  if (IsHiddenHostName(HostBaseNameOf(host_path)) ||
+  if (st->hidden || IsHiddenHostName(HostBaseNameOf(host_path)) ||
       IsHiddenHostName(HostBaseNameOf(*target))) {
     return HostErrorResult(HostError::kAccessDenied);
   }

@@ -99,6 +99,7 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
   st->directory = S_ISDIR(s.st_mode);
   st->writable = ::access(path.c_str(), W_OK) == 0;
   st->read_only = (s.st_mode & S_IWUSR) == 0;
+  st->hidden = IsHiddenHostName(HostBaseNameOf(path));
   st->executable = ::access(path.c_str(), X_OK) == 0 && !st->directory;
   st->permissions = static_cast<FilePermissions>(s.st_mode & 07777);
   st->volume = static_cast<uint64_t>(s.st_dev);

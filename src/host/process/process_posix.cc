@@ -163,6 +163,8 @@ std::optional<std::string> FindProgramOnPath(const std::string& name) {
   return std::nullopt;
 }
 
+bool HostRunsBatchFiles() { return false; }
+
 int64_t CurrentProcessId() { return static_cast<int64_t>(::getpid()); }
 
 bool ProcessMayExist(int64_t pid) {

@@ -34,6 +34,10 @@ Host* installed_host = nullptr;
 
 }  // namespace
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
 Host& PlatformHost() {
   static PosixHost host;
   return host;

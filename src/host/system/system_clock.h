@@ -2,7 +2,7 @@
 // from the pieces of host/disk/, host/process/ and host/terminal/, and
 // holds the system clock.
 //
-// The machine's own clocks (CLOCK_MONOTONIC and the local time).
+// The machine's own clocks: the monotonic one and the local time.
 #ifndef ROUTEPIK_HOST_SYSTEM_SYSTEM_CLOCK_H_
 #define ROUTEPIK_HOST_SYSTEM_SYSTEM_CLOCK_H_
 

@@ -1,5 +1,6 @@
 // Which display routepik runs on: the terminal when standard input and
-// output are both terminals, otherwise the stream.
+// output are both terminals (on Windows: the console), otherwise the
+// stream.
 #ifndef ROUTEPIK_HOST_TERMINAL_DISPLAY_CHOICE_H_
 #define ROUTEPIK_HOST_TERMINAL_DISPLAY_CHOICE_H_
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/cp437.h"
+#include "host/terminal/pc_keys.h"
 
 namespace routepik {
 namespace {
@@ -91,70 +92,6 @@ constexpr std::array<ByteScan, 5> kLinuxFunctionKeys = {{
     {'E', 63},
 }};
 
-// The PC keyboard's codes of the extended keys with Shift, Ctrl and Alt.
-// Shift with a cursor or editing key is the key itself.
-struct ModifiedScan {
-  int plain, shift, ctrl, alt;
-};
-constexpr ModifiedScan kModifiedScans[] = {
-    {71, 71, 119, 151},    // Home
-    {72, 72, 141, 152},    // Up
-    {73, 73, 132, 153},    // PgUp
-    {75, 75, 115, 155},    // Left
-    {77, 77, 116, 157},    // Right
-    {79, 79, 117, 159},    // End
-    {80, 80, 145, 160},    // Down
-    {81, 81, 118, 161},    // PgDn
-    {82, 82, 146, 162},    // Insert
-    {83, 83, 147, 163},    // Delete
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-    {15, 15, -1, -1},      // Shift+Tab
-};
-
-// Alt+key as the terminal sends it (ESC, then the key) and the PC scan code
-// it has. A shifted character is the same key: Alt wins over Shift on a PC.
-struct AltKey {
-  std::string_view chars;  // the unshifted row, then the shifted one
-  int first_scan;
-};
-constexpr AltKey kAltRows[] = {
-    {"qwertyuiop", 16}, {"QWERTYUIOP", 16}, {"asdfghjkl", 30},
-    {"ASDFGHJKL", 30},  {"zxcvbnm", 44},    {"ZXCVBNM", 44},
-    {"1234567890-=", 120}, {"!@#$%^&*()_+", 120}, {"[]", 26},
-    {"{}", 26},         {";'`", 39},        {":\"~", 39},
-    {",./", 51},        {"<>?", 51},        {"\\", 43},
-    {"|", 43},
-};
-// Alt with a control key: Backspace (DEL or BS), Enter (CR or LF), Tab.
-constexpr std::array<ByteScan, 5> kAltControls = {{
-    {127, 14},
-    {8, 14},
-    {13, 28},
-    {10, 28},
-    {9, 165},
-}};
-
-int AltScan(unsigned char b) {
-  for (const AltKey& row : kAltRows) {
-    auto pos = row.chars.find(static_cast<char>(b));
-    if (pos != std::string_view::npos) {
-      return row.first_scan + static_cast<int>(pos);
-    }
-  }
-  return -1;
-}
-
 // The modifier of an xterm parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8),
 // ranked as the PC keyboard ranks them: Alt before Ctrl before Shift.
 KeyDecoder::Modifier ModifierOfParameter(int parameter) {
@@ -164,25 +101,6 @@ KeyDecoder::Modifier ModifierOfParameter(int parameter) {
   if (bits & 4) return KeyDecoder::Modifier::kCtrl;
   if (bits & 1) return KeyDecoder::Modifier::kShift;
   return KeyDecoder::Modifier::kNone;
-}
-
-// The code of the key with the modifier, -1 when the PC keyboard has none.
-int ModifiedScanOf(int scan, KeyDecoder::Modifier modifier) {
-  if (modifier == KeyDecoder::Modifier::kNone) return scan;
-  for (const ModifiedScan& entry : kModifiedScans) {
-    if (entry.plain != scan) continue;
-    switch (modifier) {
-      case KeyDecoder::Modifier::kShift:
-        return entry.shift;
-      case KeyDecoder::Modifier::kCtrl:
-        return entry.ctrl;
-      case KeyDecoder::Modifier::kAlt:
-        return entry.alt;
-      case KeyDecoder::Modifier::kNone:
-        break;
-    }
-  }
-  return -1;
 }
 
 // The stronger of two modifiers.
@@ -229,11 +147,7 @@ std::string KeyDecoder::NextKey() {
   return key;
 }
 
-void KeyDecoder::PushExtended(int scan) {
-  std::string key(1, '\0');
-  key += static_cast<char>(scan);
-  Push(std::move(key));
-}
+void KeyDecoder::PushExtended(int scan) { Push(ExtendedKeyText(scan)); }
 
 void KeyDecoder::Feed(std::string_view bytes) {
   for (const char b : bytes) Step(static_cast<unsigned char>(b));
@@ -254,9 +168,9 @@ void KeyDecoder::Step(unsigned char b) {
         state_ = State::kEscEsc;
       } else if (b > 0x20 && b < 0x7F) {
         state_ = State::kGround;
-        int scan = AltScan(b);
+        int scan = PcAltScan(b);
         if (scan >= 0) PushExtended(scan);
-      } else if (int scan = ScanOf(kAltControls, b); scan >= 0) {
+      } else if (int scan = PcAltScan(b); scan >= 0) {
         state_ = State::kGround;
         PushExtended(scan);
         after_cr_ = b == '\r';
@@ -378,7 +292,7 @@ void KeyDecoder::StartSequence(State state, bool alt_prefix) {
 
 void KeyDecoder::PushModified(int scan, Modifier modifier) {
   if (alt_prefix_) modifier = Modifier::kAlt;
-  int code = ModifiedScanOf(scan, modifier);
+  int code = PcModifiedScan(scan, modifier);
   if (code >= 0) PushExtended(code);
 }
 

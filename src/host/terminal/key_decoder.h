@@ -12,7 +12,8 @@
 //   from xterm's modifier parameter ("ESC [ 1 ; 5 D", "ESC [ 5 ; 5 ~",
 //   "ESC O 5 P"), rxvt's finals and prefixes ("ESC O d", "ESC [ 5 ^",
 //   "ESC [ 2 $", ESC before a key's sequence for Alt) and the Linux
-//   console's shifted function keys ("ESC [ 25 ~" is Shift+F3). Alt wins
+//   console's shifted function keys ("ESC [ 25 ~" is Shift+F3), by the PC
+//   keyboard's table (pc_keys.h). Alt wins
 //   over Ctrl, Ctrl over Shift, as on a PC; Shift with a cursor or editing
 //   key is the key itself. A combination the PC keyboard has no code for
 //   is dropped.
@@ -43,13 +44,15 @@
 #include <string_view>
 #include <vector>
 
+#include "host/terminal/pc_keys.h"
+
 namespace routepik {
 
 class KeyDecoder {
  public:
   enum class Charset { kUtf8, kLatin1 };
   // Ranked as the PC keyboard ranks them: the strongest one held decides.
-  enum class Modifier { kNone, kShift, kCtrl, kAlt };
+  using Modifier = PcModifier;
   struct CursorReport {
     int row, col;
   };

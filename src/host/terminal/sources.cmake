@@ -1,7 +1,10 @@
-# The terminal and stream displays, key decoding and input, the pause for a
-# key, and the terminal given back at an ending.
+# The terminal and stream displays (on Windows the console and stream
+# displays), key decoding and input with the PC keyboard's table, the pause
+# for a key, and the terminal given back at an ending.
 list(APPEND ROUTEPIK_SOURCES
   src/host/terminal/key_decoder.cc
+  src/host/terminal/pc_keys.cc
+  src/host/terminal/screen_text.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/host/terminal/key_decoder_test.cc
@@ -23,5 +26,18 @@ if(NOT WIN32)
     src/host/terminal/stream_display_test.cc
     src/host/terminal/terminal_display_test.cc
     src/host/terminal/terminal_renderer_test.cc
+  )
+else()
+  list(APPEND ROUTEPIK_SOURCES
+    src/host/terminal/console_display_win32.cc
+    src/host/terminal/console_keys_win32.cc
+    src/host/terminal/display_choice_win32.cc
+    src/host/terminal/fd_output_win32.cc
+    src/host/terminal/key_input_win32.cc
+    src/host/terminal/pause_win32.cc
+    src/host/terminal/stream_display_win32.cc
+  )
+  list(APPEND ROUTEPIK_TESTS
+    src/host/terminal/console_display_win32_test.cc
   )
 endif()

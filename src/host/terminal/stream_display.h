@@ -5,7 +5,9 @@
 #ifndef ROUTEPIK_HOST_TERMINAL_STREAM_DISPLAY_H_
 #define ROUTEPIK_HOST_TERMINAL_STREAM_DISPLAY_H_
 
+#ifndef _WIN32
 #include <termios.h>
+#endif
 
 #include <string>
 
@@ -50,7 +52,11 @@ class StreamDisplay : public Display {
   bool finished_ = false;
   int output_error_ = 0;
   bool modes_saved_ = false;
+#ifdef _WIN32
+  unsigned long saved_modes_ = 0;  // the console's input mode
+#else
   termios saved_modes_{};
+#endif
 };
 
 }  // namespace routepik

@@ -4,15 +4,12 @@
 #include <unistd.h>
 
 
-#include "base/cp437.h"
 #include "host/endings.h"
 #include "host/terminal/fd_output.h"
 #include "host/terminal/terminal_restore.h"
 
 namespace routepik {
 namespace {
-
-bool IsBlank(const Cell& cell) { return cell.ch == 32 || cell.ch == 0; }
 
 bool OutputIsPipe(int fd) {
   struct stat info;
@@ -21,25 +18,6 @@ bool OutputIsPipe(int fd) {
 }
 
 }  // namespace
-
-std::string ScreenText(const Frame& frame) {
-  int last_row = Frame::kRows;
-  auto row_end = [&](int row) {
-    int col = Frame::kCols;
-    while (col > 0 && IsBlank(frame.At(row, col))) --col;
-    return col;
-  };
-  while (last_row > 0 && row_end(last_row) == 0) --last_row;
-  std::string text;
-  for (int row = 1; row <= last_row; ++row) {
-    int end = row_end(row);
-    for (int col = 1; col <= end; ++col) {
-      AppendUtf8(GlyphOf(frame.At(row, col).ch), &text);
-    }
-    text += '\n';
-  }
-  return text;
-}
 
 StreamDisplay::StreamDisplay(int input_fd, int output_fd)
     : input_fd_(input_fd),

@@ -1,0 +1,150 @@
+// The console display's keys from synthesized input records (what wine's
+// console drops when tmux sends it is tested here), its layout in small
+// windows, and its cells.
+#include "host/terminal/console_display_win32.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/terminal/console_keys_win32.h"
+
+namespace routepik {
+namespace {
+
+KEY_EVENT_RECORD Key(WORD virtual_key, wchar_t ch, DWORD state = 0,
+                     bool down = true, WORD repeats = 1) {
+  KEY_EVENT_RECORD event = {};
+  event.bKeyDown = down;
+  event.wRepeatCount = repeats;
+  event.wVirtualKeyCode = virtual_key;
+  event.uChar.UnicodeChar = ch;
+  event.dwControlKeyState = state;
+  return event;
+}
+
+std::vector<std::string> Texts(const KEY_EVENT_RECORD& event) {
+  std::vector<std::string> keys;
+  AppendKeyTexts(event, &keys);
+  return keys;
+}
+
+std::string Extended(int scan) { return std::string(1, '\0') + char(scan); }
+
+TEST(ConsoleKeysTest, KeyEventsGiveThePcKeyTexts) {
+  struct Case {
+    const char* what;
+    KEY_EVENT_RECORD event;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"Home", Key(VK_HOME, 0), {Extended(71)}},
+      {"End", Key(VK_END, 0), {Extended(79)}},
+      {"Up", Key(VK_UP, 0), {Extended(72)}},
+      {"Shift+Up is Up", Key(VK_UP, 0, SHIFT_PRESSED), {Extended(72)}},
+      {"Ctrl+Left", Key(VK_LEFT, 0, LEFT_CTRL_PRESSED), {Extended(115)}},
+      {"Alt+PgDn", Key(VK_NEXT, 0, LEFT_ALT_PRESSED), {Extended(161)}},
+      {"Delete", Key(VK_DELETE, 0), {Extended(83)}},
+      {"F1", Key(VK_F1, 0), {Extended(59)}},
+      {"Shift+F1", Key(VK_F1, 0, SHIFT_PRESSED), {Extended(84)}},
+      {"Ctrl+F1", Key(VK_F1, 0, RIGHT_CTRL_PRESSED), {Extended(94)}},
+      {"F12", Key(VK_F12, 0), {Extended(134)}},
+      {"Shift+Tab", Key(VK_TAB, L'\t', SHIFT_PRESSED), {Extended(15)}},
+      {"Tab", Key(VK_TAB, L'\t'), {"\t"}},
+      {"Alt+X", Key('X', L'x', LEFT_ALT_PRESSED), {Extended(45)}},
+      {"Alt+X without its character",
+       Key('X', 0, LEFT_ALT_PRESSED),
+       {Extended(45)}},
+      {"Alt+1", Key('1', L'1', RIGHT_ALT_PRESSED), {Extended(120)}},
+      {"Alt+Backspace", Key(VK_BACK, 8, LEFT_ALT_PRESSED), {Extended(14)}},
+      {"Escape", Key(VK_ESCAPE, 27), {"\x1b"}},
+      {"Enter", Key(VK_RETURN, L'\r'), {"\r"}},
+      {"Backspace", Key(VK_BACK, 8), {"\x08"}},
+      {"Backspace sent as DEL", Key(VK_BACK, 127), {"\x08"}},
+      {"Ctrl+C is a key", Key('C', 3, LEFT_CTRL_PRESSED), {"\x03"}},
+      {"Ctrl+Z", Key('Z', 26, LEFT_CTRL_PRESSED), {"\x1a"}},
+      {"Ctrl+@", Key('2', 0, LEFT_CTRL_PRESSED), {Extended(3)}},
+      {"a letter", Key('A', L'a'), {"a"}},
+      {"e acute in CP437", Key('E', L'\u00e9'), {"\x82"}},
+      {"AltGr types its character",
+       Key('Q', L'@', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED),
+       {"@"}},
+      {"a character without CP437 form", Key('A', L'\u0100'), {}},
+      {"a held key repeats", Key('B', L'b', 0, true, 3), {"b", "b", "b"}},
+      {"key up", Key('A', L'a', 0, false), {}},
+      {"Shift alone", Key(VK_SHIFT, 0, SHIFT_PRESSED), {}},
+      {"Ctrl alone", Key(VK_CONTROL, 0, LEFT_CTRL_PRESSED), {}},
+      {"Alt alone", Key(VK_MENU, 0, LEFT_ALT_PRESSED), {}},
+      {"Ctrl+Tab has no PC code", Key(VK_TAB, 0, LEFT_CTRL_PRESSED), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Texts(c.event), c.keys);
+  }
+}
+
+Frame FrameWithStatusLine(bool blank_row_25) {
+  Frame frame;
+  frame.At(1, 1).ch = 'T';
+  if (!blank_row_25) frame.At(25, 1).ch = 'S';
+  return frame;
+}
+
+TEST(ConsoleLayoutTest, ShowsTwentyFourRowsAsTheTerminalDoes) {
+  struct Case {
+    int rows, cols;
+    bool blank_row_25;
+    bool too_small;
+    int first_row, shown_rows;
+  };
+  const Case cases[] = {
+      {25, 80, false, false, 1, 25}, {50, 120, false, false, 1, 25},
+      {24, 80, true, false, 1, 24},  {24, 80, false, false, 2, 24},
+      {23, 80, true, true, 1, 25},   {25, 79, true, true, 1, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+    const ConsoleLayout layout =
+        ConsoleLayoutOf(c.rows, c.cols, FrameWithStatusLine(c.blank_row_25));
+    EXPECT_EQ(layout.too_small, c.too_small);
+    if (c.too_small) continue;
+    EXPECT_EQ(layout.first_row, c.first_row);
+    EXPECT_EQ(layout.shown_rows, c.shown_rows);
+  }
+}
+
+TEST(ConsoleLayoutTest, TheNoticeFitsTheWindow) {
+  for (int cols : {10, 40, 79}) {
+    for (const std::string& line : ConsoleNoticeLines(20, cols)) {
+      EXPECT_LE(line.size(), static_cast<size_t>(cols)) << line;
+    }
+  }
+  std::string all;
+  for (const std::string& line : ConsoleNoticeLines(20, 79)) all += line + " ";
+  EXPECT_NE(all.find("80 x 24"), std::string::npos) << all;
+  EXPECT_NE(all.find("79 x 20"), std::string::npos) << all;
+}
+
+TEST(ConsoleCellTest, GlyphsAndColoursWithoutBlink) {
+  struct Case {
+    uint8_t ch, attr;
+    wchar_t glyph;
+    WORD attributes;
+  };
+  const Case cases[] = {
+      {'A', 0x07, L'A', 0x07},
+      {0x01, 0x1E, L'\u263A', 0x1E},  // yellow on blue
+      {0xC4, 0xB1, L'\u2500', 0x31},  // blinking: shown without blink
+      {0xDB, 0xFF, L'\u2588', 0x7F},
+      {0x00, 0x00, L' ', 0x00},
+  };
+  for (const Case& c : cases) {
+    const CHAR_INFO info = ConsoleCellOf(Cell{c.ch, c.attr});
+    EXPECT_EQ(info.Char.UnicodeChar, c.glyph) << int{c.ch};
+    EXPECT_EQ(info.Attributes, c.attributes) << int{c.ch};
+  }
+}
+
+}  // namespace
+}  // namespace routepik
