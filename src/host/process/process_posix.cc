@@ -79,6 +79,14 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
                              POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
   int start_error = setup_error;
+  // A program that cannot be run is told before the start: posix_spawn
+  // says so itself where it shares the child's memory, but not where the
+  // start is a fork after all (under Valgrind), which would end in a child
+  // exiting with 127 as if it had run.
+  if (start_error == 0 &&
+      ::faccessat(AT_FDCWD, request.program.c_str(), X_OK, AT_EACCESS) != 0) {
+    start_error = errno;
+  }
   if (start_error == 0) {
     start_error = ::posix_spawn(&pid, request.program.c_str(), &actions,
                                 &attributes, argv.data(), environ);
