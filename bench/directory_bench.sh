@@ -31,16 +31,17 @@ for tool in hyperfine /usr/bin/time strace python3; do
 done
 
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+# The session's runtime directory, as a login makes one: this user's
+# alone, on a memory file system (/dev/shm) where there is one.
+RUNTIME=$(mktemp -d /dev/shm/routepik-bench.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$WORK" "$RUNTIME"' EXIT
 DRIVE="$WORK/c"
 mkdir -p "$DRIVE/XTGOLD" "$WORK/bin"
 printf 'stand-in for the file manager\r\n' >"$DRIVE/XTGOLD/xtg.exe"
 
 export ROUTEPIK_DRIVES="C=$DRIVE" ROUTEPIK_FMDIR='C:\XTGOLD' ROUTEPIK_PAUSE=0 \
-  LC_ALL=C.UTF-8 PATH="$WORK/bin:$PATH" XDG_RUNTIME_DIR="$WORK/run"
+  LC_ALL=C.UTF-8 PATH="$WORK/bin:$PATH" XDG_RUNTIME_DIR="$RUNTIME"
 unset COMSPEC
-# The session's runtime directory, as a login gives one.
-mkdir -m 700 "$WORK/run"
 
 # The installation, made by the installer itself; the hook script is the
 # file manager's batch file for .mod, and the association file holds the

@@ -53,7 +53,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+# The session's runtime directory, as a login makes one: this user's
+# alone, on a memory file system (/dev/shm) where there is one.
+RUNTIME=$(mktemp -d /dev/shm/routepik-bench.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$WORK" "$RUNTIME"' EXIT
 DRIVE="$WORK/c"
 mkdir -p "$DRIVE/XTGOLD" "$DRIVE/music" "$WORK/bin"
 printf 'stand-in for the file manager\r\n' >"$DRIVE/XTGOLD/xtg.exe"
@@ -69,11 +72,8 @@ SHORT_FILE="$DRIVE/music/with space/my notes.mod"
 export ROUTEPIK_DRIVES="C=$DRIVE" ROUTEPIK_FMDIR='C:\XTGOLD' ROUTEPIK_PAUSE=0 \
   LC_ALL=C.UTF-8 PATH="$WORK/bin:$PATH" WAYLAND_DISPLAY=bench \
   XDG_DATA_HOME="$WORK/xdg/data" XDG_CONFIG_HOME="$WORK/xdg/config" \
-  XDG_RUNTIME_DIR="$WORK/run"
+  XDG_RUNTIME_DIR="$RUNTIME"
 unset COMSPEC DISPLAY
-# The session's runtime directory, as a login gives one: the program
-# search keeps there what it listed of the PATH directories.
-mkdir -m 700 "$WORK/run"
 
 # The installation, made by the installer itself (keys on standard input);
 # the hook script is the file manager's batch file for .mod, and the

@@ -25,6 +25,7 @@
 #include "host/host_path.h"
 #include "host/pause.h"
 #include "host/process.h"
+#include "host/runtime_directory.h"
 #include "openwith/association_file.h"
 #include "shell/batch_file.h"
 #include "shell/interpreter.h"
@@ -79,7 +80,15 @@ class StatusFile {
  public:
   StatusFile() {
     FileSystem& fs = CurrentFileSystem();
-    const int fd = fs.CreateTemporaryFile("routepik-status", "", &path_);
+    // In the session's own directory where there is one: on its memory
+    // file system a file written and removed at once costs next to
+    // nothing, where on a disk's /tmp it costs a journal's work.
+    int fd = -1;
+    if (const std::optional<std::string> dir = PrivateRuntimeDirectory(fs)) {
+      path_ = JoinHostPath(*dir, "status-" + std::to_string(CurrentProcessId()));
+      fd = fs.Open(path_, OpenMode::kCreateOrTruncate, 0600);
+    }
+    if (fd < 0) fd = fs.CreateTemporaryFile("routepik-status", "", &path_);
     if (fd < 0) return;
     fs.Close(fd);
     slot_ = RegisterTemporaryFile(path_);

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "host/environment.h"
 #include "host/host_path.h"
 #include "host/process.h"
+#include "host/runtime_directory.h"
 
 namespace routepik {
 namespace {
@@ -40,18 +40,11 @@ Records& Kept() {
   return kept;
 }
 
-// The record file's path, when the runtime directory is one only this
-// user can reach.
+// The record file's path, in the session's own directory.
 std::optional<std::string> RecordPath(FileSystem& fs) {
-  const std::optional<std::string> runtime = GetEnvironment("XDG_RUNTIME_DIR");
-  if (!runtime || !IsAbsoluteHostPath(*runtime)) return std::nullopt;
-  HostStat st;
-  if (fs.Stat(*runtime, &st) != 0 || !st.directory ||
-      (st.permissions & 077) != 0) {
-    return std::nullopt;
-  }
-  return JoinHostPath(JoinHostPath(*runtime, "routepik"),
-                      "program-directories");
+  const std::optional<std::string> dir = PrivateRuntimeDirectory(fs);
+  if (!dir) return std::nullopt;
+  return JoinHostPath(*dir, "program-directories");
 }
 
 class Reader {
@@ -203,7 +196,6 @@ void RecordCasedNames(FileSystem& fs, const std::string& host_dir,
   ReadRecords(fs);
   const std::optional<std::string> path = RecordPath(fs);
   if (!path) return;
-  fs.MakeDirectory(HostDirectoryOf(*path));
   const std::string temporary =
       *path + "." + std::to_string(CurrentProcessId());
   const int fd = fs.Open(temporary, OpenMode::kCreateOrTruncate, 0600);

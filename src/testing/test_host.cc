@@ -37,6 +37,9 @@ TestHost::TestHost(LocalTime start) : clock_(start) {
   SetEnv("COMSPEC", std::nullopt);
   // The user's own settings of the helper programs never reach a test.
   SetEnv("XDG_CONFIG_HOME", drive_root_ + "/.no-settings");
+  // Nor does what the account's session keeps in its runtime directory;
+  // a test that wants one names its own.
+  SetEnv("XDG_RUNTIME_DIR", std::nullopt);
   ForgetProgramSearchLooks();
 }
 

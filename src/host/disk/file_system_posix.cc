@@ -206,11 +206,11 @@ int PosixFileSystem::Chmod(const std::string& path,
 int PosixFileSystem::CreateTemporaryFile(std::string_view stem,
                                          std::string_view suffix,
                                          std::string* path) {
-  ForgetDosViews();
   const char* tmp = ::getenv("TMPDIR");
   std::string name =
       std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" +
       std::string(stem) + "-XXXXXX" + std::string(suffix);
+  ForgetViewsOfDirectoryHolding(name);
   const int fd =
       ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
   if (fd < 0) return ResultOfSystemError(errno);

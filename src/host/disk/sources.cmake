@@ -4,11 +4,13 @@ list(APPEND ROUTEPIK_SOURCES
   src/host/disk/dos_directory.cc
   src/host/disk/drive_map.cc
   src/host/disk/file_replacement.cc
+  src/host/disk/runtime_directory.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/host/disk/dos_directory_test.cc
   src/host/disk/drive_map_test.cc
   src/host/disk/file_system_test.cc
+  src/host/disk/runtime_directory_test.cc
 )
 if(NOT WIN32)
   list(APPEND ROUTEPIK_SOURCES
