@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "host/terminal/size_notice.h"
 #include "host/terminal/terminal_renderer.h"
 
 namespace routepik {
@@ -118,22 +119,6 @@ bool RowIsEmpty(const Frame& frame, int row) {
 // written again rather than jumped over: a cursor move costs about as much.
 constexpr int kMaxGap = 6;
 
-// Words on lines of at most width characters, one blank between them.
-std::vector<std::string> WrapWords(const std::vector<std::string>& words,
-                                   int width) {
-  const size_t limit = static_cast<size_t>(std::max(1, width));
-  std::vector<std::string> wrapped;
-  for (const std::string& word : words) {
-    if (!wrapped.empty() && wrapped.back().size() + 1 + word.size() <= limit) {
-      wrapped.back() += ' ';
-      wrapped.back() += word;
-    } else {
-      wrapped.push_back(word.substr(0, limit));
-    }
-  }
-  return wrapped;
-}
-
 }  // namespace
 
 std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
@@ -184,26 +169,6 @@ std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
   caps.xenl = flag("xenl");
   caps.bce = flag("bce");
   return caps;
-}
-
-std::vector<std::string> SmallTerminalNotice(int rows, int cols) {
-  // Each size and each key stays on one line.
-  return {"This",
-          "program",
-          "needs",
-          "a",
-          "terminal",
-          "of",
-          "80 x 24;",
-          "this",
-          "one",
-          "is",
-          std::to_string(cols) + " x " + std::to_string(rows) + ".",
-          "Please",
-          "enlarge",
-          "it.",
-          "Escape",
-          "quits."};
 }
 
 TerminalRenderer::TerminalRenderer(TermCaps caps, GlyphSet glyphs)
