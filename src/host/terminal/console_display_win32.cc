@@ -29,14 +29,6 @@ void ArmRestore(HANDLE input, DWORD mode) {
 
 void ClearRestore() { restore_input.store(nullptr); }
 
-bool RowIsBlank(const Frame& frame, int row) {
-  for (int col = 1; col <= Frame::kCols; ++col) {
-    const uint8_t ch = frame.At(row, col).ch;
-    if (ch != 32 && ch != 0) return false;
-  }
-  return true;
-}
-
 constexpr WORD kPlainAttribute = 7;
 
 }  // namespace
@@ -50,7 +42,7 @@ ConsoleLayout ConsoleLayoutOf(int rows, int cols, const Frame& frame) {
   if (rows == Frame::kRows - 1) {
     // The status line's row is left out when blank, else the title row.
     layout.shown_rows = Frame::kRows - 1;
-    layout.first_row = RowIsBlank(frame, Frame::kRows) ? 1 : 2;
+    layout.first_row = frame.RowHoldsNoCharacter(Frame::kRows) ? 1 : 2;
   }
   return layout;
 }

@@ -158,6 +158,9 @@ Frame FrameWithStatusLine(bool blank_row_25) {
   Frame frame;
   frame.At(1, 1).ch = 'T';
   if (!blank_row_25) frame.At(25, 1).ch = 'S';
+  // Blanks of any colour, and CP437's other blank, hold no character.
+  frame.At(25, 2) = Cell{255, 0x1F};
+  frame.At(25, 3) = Cell{' ', 0x70};
   return frame;
 }
 

@@ -96,16 +96,6 @@ std::string Param(const std::string& tmpl, int a, int b) {
 
 bool IsBlank(const Cell& cell) { return cell.ch == 32 || cell.ch == 0; }
 
-// No character on the row, whatever its colours: nothing is lost when a
-// terminal one row short leaves it out.
-bool RowHoldsNoCharacter(const Frame& frame, int row) {
-  for (int col = 1; col <= Frame::kCols; ++col) {
-    const unsigned char ch = frame.At(row, col).ch;
-    if (ch != 32 && ch != 0 && ch != 255) return false;
-  }
-  return true;
-}
-
 // Blank cells on a black background: nothing that a prompt would hide.
 bool RowIsEmpty(const Frame& frame, int row) {
   for (int col = 1; col <= Frame::kCols; ++col) {
@@ -313,7 +303,7 @@ void TerminalRenderer::Render(const Frame& frame, std::string* out) {
     // One row short: the status row when it holds anything, else the
     // title row, is what the terminal leaves out. Every row moves when
     // that changes.
-    const int first = RowHoldsNoCharacter(frame, Frame::kRows) ? 1 : 2;
+    const int first = frame.RowHoldsNoCharacter(Frame::kRows) ? 1 : 2;
     if (first != first_row_) {
       first_row_ = first;
       shown_.reset();
