@@ -5,8 +5,10 @@
 # screen and chooser in their colours and glyphs; a letter picks a
 # program; cmd.exe runs NEXT.BAT, and the program chosen (a batch file
 # that records its arguments) gets the file's path. Then fm-open does the
-# same through %ComSpec%, refuses a path that cmd.exe would act on, and
-# hands on a long name under the volume's short name.
+# same through %ComSpec%, refuses a path that cmd.exe would act on, hands
+# on a long name under the volume's short name, says which entry names a
+# program that is not there, and that the size notice of a small console
+# window was left.
 # Usage: windows_road.sh BUILD_DIR (the Windows build).
 set -u
 BUILD=$(cd "${1:?usage: windows_road.sh BUILD_DIR}" && pwd)
@@ -134,6 +136,51 @@ case $got in
   "$(printf '%s' "$(dos "$WORK/DOCS")" | tr '[:lower:]' '[:upper:]')\\"*~*.TXT" ") ;;
   *) fail "a long name reached the program as: '$got'" ;;
 esac
+
+# A program that is not there: cmd.exe cannot run NEXT.BAT's command, and
+# fm-open says which entry of which association file names it, and ends
+# with its code for a program not started (7).
+rm -f "$WORK/status"
+MISSING=$(dos "$WORK/NOSUCH.EXE" | tr '[:lower:]' '[:upper:]')
+printf '%s\020\r\n' "$MISSING" > "$WORK/UTIL/TXT.DAT"
+cat > "$WORK/missing.sh" <<RUN
+cd '$WORK' || exit 1
+ROUTEPIK_PAUSE=0 wine fm-open.exe '$FILE' '$(dos "$WORK/XTG")' 2> '$WORK/said'
+echo "exit \$?" > '$WORK/status'
+sleep 600
+RUN
+tmx new-session -d -s missing -x 80 -y 25 "bash '$WORK/missing.sh'"
+for _ in $(seq 300); do
+  tmx capture-pane -p -t missing | grep -qF 'Please, choose the program' && break
+  sleep 0.1
+done
+tmx send-keys -t missing A
+for _ in $(seq 300); do [ -s "$WORK/status" ] && break; sleep 0.1; done
+[ "$(cat "$WORK/status" 2>/dev/null)" = "exit 7" ] ||
+  fail "fm-open of a missing program ended with: $(cat "$WORK/status" 2>/dev/null)"
+TXT_DAT=$(dos "$WORK/UTIL/TXT.DAT" | tr '[:lower:]' '[:upper:]')
+grep -qF "fm-open: the program \"$MISSING\" was not found: it is entry A of $TXT_DAT; routepik-assoc edit TXT changes it" "$WORK/said" ||
+  fail "fm-open's words for a missing program: $(cat "$WORK/said")"
+
+# A console window too small for the screen: the notice, left with q
+# (wine's console drops a lone Escape), ends routepik as a terminal it
+# cannot use: no NEXT.BAT, and fm-open says so and ends with 9.
+rm -f "$WORK/status" "$WORK/record.txt" "$WORK/XTG/NEXT.BAT"
+printf '%s\020\r\n%s\021-b\r\n' "$REC" "$REC" > "$WORK/UTIL/TXT.DAT"
+# The same fm-open as for the missing program, in a smaller window.
+tmx new-session -d -s small -x 70 -y 20 "bash '$WORK/missing.sh'"
+for _ in $(seq 300); do
+  tmx capture-pane -p -t small | grep -qF 'this one is 70 x 20' && break
+  sleep 0.1
+done
+tmx send-keys -t small q
+for _ in $(seq 300); do [ -s "$WORK/status" ] && break; sleep 0.1; done
+[ "$(cat "$WORK/status" 2>/dev/null)" = "exit 9" ] ||
+  fail "the size notice left ended fm-open with: $(cat "$WORK/status" 2>/dev/null)"
+grep -qF "fm-open: the terminal was too small for routepik (it needs 80 x 24), and its notice was left: nothing was opened" "$WORK/said" ||
+  fail "fm-open's words for the size notice left: $(cat "$WORK/said")"
+[ ! -e "$WORK/XTG/NEXT.BAT" ] || fail "NEXT.BAT written although the notice was left"
+[ ! -e "$WORK/record.txt" ] || fail "a program started although the notice was left"
 
 if [ "$FAILURES" -ne 0 ]; then
   echo "$FAILURES check(s) failed" >&2

@@ -166,7 +166,9 @@ TEST_F(AssocCommandTest, AChangeGivesUpALockKeptByAnotherProgram) {
   }
   other.Release();
   EXPECT_EQ(Run({"add", "TXT", "vi"}), 0);
-  EXPECT_EQ(err_.str(), "");
+  // Whether vi is installed is the host's: only the lock is at stake here.
+  EXPECT_EQ(err_.str().find("lock"), std::string::npos) << err_.str();
+  EXPECT_EQ(Dat("TXT"), "less\x12\r\nvi\x12\r\n");
 }
 
 }  // namespace

@@ -82,8 +82,11 @@ bool IsInstalled(const std::string& program) {
 std::optional<std::string> RoutepikToInstall() {
   std::string self;
   if (CurrentFileSystem().ResolveLinks(RunningProgramPath(), &self) == 0) {
-    const std::string beside = JoinHostPath(HostDirectoryOf(self), "routepik");
-    if (IsInstalled(beside)) return beside;
+    // routepik.exe on Windows.
+    for (const char* name : {"routepik", "routepik.exe"}) {
+      const std::string beside = JoinHostPath(HostDirectoryOf(self), name);
+      if (IsInstalled(beside)) return beside;
+    }
   }
   return FindProgramOnPath("routepik");
 }
@@ -324,6 +327,16 @@ void Init::Wire(const std::string& ext) {
 }
 
 void Init::Seed() {
+  // The MIME database gives each extension its type and the desktop
+  // entries its programs; where the host has none, mailcap alone cannot
+  // name a kind.
+  if (!CurrentDesktopPrograms().HasDatabase()) {
+    out_ << "No kinds seeded: the programs of a file type come from the XDG "
+            "MIME database and desktop entries, which this system does not "
+            "have; teach each kind at its first open, or routepik-assoc add "
+            "it\n";
+    return;
+  }
   SeedInput input = MachineSeedInput();
   if (a_.only) {
     std::set<std::string> only;

@@ -121,6 +121,40 @@ TEST_F(InitCommandTest, InstallsSeedsAndWiresOnceAndWritesNothingDryRun) {
   EXPECT_TRUE(HomeFiles().empty()) << out_.str();
 }
 
+// A host without the MIME database and desktop entries (Windows) seeds
+// nothing, says so, and asks nothing of them; the machine's mailcap alone
+// names no kind. A host that has them but finds nothing says that instead.
+TEST_F(InitCommandTest, AHostWithoutTheDesktopDatabaseSeedsNothingAndSaysSo) {
+  const std::string kNone =
+      "No kinds seeded: the programs of a file type come from the XDG MIME "
+      "database and desktop entries, which this system does not have";
+  desktop_.has_database = false;
+  ASSERT_EQ(Run({"init", "--dry-run", "--dir", HostPath("rp/install"),
+                 "--fmdir", HostPath("rp/fm")},
+                false),
+            0)
+      << err_.str();
+  EXPECT_NE(out_.str().find(kNone), std::string::npos) << out_.str();
+  EXPECT_EQ(out_.str().find("Kinds seeded"), std::string::npos) << out_.str();
+  EXPECT_EQ(out_.str().find("RPT"), std::string::npos) << out_.str();
+  EXPECT_TRUE(desktop_.asked.empty());
+
+  desktop_.has_database = true;
+  desktop_.programs.clear();
+  WriteHost("mailcap", "");
+  ASSERT_EQ(Run({"init", "--dry-run", "--dir", HostPath("rp/install"),
+                 "--fmdir", HostPath("rp/fm")},
+                false),
+            0)
+      << err_.str();
+  EXPECT_EQ(out_.str().find(kNone), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("Kinds seeded from this machine's mailcap and "
+                            "desktop entries (0):"),
+            std::string::npos)
+      << out_.str();
+  EXPECT_FALSE(desktop_.asked.empty());
+}
+
 TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
   const std::string data = std::string(kData);
   MakeDir("home/.local");

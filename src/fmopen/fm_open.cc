@@ -184,15 +184,80 @@ std::string CommandWordOf(const std::string& program) {
   return program.substr(start, program.find_first_of(" \t", start) - start);
 }
 
+// What is known of a hook's run once it is over.
+struct HookRun {
+  int exit_code = 0;  // the exit code of its last program
+  // Whether it started any program (routepik is one).
+  bool started_any = false;
+  // The last program the launch script tried and how it fared; nothing
+  // where cmd.exe ran it, which tells only its exit code.
+  std::optional<Interpreter::StartTry> last_start;
+};
+
+// cmd.exe's exit code for a command that names no program it can find.
+constexpr int kCmdNoSuchCommand = 9009;
+
+HookRun RunOf(const Interpreter& interpreter) {
+  return {interpreter.last_exit_code(), interpreter.programs_started() > 0,
+          interpreter.last_start()};
+}
+
+// Whether a DOS path leads to a regular file.
+bool IsRegularDosFile(const std::string& dos) {
+  std::string host;
+  try {
+    host = HostPathOf(FullDosPath(dos));
+  } catch (const Failure&) {
+    return false;
+  }
+  HostStat st;
+  return CurrentFileSystem().Stat(host, &st) == 0 && st.regular;
+}
+
+// Whether cmd.exe finds the program a command word (CP437) names: the file
+// itself or with one of PATHEXT's extensions, in the current directory or
+// on PATH when the word names no directory.
+bool CmdFindsProgram(const std::string& word) {
+  if (word.empty()) return false;
+  std::vector<std::string> extensions = {""};
+  for (const std::string& ext : SplitHostPathList(
+           GetEnvironment("PATHEXT").value_or(".COM;.EXE;.BAT;.CMD"))) {
+    if (!ext.empty()) extensions.push_back(Utf8ToCp437(ext));
+  }
+  for (const std::string& ext : extensions) {
+    if (IsRegularDosFile(word + ext)) return true;
+  }
+  return word.find_first_of("\\/:") == std::string::npos &&
+         FindProgramOnPath(Cp437ToUtf8(word)).has_value();
+}
+
+// What cmd.exe tells of a hook's run: its exit code. A hook whose routepik
+// never started ends at its CALL of a NEXT.BAT that is not there, which
+// fails. A chosen program that cmd.exe cannot find ends the launch
+// script's command with 9009, which a CALL may hand back only as a
+// failure (wine's gives 1): then the program itself is looked for.
+HookRun RunOfCmd(int exit_code, const std::string& program) {
+  HookRun run;
+  run.exit_code = exit_code;
+  run.started_any = exit_code == 0;
+  const bool not_found = exit_code == kCmdNoSuchCommand ||
+                         (exit_code != 0 && !program.empty() &&
+                          !CmdFindsProgram(CommandWordOf(program)));
+  run.last_start = Interpreter::StartTry{
+      "", not_found ? Interpreter::StartTry::Result::kNotFound
+                    : Interpreter::StartTry::Result::kStarted};
+  return run;
+}
+
 // After a hook that starts routepik: says, when no program was started or
 // the chosen one could not be, what happened, and gives fm-open's exit code.
-int AfterRoutepik(const OpenPlan& plan, const Interpreter& interpreter,
+int AfterRoutepik(const OpenPlan& plan, const HookRun& run,
                   const std::string& line) {
-  const int program_code = interpreter.last_exit_code();
+  const int program_code = run.exit_code;
   if (line.empty()) {
     // routepik wrote nothing: it never ran, or it was ended from outside
     // (its ending was passed on and is fm-open's own).
-    if (interpreter.programs_started() > 0) return program_code;
+    if (run.started_any) return program_code;
     return Fail(
         "routepik could not be started: " + ConsoleText(plan.batch_name) +
             " starts it as " + ConsoleText(plan.routepik_word),
@@ -204,7 +269,7 @@ int AfterRoutepik(const OpenPlan& plan, const Interpreter& interpreter,
     return i < fields.size() ? fields[i] : std::string();
   };
   if (end == kEndChosen) {
-    const std::optional<Interpreter::StartTry>& last = interpreter.last_start();
+    const std::optional<Interpreter::StartTry>& last = run.last_start;
     if (!last || last->result == Interpreter::StartTry::Result::kStarted) {
       return program_code;
     }
@@ -212,7 +277,9 @@ int AfterRoutepik(const OpenPlan& plan, const Interpreter& interpreter,
     const std::string entry =
         "entry " + ConsoleText(field(1)) + " of " + ConsoleText(field(2));
     const std::string named = "\"" + QuotedName(Cp437ToUtf8(program)) + "\"";
-    if (FoldDosName(last->word) != FoldDosName(CommandWordOf(program))) {
+    // cmd.exe does not say what it tried: the launch script's one command.
+    if (!last->word.empty() &&
+        FoldDosName(last->word) != FoldDosName(CommandWordOf(program))) {
       return Fail("the launch script did not start " + named + ", " + entry +
                       " (" + QuotedName(Cp437ToUtf8(last->word)) +
                       " could not be started)",
@@ -316,11 +383,14 @@ bool RunFallback(const std::string& host_path, std::string* why) {
 // Runs the extension's batch file as the file manager does on Windows:
 // "%ComSpec% /C", the batch file quoted, the DOS path as %1. cmd.exe drops
 // the first and the last quote of what follows /C, hence the outer pair.
-int RunBatchFileInHostInterpreter(const OpenPlan& plan) {
+// False, with fm-open's exit code in *code, when cmd.exe cannot be
+// started (said why).
+bool RunBatchFileInHostInterpreter(const OpenPlan& plan, int* code) {
   const std::optional<std::string> comspec = GetEnvironment("COMSPEC");
   if (!comspec || comspec->empty()) {
-    return Fail("COMSPEC is not set: there is no cmd.exe to run " +
-                ConsoleText(plan.batch_name));
+    *code = Fail("COMSPEC is not set: there is no cmd.exe to run " +
+                 ConsoleText(plan.batch_name));
+    return false;
   }
   ProcessRequest request;
   request.program = *comspec;
@@ -334,12 +404,14 @@ int RunBatchFileInHostInterpreter(const OpenPlan& plan) {
     result = CurrentProcessStarter().Run(request);
   }
   if (result.start_error != HostError::kNone) {
-    return Fail("cannot start " + QuotedName(*comspec) + " (" +
-                FailureMessage(FailureOfHostResult(
-                    HostErrorResult(result.start_error))) +
-                ")");
+    *code = Fail("cannot start " + QuotedName(*comspec) + " (" +
+                 FailureMessage(
+                     FailureOfHostResult(HostErrorResult(result.start_error))) +
+                 ")");
+    return false;
   }
-  return result.exit_code;
+  *code = result.exit_code;
+  return true;
 }
 
 }  // namespace
@@ -615,7 +687,8 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   std::string fm_dir;
   if (args.size() == 2) {
     fm_dir = args[1];
-  } else if (std::optional<std::string> env = GetEnvironment("ROUTEPIK_FMDIR")) {
+  } else if (std::optional<std::string> env =
+                 GetEnvironment("ROUTEPIK_FMDIR")) {
     fm_dir = *env;
   }
   if (fm_dir.empty()) {
@@ -649,14 +722,23 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   if (CurrentFileSystem().ChangeDirectory(plan.host_dir) < 0) {
     return Fail("cannot change to " + QuotedName(plan.host_dir));
   }
-  // Read and taken out of the environment by the interpreter below, before
-  // it starts anything.
-  if (HostRunsBatchFiles()) return RunBatchFileInHostInterpreter(plan);
-  SetEnvironment(kClickedFileVariable, EncodeClickedFile(plan.clicked));
   // routepik tells how it ended; a hook of the user's own, without it,
   // ends as its last program does.
   std::optional<StatusFile> status;
   if (plan.starts_routepik) status.emplace();
+  if (HostRunsBatchFiles()) {
+    int code = 0;
+    if (!RunBatchFileInHostInterpreter(plan, &code)) return code;
+    if (!status || !status->made()) return code;
+    const std::string line = status->TakeLine();
+    const std::vector<std::string> fields = EndStatusFields(line, 4);
+    const std::string program =
+        fields.size() == 4 && fields[0] == kEndChosen ? fields[3] : "";
+    return AfterRoutepik(plan, RunOfCmd(code, program), line);
+  }
+  // Read and taken out of the environment by the interpreter below, before
+  // it starts anything.
+  SetEnvironment(kClickedFileVariable, EncodeClickedFile(plan.clicked));
   StdoutConsole console;
   Interpreter interpreter(console);
   {
@@ -665,7 +747,7 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   }
   std::fflush(stdout);
   if (!status || !status->made()) return interpreter.last_exit_code();
-  return AfterRoutepik(plan, interpreter, status->TakeLine());
+  return AfterRoutepik(plan, RunOf(interpreter), status->TakeLine());
 }
 
 }  // namespace routepik

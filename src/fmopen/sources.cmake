@@ -8,3 +8,9 @@ list(APPEND ROUTEPIK_TESTS
   src/fmopen/fm_open_test.cc
   src/fmopen/helper_settings_test.cc
 )
+# Where cmd.exe runs the hook.
+if(WIN32)
+  list(APPEND ROUTEPIK_TESTS
+    src/fmopen/fm_open_cmd_test.cc
+  )
+endif()

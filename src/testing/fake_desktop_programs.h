@@ -25,9 +25,13 @@ class FakeDesktopPrograms : public DesktopPrograms {
                                    : found->second;
   }
 
+  bool HasDatabase() const override { return has_database; }
+
   // The programs of each type, the default first where there is one.
   std::map<std::string, std::vector<DesktopProgram>> programs;
   std::vector<std::string> asked;
+  // False stands for a host without the database (Windows).
+  bool has_database = true;
 };
 
 }  // namespace routepik

@@ -8,6 +8,7 @@ class NoDesktopPrograms : public DesktopPrograms {
   std::vector<DesktopProgram> ForType(const std::string&) override {
     return {};
   }
+  bool HasDatabase() const override { return false; }
 };
 
 DesktopPrograms*& Installed() {

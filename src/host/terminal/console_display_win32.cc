@@ -6,6 +6,7 @@
 #include "base/cp437.h"
 #include "host/endings.h"
 #include "host/terminal/console_keys_win32.h"
+#include "host/terminal/size_notice.h"
 
 namespace routepik {
 namespace {
@@ -28,14 +29,6 @@ void ArmRestore(HANDLE input, DWORD mode) {
 
 void ClearRestore() { restore_input.store(nullptr); }
 
-bool RowIsBlank(const Frame& frame, int row) {
-  for (int col = 1; col <= Frame::kCols; ++col) {
-    const uint8_t ch = frame.At(row, col).ch;
-    if (ch != 32 && ch != 0) return false;
-  }
-  return true;
-}
-
 constexpr WORD kPlainAttribute = 7;
 
 }  // namespace
@@ -49,7 +42,7 @@ ConsoleLayout ConsoleLayoutOf(int rows, int cols, const Frame& frame) {
   if (rows == Frame::kRows - 1) {
     // The status line's row is left out when blank, else the title row.
     layout.shown_rows = Frame::kRows - 1;
-    layout.first_row = RowIsBlank(frame, Frame::kRows) ? 1 : 2;
+    layout.first_row = frame.RowHoldsNoCharacter(Frame::kRows) ? 1 : 2;
   }
   return layout;
 }
@@ -62,40 +55,33 @@ CHAR_INFO ConsoleCellOf(const Cell& cell) {
 }
 
 std::vector<std::string> ConsoleNoticeLines(int rows, int cols) {
-  // The terminal's words; each size and each key stays on one line.
-  const std::vector<std::string> words = {
-      "This",
-      "program",
-      "needs",
-      "a",
-      "terminal",
-      "of",
-      "80 x 24;",
-      "this",
-      "one",
-      "is",
-      std::to_string(cols) + " x " + std::to_string(rows) + ".",
-      "Please",
-      "enlarge",
-      "it.",
-      "Escape",
-      "quits."};
-  std::vector<std::string> lines(1);
-  const size_t width = cols > 0 ? static_cast<size_t>(cols) : 1;
-  for (const std::string& word : words) {
-    std::string& line = lines.back();
-    if (line.empty()) {
-      line = word;
-    } else if (line.size() + 1 + word.size() <= width) {
-      line += " " + word;
-    } else {
-      lines.push_back(word);
+  // Writing the last column of a console window does not scroll it: the
+  // whole width is the notice's.
+  return WrapWords(SmallTerminalNotice(rows, cols), cols);
+}
+
+bool TakeInputRecords(const INPUT_RECORD* records, size_t count, bool at_notice,
+                      std::deque<std::string>* keys, bool* leave_asked) {
+  bool resized = false;
+  for (size_t i = 0; i < count; ++i) {
+    const INPUT_RECORD& record = records[i];
+    if (record.EventType == KEY_EVENT) {
+      std::vector<std::string> texts;
+      AppendKeyTexts(record.Event.KeyEvent, &texts);
+      for (std::string& text : texts) {
+        // A key typed at the notice was aimed at nothing the user could
+        // see.
+        if (!at_notice) {
+          keys->push_back(std::move(text));
+        } else if (LeavesNotice(text)) {
+          *leave_asked = true;
+        }
+      }
+    } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      resized = true;
     }
   }
-  for (std::string& line : lines) {
-    if (line.size() > width) line.resize(width);
-  }
-  return lines;
+  return resized;
 }
 
 std::unique_ptr<ConsoleDisplay> ConsoleDisplay::Open(std::string* error) {
@@ -162,27 +148,8 @@ void ConsoleDisplay::ReadEvents() {
     INPUT_RECORD records[64];
     DWORD got = 0;
     if (!ReadConsoleInputW(input_, records, 64, &got) || got == 0) return;
-    bool resized = false;
-    for (DWORD i = 0; i < got; ++i) {
-      const INPUT_RECORD& record = records[i];
-      if (record.EventType == KEY_EVENT) {
-        std::vector<std::string> keys;
-        AppendKeyTexts(record.Event.KeyEvent, &keys);
-        // A key typed at the notice was aimed at nothing the user could
-        // see; Escape, q or Ctrl+C there asks to leave.
-        if (layout_.too_small) {
-          for (const std::string& key : keys) {
-            if (key == "\x1b" || key == "q" || key == "Q" || key == "\x03") {
-              leave_asked_ = true;
-            }
-          }
-          continue;
-        }
-        for (std::string& key : keys) keys_.push_back(std::move(key));
-      } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-        resized = true;
-      }
-    }
+    const bool resized = TakeInputRecords(records, got, layout_.too_small,
+                                          &keys_, &leave_asked_);
     if (resized && !suspended_ && !finished_) {
       UpdateSize();
       if (have_frame_) Draw(true);

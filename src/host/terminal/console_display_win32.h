@@ -48,6 +48,13 @@ CHAR_INFO ConsoleCellOf(const Cell& cell);
 // width.
 std::vector<std::string> ConsoleNoticeLines(int rows, int cols);
 
+// Takes a batch of console input records as the display does: the key
+// events' texts queued onto *keys, or, while the notice shows (at_notice),
+// dropped, and one that leaves the notice (LeavesNotice) sets
+// *leave_asked. True when a record reports a resize.
+bool TakeInputRecords(const INPUT_RECORD* records, size_t count, bool at_notice,
+                      std::deque<std::string>* keys, bool* leave_asked);
+
 class ConsoleDisplay : public Display {
  public:
   // Takes over the console on standard input and output; nullptr with a
@@ -63,9 +70,9 @@ class ConsoleDisplay : public Display {
   void Resume() override;
   std::optional<CursorPosition> ResumeAskingCursor() override;
   bool Redirected() const override { return false; }
-  // Escape, q or Ctrl+C was typed while the notice hid the screen: the
+  // Escape, q, Q or Ctrl+C was typed while the notice hid the screen: the
   // program is to end as on a terminal it cannot use.
-  bool leave_asked() const { return leave_asked_; }
+  bool LeaveAsked() const override { return leave_asked_; }
   void Finish(const CellBuffer& screen) override;
 
  private:

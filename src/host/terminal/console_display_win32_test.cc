@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,82 @@ TEST(ConsoleKeysTest, KeyEventsGiveThePcKeyTexts) {
   }
 }
 
+INPUT_RECORD KeyRecord(const KEY_EVENT_RECORD& event) {
+  INPUT_RECORD record = {};
+  record.EventType = KEY_EVENT;
+  record.Event.KeyEvent = event;
+  return record;
+}
+
+INPUT_RECORD ResizeRecord() {
+  INPUT_RECORD record = {};
+  record.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  record.Event.WindowBufferSizeEvent.dwSize = COORD{70, 20};
+  return record;
+}
+
+// Keys typed while the notice hides the screen are dropped; Escape, q, Q
+// and Ctrl+C among them ask to leave, other keys (Alt+Q, key-up events of
+// the leaving keys) do not. Without the notice every key is queued and
+// none asks to leave.
+TEST(ConsoleInputTest, KeysAtTheNoticeAreDroppedAndSomeAskToLeave) {
+  struct Case {
+    const char* what;
+    std::vector<INPUT_RECORD> records;
+    bool leave;
+  };
+  const Case cases[] = {
+      {"Escape", {KeyRecord(Key(VK_ESCAPE, 27))}, true},
+      {"q after others",
+       {KeyRecord(Key('A', L'a')), KeyRecord(Key(VK_UP, 0)),
+        KeyRecord(Key('Q', L'q'))},
+       true},
+      {"Q", {KeyRecord(Key('Q', L'Q', SHIFT_PRESSED))}, true},
+      {"Ctrl+C", {KeyRecord(Key('C', 3, LEFT_CTRL_PRESSED))}, true},
+      {"Alt+Q", {KeyRecord(Key('Q', L'q', LEFT_ALT_PRESSED))}, false},
+      {"Escape and q let go",
+       {KeyRecord(Key(VK_ESCAPE, 27, 0, false)),
+        KeyRecord(Key('Q', L'q', 0, false))},
+       false},
+      {"Enter, a letter and a resize",
+       {KeyRecord(Key(VK_RETURN, L'\r')), KeyRecord(Key('X', L'x')),
+        ResizeRecord()},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::deque<std::string> keys;
+    bool leave = false;
+    TakeInputRecords(c.records.data(), c.records.size(), true, &keys, &leave);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(leave, c.leave);
+
+    std::deque<std::string> queued;
+    bool left = false;
+    TakeInputRecords(c.records.data(), c.records.size(), false, &queued, &left);
+    EXPECT_FALSE(left);
+  }
+}
+
+TEST(ConsoleInputTest, KeysAreQueuedInOrderAndResizesReported) {
+  const INPUT_RECORD records[] = {KeyRecord(Key('Q', L'q')),
+                                  KeyRecord(Key(VK_HOME, 0)), ResizeRecord(),
+                                  KeyRecord(Key(VK_ESCAPE, 27))};
+  std::deque<std::string> keys;
+  bool leave = false;
+  EXPECT_TRUE(TakeInputRecords(records, 4, false, &keys, &leave));
+  EXPECT_EQ(keys, (std::deque<std::string>{"q", Extended(71), "\x1b"}));
+  EXPECT_FALSE(leave);
+  EXPECT_FALSE(TakeInputRecords(records, 2, false, &keys, &leave));
+}
+
 Frame FrameWithStatusLine(bool blank_row_25) {
   Frame frame;
   frame.At(1, 1).ch = 'T';
   if (!blank_row_25) frame.At(25, 1).ch = 'S';
+  // Blanks of any colour, and CP437's other blank, hold no character.
+  frame.At(25, 2) = Cell{255, 0x1F};
+  frame.At(25, 3) = Cell{' ', 0x70};
   return frame;
 }
 

@@ -35,6 +35,16 @@ struct Frame {
   }
   Cell& At(int row, int col) { return cells[IndexOf(row, col)]; }
   const Cell& At(int row, int col) const { return cells[IndexOf(row, col)]; }
+  // No character on the row (blanks, NUL and CP437's blank 255), whatever
+  // its colours: nothing is lost when a window one row short leaves it
+  // out.
+  bool RowHoldsNoCharacter(int row) const {
+    for (int col = 1; col <= kCols; ++col) {
+      const unsigned char ch = At(row, col).ch;
+      if (ch != 32 && ch != 0 && ch != 255) return false;
+    }
+    return true;
+  }
   bool operator==(const Frame&) const = default;
 };
 

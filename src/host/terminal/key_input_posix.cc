@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/terminal/key_input.h"
+#include "host/terminal/size_notice.h"
 
 namespace routepik {
 namespace {
@@ -78,10 +79,7 @@ KeyInput::Ready KeyInput::Wait(int timeout_ms, int wake_handle) {
 void KeyInput::DropKeys() {
   if (!dropping_keys_) return;
   while (decoder_.HasKey()) {
-    const std::string key = decoder_.NextKey();
-    if (key == "\x1b" || key == "q" || key == "Q" || key == "\x03") {
-      leave_asked_ = true;
-    }
+    if (LeavesNotice(decoder_.NextKey())) leave_asked_ = true;
   }
 }
 

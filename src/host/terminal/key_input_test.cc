@@ -1,17 +1,49 @@
 #include "host/terminal/key_input.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cstdint>
 #include <string>
 
 namespace routepik {
 namespace {
 
 // The keys of a pipe: bytes are typed into it, and it is closed when the
-// input is to end.
+// input is to end. On Windows the key input takes a handle for its fd.
 class TypedPipe {
  public:
+#ifdef _WIN32
+  TypedPipe() {
+    if (!CreatePipe(&read_, &write_, nullptr, 0)) read_ = write_ = nullptr;
+  }
+  ~TypedPipe() {
+    if (read_ != nullptr) CloseHandle(read_);
+    EndInput();
+  }
+  int read_end() const {
+    return static_cast<int>(reinterpret_cast<intptr_t>(read_));
+  }
+  void Type(const std::string& bytes) {
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(write_, bytes.data(),
+                          static_cast<DWORD>(bytes.size()), &written, nullptr));
+    ASSERT_EQ(written, bytes.size());
+  }
+  void EndInput() {
+    if (write_ != nullptr) CloseHandle(write_);
+    write_ = nullptr;
+  }
+
+ private:
+  HANDLE read_ = nullptr;
+  HANDLE write_ = nullptr;
+#else
   TypedPipe() {
     if (pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
   }
@@ -31,6 +63,7 @@ class TypedPipe {
 
  private:
   int fds_[2];
+#endif
 };
 
 // Every key waiting, each followed by "|".

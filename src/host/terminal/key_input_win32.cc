@@ -13,6 +13,7 @@
 #include "base/cp437.h"
 #include "host/file_system.h"
 #include "host/terminal/key_input.h"
+#include "host/terminal/size_notice.h"
 
 namespace routepik {
 namespace {
@@ -147,7 +148,9 @@ KeyInput::Ready KeyInput::Wait(int timeout_ms, int) {
 
 void KeyInput::DropKeys() {
   if (!dropping_keys_) return;
-  while (decoder_.HasKey()) decoder_.NextKey();
+  while (decoder_.HasKey()) {
+    if (LeavesNotice(decoder_.NextKey())) leave_asked_ = true;
+  }
 }
 
 }  // namespace routepik

@@ -5,9 +5,11 @@ list(APPEND ROUTEPIK_SOURCES
   src/host/terminal/key_decoder.cc
   src/host/terminal/pc_keys.cc
   src/host/terminal/screen_text.cc
+  src/host/terminal/size_notice.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/host/terminal/key_decoder_test.cc
+  src/host/terminal/key_input_test.cc
 )
 if(NOT WIN32)
   list(APPEND ROUTEPIK_SOURCES
@@ -21,7 +23,6 @@ if(NOT WIN32)
     src/host/terminal/terminal_restore_posix.cc
   )
   list(APPEND ROUTEPIK_TESTS
-    src/host/terminal/key_input_test.cc
     src/host/terminal/pause_test.cc
     src/host/terminal/stream_display_test.cc
     src/host/terminal/terminal_display_test.cc

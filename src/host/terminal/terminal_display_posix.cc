@@ -12,6 +12,7 @@
 
 #include "host/endings.h"
 #include "host/terminal/fd_output.h"
+#include "host/terminal/size_notice.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_restore.h"
 

@@ -59,10 +59,6 @@ enum class CursorAtRelease {
   kBelowScreen,  // on the first column below the screen (signals, crashes)
 };
 
-// The words of the notice shown on a terminal of rows x cols that is too
-// small for the screen.
-std::vector<std::string> SmallTerminalNotice(int rows, int cols);
-
 // Turns frames into terminal bytes. Pure: it keeps what it believes the
 // terminal shows and appends bytes to a string.
 class TerminalRenderer {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "host/terminal/size_notice.h"
 #include "host/terminal/terminal_renderer.h"
 
 namespace routepik {
@@ -95,16 +96,6 @@ std::string Param(const std::string& tmpl, int a, int b) {
 
 bool IsBlank(const Cell& cell) { return cell.ch == 32 || cell.ch == 0; }
 
-// No character on the row, whatever its colours: nothing is lost when a
-// terminal one row short leaves it out.
-bool RowHoldsNoCharacter(const Frame& frame, int row) {
-  for (int col = 1; col <= Frame::kCols; ++col) {
-    const unsigned char ch = frame.At(row, col).ch;
-    if (ch != 32 && ch != 0 && ch != 255) return false;
-  }
-  return true;
-}
-
 // Blank cells on a black background: nothing that a prompt would hide.
 bool RowIsEmpty(const Frame& frame, int row) {
   for (int col = 1; col <= Frame::kCols; ++col) {
@@ -117,22 +108,6 @@ bool RowIsEmpty(const Frame& frame, int row) {
 // Up to this many unchanged cells between two changed ones on a row are
 // written again rather than jumped over: a cursor move costs about as much.
 constexpr int kMaxGap = 6;
-
-// Words on lines of at most width characters, one blank between them.
-std::vector<std::string> WrapWords(const std::vector<std::string>& words,
-                                   int width) {
-  const size_t limit = static_cast<size_t>(std::max(1, width));
-  std::vector<std::string> wrapped;
-  for (const std::string& word : words) {
-    if (!wrapped.empty() && wrapped.back().size() + 1 + word.size() <= limit) {
-      wrapped.back() += ' ';
-      wrapped.back() += word;
-    } else {
-      wrapped.push_back(word.substr(0, limit));
-    }
-  }
-  return wrapped;
-}
 
 }  // namespace
 
@@ -184,26 +159,6 @@ std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
   caps.xenl = flag("xenl");
   caps.bce = flag("bce");
   return caps;
-}
-
-std::vector<std::string> SmallTerminalNotice(int rows, int cols) {
-  // Each size and each key stays on one line.
-  return {"This",
-          "program",
-          "needs",
-          "a",
-          "terminal",
-          "of",
-          "80 x 24;",
-          "this",
-          "one",
-          "is",
-          std::to_string(cols) + " x " + std::to_string(rows) + ".",
-          "Please",
-          "enlarge",
-          "it.",
-          "Escape",
-          "quits."};
 }
 
 TerminalRenderer::TerminalRenderer(TermCaps caps, GlyphSet glyphs)
@@ -348,7 +303,7 @@ void TerminalRenderer::Render(const Frame& frame, std::string* out) {
     // One row short: the status row when it holds anything, else the
     // title row, is what the terminal leaves out. Every row moves when
     // that changes.
-    const int first = RowHoldsNoCharacter(frame, Frame::kRows) ? 1 : 2;
+    const int first = frame.RowHoldsNoCharacter(Frame::kRows) ? 1 : 2;
     if (first != first_row_) {
       first_row_ = first;
       shown_.reset();

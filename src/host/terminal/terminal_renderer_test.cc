@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "host/terminal/frame.h"
+#include "host/terminal/size_notice.h"
 
 namespace routepik {
 namespace {
