@@ -1,5 +1,7 @@
 #include "assoc/mailcap.h"
 
+#include "base/text_lines.h"
+
 namespace routepik {
 namespace {
 
@@ -60,22 +62,16 @@ std::vector<MailcapEntry> ReadMailcap(std::string_view text) {
     }
     entries.push_back(entry);
   };
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  ForEachLine(text, [&](std::string_view line) {
     // A comment line ends the entry before it, continued or not.
-    if (logical.empty() && !line.empty() && line[0] == '#') continue;
+    if (logical.empty() && !line.empty() && line[0] == '#') return;
     if (!line.empty() && line.back() == '\\') {
       logical.append(line.substr(0, line.size() - 1));
-      continue;
+      return;
     }
     logical.append(line);
     finish();
-  }
+  });
   finish();
   return entries;
 }

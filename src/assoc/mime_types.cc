@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/text_lines.h"
+
 namespace routepik {
 namespace {
 
@@ -29,20 +31,6 @@ void AddType(const std::string& ext, std::string_view type,
   std::vector<std::string>& types = (*into)[ext];
   if (std::find(types.begin(), types.end(), type) == types.end()) {
     types.emplace_back(type);
-  }
-}
-
-// The lines of a text, LF or CR LF ended.
-template <typename Visit>
-void ForEachLine(std::string_view text, Visit visit) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    visit(line);
-    start = end + 1;
   }
 }
 

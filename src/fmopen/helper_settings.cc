@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/text_lines.h"
 #include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
@@ -54,19 +55,13 @@ std::string HelperSettingsPath() {
 std::vector<std::pair<std::string, std::string>> ParseHelperSettings(
     std::string_view text) {
   std::vector<std::pair<std::string, std::string>> settings;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  ForEachLine(text, [&](std::string_view line) {
     const size_t equals = line.find('=');
     if (line.empty() || line[0] == '#' || equals == std::string_view::npos) {
-      continue;
+      return;
     }
     const std::string name(line.substr(0, equals));
-    if (!IsSettingName(name)) continue;
+    if (!IsSettingName(name)) return;
     const std::string value(line.substr(equals + 1));
     auto same = std::find_if(settings.begin(), settings.end(),
                              [&](const auto& s) { return s.first == name; });
@@ -75,7 +70,7 @@ std::vector<std::pair<std::string, std::string>> ParseHelperSettings(
     } else {
       settings.emplace_back(name, value);
     }
-  }
+  });
   return settings;
 }
 
