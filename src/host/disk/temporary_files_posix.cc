@@ -2,28 +2,18 @@
 // forms being edited.
 #include <unistd.h>
 
-#include <atomic>
-#include <cstring>
+#include <string_view>
 
+#include "host/disk/temporary_slots.h"
 #include "host/endings.h"
 
 namespace routepik {
 namespace {
 
-// A slot is claimed (kFilling) before its path is copied and armed after,
-// so the ending only reads whole paths.
-enum SlotState : int { kFree, kFilling, kArmed };
-struct TemporarySlot {
-  std::atomic<int> state{kFree};
-  char path[kTemporaryPathMax];
-};
-TemporarySlot temporary_slots[kTemporaryFileSlots];
-static_assert(std::atomic<int>::is_always_lock_free);
+TemporarySlots<char> temporary_slots;
 
 void RemoveTemporaryFiles() {
-  for (TemporarySlot& slot : temporary_slots) {
-    if (slot.state.load() == kArmed) unlink(slot.path);
-  }
+  temporary_slots.RemoveArmed([](const char* path) { unlink(path); });
 }
 
 }  // namespace
@@ -31,25 +21,10 @@ void RemoveTemporaryFiles() {
 int RegisterTemporaryFile(std::string_view path) {
   InstallEndingTable();
   SetEndingHook(EndingStep::kRemoveFiles, RemoveTemporaryFiles);
-  if (path.size() >= kTemporaryPathMax ||
-      path.find('\0') != std::string_view::npos) {
-    return -1;
-  }
-  for (int i = 0; i < kTemporaryFileSlots; ++i) {
-    TemporarySlot& slot = temporary_slots[i];
-    int expected = kFree;
-    if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
-    std::memcpy(slot.path, path.data(), path.size());
-    slot.path[path.size()] = '\0';
-    slot.state.store(kArmed);
-    return i;
-  }
-  return -1;
+  if (path.find('\0') != std::string_view::npos) return -1;
+  return temporary_slots.Claim(path.data(), path.size());
 }
 
-void ForgetTemporaryFile(int slot) {
-  if (slot < 0 || slot >= kTemporaryFileSlots) return;
-  temporary_slots[slot].state.store(kFree);
-}
+void ForgetTemporaryFile(int slot) { temporary_slots.Free(slot); }
 
 }  // namespace routepik

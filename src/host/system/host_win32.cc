@@ -7,38 +7,17 @@
 #include <shellapi.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/utf16.h"
-#include "host/clock.h"
 #include "host/disk/file_system_win32.h"
-#include "host/display.h"
-#include "host/dos_directory.h"
-#include "host/endings.h"
 #include "host/host.h"
 #include "host/process/process_win32.h"
-#include "host/system/system_clock.h"
-#include "host/terminal/display_choice.h"
+#include "host/system/platform_host.h"
 
 namespace routepik {
 namespace {
-
-class Win32Host : public Host {
- public:
-  FileSystem& file_system() override { return file_system_; }
-  ProcessStarter& process_starter() override { return process_starter_; }
-  Clock& clock() override { return SystemClock(); }
-  std::unique_ptr<Display> OpenDisplay(std::string* error) override {
-    return OpenTerminalOrStreamDisplay(error);
-  }
-
- private:
-  Win32FileSystem file_system_;
-  Win32ProcessStarter process_starter_;
-};
-
-Host* installed_host = nullptr;
 
 // The helper programs' lines are UTF-8 (base/console_text.h): the
 // console shows them so while the program runs, and gets the code page it
@@ -66,15 +45,11 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 Host& PlatformHost() {
-  static Win32Host host;
+  static PlatformHostOf<Win32FileSystem, Win32ProcessStarter> host;
   return host;
 }
 
-void InstallHost(Host* host) {
-  installed_host = host;
-  // Another machine: nothing listed on the last one holds.
-  ForgetDosViews();
-  InstallEndingTable();
+void PreparePlatformForHost(Host* host) {
   if (host != nullptr && console_output_code_page == 0) {
     const UINT code_page = GetConsoleOutputCP();
     if (code_page != 0 && code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
@@ -83,11 +58,5 @@ void InstallHost(Host* host) {
     }
   }
 }
-
-Host& CurrentHost() {
-  return installed_host != nullptr ? *installed_host : PlatformHost();
-}
-
-Clock& CurrentClock() { return CurrentHost().clock(); }
 
 }  // namespace routepik

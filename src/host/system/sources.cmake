@@ -1,6 +1,9 @@
 # The host object of the platform and the system clock; the desktop
 # programs' stand-in that gives none, for every platform.
-list(APPEND ROUTEPIK_SOURCES src/host/system/desktop_programs.cc)
+list(APPEND ROUTEPIK_SOURCES
+  src/host/system/desktop_programs.cc
+  src/host/system/host.cc
+)
 list(APPEND ROUTEPIK_TESTS
   src/host/system/system_clock_test.cc
 )

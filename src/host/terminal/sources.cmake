@@ -6,6 +6,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/host/terminal/pc_keys.cc
   src/host/terminal/screen_text.cc
   src/host/terminal/size_notice.cc
+  src/host/terminal/stream_display.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/host/terminal/key_decoder_test.cc

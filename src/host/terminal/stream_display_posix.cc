@@ -3,9 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include "host/endings.h"
-#include "host/terminal/fd_output.h"
 #include "host/terminal/terminal_restore.h"
 
 namespace routepik {
@@ -48,40 +46,11 @@ StreamDisplay::StreamDisplay(int input_fd, int output_fd)
   }
 }
 
-StreamDisplay::~StreamDisplay() { RestoreInputModes(); }
-
 void StreamDisplay::RestoreInputModes() {
   if (!modes_saved_) return;
   modes_saved_ = false;
   ClearTerminalRestore();
   tcsetattr(input_fd_, TCSADRAIN, &saved_modes_);
-}
-
-void StreamDisplay::ReadInput() {
-  input_.Read();
-  // At the end of the input a trailing ESC is a key at once.
-  input_.FlushLoneEsc();
-}
-
-std::string StreamDisplay::PollKey() {
-  ReadInput();
-  return input_.NextKey();
-}
-
-void StreamDisplay::WaitForInput(int timeout_ms) { input_.Wait(timeout_ms); }
-
-bool StreamDisplay::InputEnded() {
-  if (!input_.HasKey()) ReadInput();
-  return input_.Ended() && !input_.HasKey();
-}
-
-void StreamDisplay::Finish(const CellBuffer& screen) {
-  if (finished_) return;
-  finished_ = true;
-  RestoreInputModes();
-  // A full disk, or a reader that has gone away (EPIPE: SIGPIPE is
-  // ignored): the screen was not delivered.
-  output_error_ = WriteWholly(output_fd_, ScreenText(Frame::Of(screen)));
 }
 
 }  // namespace routepik

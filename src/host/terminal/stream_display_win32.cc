@@ -2,7 +2,6 @@
 // The file system's RemoveDirectory, not the Win32 macro of that name.
 #undef RemoveDirectory
 
-#include "host/terminal/fd_output.h"
 #include "host/terminal/stream_display.h"
 
 namespace routepik {
@@ -20,37 +19,11 @@ StreamDisplay::StreamDisplay(int input_fd, int output_fd)
   }
 }
 
-StreamDisplay::~StreamDisplay() { RestoreInputModes(); }
-
 void StreamDisplay::RestoreInputModes() {
   if (!modes_saved_) return;
   modes_saved_ = false;
   SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE),
                  static_cast<DWORD>(saved_modes_));
-}
-
-void StreamDisplay::ReadInput() {
-  input_.Read();
-  input_.FlushLoneEsc();
-}
-
-std::string StreamDisplay::PollKey() {
-  ReadInput();
-  return input_.NextKey();
-}
-
-void StreamDisplay::WaitForInput(int timeout_ms) { input_.Wait(timeout_ms); }
-
-bool StreamDisplay::InputEnded() {
-  if (!input_.HasKey()) ReadInput();
-  return input_.Ended() && !input_.HasKey();
-}
-
-void StreamDisplay::Finish(const CellBuffer& screen) {
-  if (finished_) return;
-  finished_ = true;
-  RestoreInputModes();
-  output_error_ = WriteWholly(output_fd_, ScreenText(Frame::Of(screen)));
 }
 
 }  // namespace routepik
