@@ -8,6 +8,8 @@
 #include "assoc/fm_recipe.h"
 #include "assoc/host_text_file.h"
 #include "assoc/init_manifest.h"
+#include "assoc/init_undo.h"
+#include "assoc/machine_seed_input.h"
 #include "assoc/kind_file.h"
 #include "assoc/mailcap.h"
 #include "assoc/mime_types.h"
@@ -17,6 +19,7 @@
 #include "base/cp437.h"
 #include "base/dos_chars.h"
 #include "base/failure.h"
+#include "base/text_lines.h"
 #include "console/disk_file.h"
 #include "console/dos_name.h"
 #include "console/text_file.h"
@@ -35,11 +38,8 @@
 namespace routepik {
 namespace {
 
-// Extensions of one and two letters are kinds of their own.
-constexpr size_t kShortestKind = 1;
 constexpr char kDrivesName[] = "ROUTEPIK_DRIVES";
 constexpr char kFmDirName[] = "ROUTEPIK_FMDIR";
-constexpr char kBackupSuffix[] = ".routepik-backup";
 // Letters tried for the drive of init's directories, R (routepik) first.
 constexpr char kDriveLetters[] = "RSTUVWXYZDEFGHIJKLMNOPQ";
 
@@ -55,27 +55,7 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
-std::vector<std::string> Split(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start) parts.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
 std::string Utf8(const std::string& cp437) { return Cp437ToUtf8(cp437); }
-
-bool IsInstalled(const std::string& program) {
-  const std::optional<std::string> found = FindProgramOnPath(program);
-  if (!found) return false;
-  HostStat st;
-  return CurrentFileSystem().Stat(*found, &st) == 0 && st.regular &&
-         st.executable;
-}
 
 // The routepik program to install: the one beside this program, else the
 // one on PATH.
@@ -85,7 +65,7 @@ std::optional<std::string> RoutepikToInstall() {
     // routepik.exe on Windows.
     for (const char* name : {"routepik", "routepik.exe"}) {
       const std::string beside = JoinHostPath(HostDirectoryOf(self), name);
-      if (IsInstalled(beside)) return beside;
+      if (IsInstalledProgram(beside)) return beside;
     }
   }
   return FindProgramOnPath("routepik");
@@ -118,7 +98,6 @@ class Init {
       : a_(c.args()), out_(c.out()), dry_(c.args().dry_run) {}
 
   int Run();
-  int Undo();
   // What is at work, for a failure's message.
   const std::string& step() const { return step_; }
 
@@ -340,7 +319,7 @@ void Init::Seed() {
   SeedInput input = MachineSeedInput();
   if (a_.only) {
     std::set<std::string> only;
-    for (std::string ext : Split(*a_.only, ',')) {
+    for (std::string ext : SplitNonEmpty(*a_.only, ',')) {
       if (ext.starts_with(".")) ext.erase(0, 1);
       if (!ext.empty()) only.insert(LowerAscii(ext));
     }
@@ -558,183 +537,12 @@ int Init::RunSteps() {
   return kDone;
 }
 
-int Init::Undo() {
-  data_ = InitDataDirectory();
-  const std::string manifest_path = InitManifestPath();
-  if (manifest_path.empty() || !HostEntryExists(manifest_path)) {
-    out_ << "Nothing to undo: no manifest of init ("
-         << QuotedName(manifest_path) << ").\n";
-    return kDone;
-  }
-  InitManifest manifest = InitManifest::Load(manifest_path);
-  FileSystem& fs = CurrentFileSystem();
-  std::vector<std::string> kept;
-  std::set<std::string> dirs_made;
-  std::set<std::string> places;
-  // The recipes first: their files may be init's own.
-  for (const ManifestItem& item : manifest.items()) {
-    if (item.what == kMadeDirectory) dirs_made.insert(item.path);
-    if (item.what == kMadeDirectory || item.what == kInitPlace) {
-      places.insert(item.path);
-    }
-    if (item.what != kRecipeInFile) continue;
-    const std::optional<std::string> text = ReadHostText(item.path);
-    if (!text) continue;
-    const std::optional<std::string> without = WithoutRecipeBlock(*text);
-    if (!without) continue;
-    const ManifestItem* made = manifest.Find(kMadeFmFile, item.path);
-    if (made != nullptr && ContentHash(*without) == made->tag) {
-      fs.Unlink(item.path);
-      out_ << "Removed " << QuotedName(item.path) << "\n";
-    } else {
-      WriteHostText(item.path, *without);
-      out_ << "Took the recipe out of " << QuotedName(item.path) << "\n";
-      const std::string backup = item.path + kBackupSuffix;
-      const ManifestItem* made_backup = manifest.Find(kMadeBackup, backup);
-      const std::optional<std::string> saved = ReadHostText(backup);
-      if (made_backup != nullptr && saved && *saved == *without) {
-        fs.Unlink(backup);
-        out_ << "Removed its backup " << QuotedName(backup)
-             << ": the file is as it was\n";
-      } else if (saved) {
-        kept.push_back(QuotedName(backup) + ": the backup of " +
-                       QuotedName(item.path) + ", which has changed since");
-      }
-    }
-  }
-  int kinds = 0, hooks = 0;
-  for (const ManifestItem& item : manifest.items()) {
-    if (item.what != kMadeFile) continue;
-    const std::optional<std::string> text = ReadHostText(item.path);
-    if (!text) continue;
-    if (ContentHash(*text) != item.tag) {
-      kept.push_back(QuotedName(item.path) + ": changed since init made it");
-      continue;
-    }
-    fs.Unlink(item.path);
-    if (item.path.ends_with(".DAT")) {
-      ++kinds;
-    } else if (item.path.ends_with(".BAT") &&
-               HostBaseNameOf(item.path) != "EXT.BAT") {
-      ++hooks;
-    } else {
-      out_ << "Removed " << QuotedName(item.path) << "\n";
-    }
-  }
-  if (kinds > 0) {
-    out_ << "Removed " << kinds
-         << (kinds == 1 ? " association file\n" : " association files\n");
-  }
-  if (hooks > 0) {
-    out_ << "Removed " << hooks
-         << (hooks == 1 ? " hook copy\n" : " hook copies\n");
-  }
-  // What is left in the directories init made is the user's.
-  std::vector<std::string> dirs(places.begin(), places.end());
-  std::sort(dirs.begin(), dirs.end(),
-            [](const std::string& x, const std::string& y) {
-              return x.size() > y.size();
-            });
-  auto holds_data = [&](const std::string& dir) {
-    return dir == data_ || data_.starts_with(dir + "/");
-  };
-  for (const std::string& dir : dirs) {
-    if (holds_data(dir)) continue;
-    std::vector<std::string> names;
-    fs.ListDirectory(dir, &names);
-    // The locks of association files are routepik's own, never the user's.
-    for (const std::string& name : names) {
-      if (name.starts_with(".") && name.ends_with(".DAT.lock")) {
-        fs.Unlink(JoinHostPath(dir, name));
-      }
-    }
-    // The launch script of the last open is no one's to keep.
-    if (std::find(names.begin(), names.end(), "NEXT.BAT") != names.end()) {
-      HostStat st;
-      const std::string next = JoinHostPath(dir, "NEXT.BAT");
-      if (fs.Stat(next, &st) == 0 && !st.read_only) fs.Unlink(next);
-    }
-    if (dirs_made.count(dir) > 0 && fs.RemoveDirectory(dir) == 0) continue;
-    names.clear();
-    fs.ListDirectory(dir, &names);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-      if (name.starts_with(".") && name.ends_with(".lock")) continue;
-      kept.push_back(QuotedName(JoinHostPath(dir, name)) +
-                     ": not made by init (a taught kind, or yours)");
-    }
-  }
-  fs.Unlink(manifest_path);
-  for (const std::string& dir : dirs) {
-    if (holds_data(dir) && dirs_made.count(dir) > 0) fs.RemoveDirectory(dir);
-  }
-  if (kept.empty()) {
-    out_ << "Everything init made is gone.\n";
-  } else {
-    out_ << "Kept (" << kept.size() << "):\n";
-    for (const std::string& k : kept) out_ << "  " << k << "\n";
-  }
-  return kDone;
-}
-
 }  // namespace
-
-SeedInput MachineSeedInput() {
-  SeedInput input;
-  std::vector<std::string> data_dirs;
-  std::string data_home = GetEnvironment("XDG_DATA_HOME").value_or("");
-  if (data_home.empty()) {
-    const std::string home = GetEnvironment("HOME").value_or("");
-    if (!home.empty()) data_home = JoinHostPath(home, ".local/share");
-  }
-  if (!data_home.empty()) data_dirs.push_back(data_home);
-  std::string dirs = GetEnvironment("XDG_DATA_DIRS").value_or("");
-  if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
-  for (const std::string& dir : Split(dirs, ':')) data_dirs.push_back(dir);
-  for (const std::string& dir : data_dirs) {
-    if (std::optional<std::string> text =
-            ReadHostText(JoinHostPath(dir, "mime/globs2"))) {
-      ReadGlobs2(*text, &input.extension_types);
-    }
-  }
-  if (std::optional<std::string> text = ReadHostText("/etc/mime.types")) {
-    ReadMimeTypes(*text, &input.extension_types);
-  }
-  std::vector<std::string> mailcaps;
-  if (std::optional<std::string> set = GetEnvironment("MAILCAPS")) {
-    mailcaps = Split(*set, ':');
-  } else {
-    const std::string home = GetEnvironment("HOME").value_or("");
-    if (!home.empty()) mailcaps.push_back(JoinHostPath(home, ".mailcap"));
-    mailcaps.push_back("/etc/mailcap");
-  }
-  for (const std::string& file : mailcaps) {
-    if (std::optional<std::string> text = ReadHostText(file)) {
-      for (MailcapEntry& e : ReadMailcap(*text)) {
-        input.mailcap.push_back(std::move(e));
-      }
-    }
-  }
-  input.desktop = [](const std::string& type) {
-    return CurrentDesktopPrograms().ForType(type);
-  };
-  // Kinds share their programs: each is looked for on PATH once.
-  input.installed = [known = std::make_shared<std::map<std::string, bool>>()](
-                        const std::string& program) {
-    auto found = known->find(program);
-    if (found == known->end()) {
-      found = known->emplace(program, IsInstalled(program)).first;
-    }
-    return found->second;
-  };
-  input.shortest_kind = kShortestKind;
-  return input;
-}
 
 int InitCommand(CommandContext& c) {
   Init init(c);
   try {
-    return c.args().undo ? init.Undo() : init.Run();
+    return c.args().undo ? UndoInit(c.out()) : init.Run();
   } catch (const InitRefusal& refusal) {
     return c.Refuse(refusal.message);
   } catch (const Failure& failure) {

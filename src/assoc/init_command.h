@@ -14,18 +14,10 @@
 #define ROUTEPIK_ASSOC_INIT_COMMAND_H_
 
 #include "assoc/command_context.h"
-#include "assoc/seeding.h"
 
 namespace routepik {
 
 int InitCommand(CommandContext& c);
-
-// The machine's MIME data, mailcap and desktop programs for seeding, as
-// init reads them: mime/globs2 of $XDG_DATA_HOME (~/.local/share) and of
-// each directory of $XDG_DATA_DIRS (/usr/local/share:/usr/share), then
-// /etc/mime.types; the mailcap files of $MAILCAPS (":" between them), else
-// ~/.mailcap and /etc/mailcap.
-SeedInput MachineSeedInput();
 
 }  // namespace routepik
 

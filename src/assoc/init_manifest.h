@@ -56,6 +56,10 @@ std::string InitDataDirectory();
 std::string ConfigurationHome();
 std::string InitManifestPath();
 
+// The suffix of the one-time backup init keeps of a file manager's file
+// before it first puts its recipe there.
+inline constexpr char kBackupSuffix[] = ".routepik-backup";
+
 }  // namespace routepik
 
 #endif  // ROUTEPIK_ASSOC_INIT_MANIFEST_H_

@@ -12,10 +12,12 @@ list(APPEND ROUTEPIK_SOURCES
   src/assoc/host_text_file.cc
   src/assoc/init_command.cc
   src/assoc/init_manifest.cc
+  src/assoc/init_undo.cc
   src/assoc/install_directory.cc
   src/assoc/kind.cc
   src/assoc/kind_file.cc
   src/assoc/kind_report.cc
+  src/assoc/machine_seed_input.cc
   src/assoc/mailcap.cc
   src/assoc/mime_types.cc
   src/assoc/seeding.cc

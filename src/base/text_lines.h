@@ -4,7 +4,9 @@
 #ifndef ROUTEPIK_BASE_TEXT_LINES_H_
 #define ROUTEPIK_BASE_TEXT_LINES_H_
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace routepik {
 
@@ -20,6 +22,21 @@ void ForEachLine(std::string_view text, Visit visit) {
     visit(line);
     start = end + 1;
   }
+}
+
+// The non-empty pieces of text between separators ("a::b:" gives a, b),
+// as lists such as $XDG_DATA_DIRS and --only are read.
+inline std::vector<std::string> SplitNonEmpty(std::string_view text,
+                                              char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) parts.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
 }
 
 }  // namespace routepik
