@@ -21,28 +21,14 @@
 #ifndef ROUTEPIK_FMOPEN_FM_OPEN_H_
 #define ROUTEPIK_FMOPEN_FM_OPEN_H_
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "shell/clicked_file.h"
+#include "fmopen/end_report.h"
+#include "fmopen/fallback.h"
+#include "fmopen/open_plan.h"
 
 namespace routepik {
-
-// fm-open's exit codes when no program the batch file started gives one.
-// 1 also ends a program held back because the clicked file changed
-// (shell/interpreter.h).
-inline constexpr int kExitFailed = 1;             // said why (refused, ...)
-inline constexpr int kExitUsage = 2;              // a wrong command line
-inline constexpr int kExitTaught = 3;             // a kind taught
-inline constexpr int kExitDeclined = 4;           // a teaching declined
-inline constexpr int kExitRoutepikNotFound = 5;   // "File not found..."
-inline constexpr int kExitErrorExit = 6;          // "Error in the command line"
-inline constexpr int kExitProgramNotStarted = 7;  // the chosen program
-inline constexpr int kExitRoutepikNotStarted = 8;  // the hook's routepik
-inline constexpr int kExitTerminal = 9;            // routepik could not use it
-inline constexpr int kExitFallbackNotStarted = 127;
 
 // Runs fm-open with its arguments (without the program name; "--" first
 // ends the options, so that a FILE may begin with "-"); gives its exit
@@ -78,53 +64,6 @@ int FileManagerOpen(const std::vector<std::string>& args);
 // leads to is read-only (kept). Empty when done; otherwise the script it
 // cannot remove and why, "PATH (reason)", the reason a failure's message.
 std::string RemoveEarlierLaunchScript(const std::string& host_dir);
-
-// What fm-open does with a file, decided before anything runs.
-struct OpenPlan {
-  // Empty when the file is routed; otherwise why not, a line for the
-  // terminal (names quoted through QuotedName or ConsoleText).
-  std::string refusal;
-  // Whether the fallback opener may take the file instead (it exists).
-  bool may_fall_back = false;
-  std::string host_path;   // the file as a host opener is given it
-  std::string dos_path;    // CP437, with short names: %1 of the batch file
-  std::string host_dir;    // the file-manager directory
-  std::string batch_path;  // host path of the extension's batch file
-  std::string batch_name;  // "TXT.BAT"
-  // Whether the batch file starts routepik (StartsRoutepik): then an
-  // earlier open's NEXT.BAT goes before it runs, and what routepik tells
-  // of its end is read afterwards. The command word that starts it.
-  bool starts_routepik = false;
-  std::string routepik_word;
-  // The routed file as the interpreter checks it when the program starts:
-  // dos_path, the host path it leads to now, and which file it is.
-  ClickedFile clicked;
-};
-
-OpenPlan PlanFileManagerOpen(const std::string& file,
-                             const std::string& fm_dir);
-
-// An absolute host path with "." and ".." taken out and slashes single;
-// symbolic links stay, so the path is the one the user sees.
-std::string AbsoluteHostPath(const std::string& path);
-
-// Whether a command word names routepik: ROUTEPIK, ROUTEPIK.EXE or
-// ROUTEPIK.COM in any directory, in any case.
-bool IsRoutepikWord(std::string_view word);
-
-// Whether a batch file's lines start routepik: a line whose command word
-// (after "@" and "CALL") is a routepik word.
-bool StartsRoutepik(const std::vector<std::string>& lines);
-// That command word as the first such line writes it ("" when none).
-std::string RoutepikWordOf(const std::vector<std::string>& lines);
-
-// The host directory that a file-manager directory argument names (a DOS
-// path when it begins with a drive and a colon or holds a backslash, else
-// a host path), or nullopt when it is no directory.
-std::optional<std::string> FileManagerHostDirectory(const std::string& dir);
-
-// The words of ROUTEPIK_FALLBACK's text, split at blanks (no quoting).
-std::vector<std::string> FallbackWords(std::string_view text);
 
 }  // namespace routepik
 

@@ -1,7 +1,13 @@
 # fm-open: what a file manager's Open runs.
 list(APPEND ROUTEPIK_SOURCES
+  src/fmopen/cmd_hook.cc
+  src/fmopen/end_report.cc
+  src/fmopen/fallback.cc
   src/fmopen/fm_open.cc
   src/fmopen/helper_settings.cc
+  src/fmopen/interpreter_hook.cc
+  src/fmopen/open_plan.cc
+  src/fmopen/status_file.cc
 )
 list(APPEND ROUTEPIK_TESTS
   src/fmopen/fm_open_shell_test.cc

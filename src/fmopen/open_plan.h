@@ -1,0 +1,59 @@
+// What fm-open does with a file, decided before anything runs.
+#ifndef ROUTEPIK_FMOPEN_OPEN_PLAN_H_
+#define ROUTEPIK_FMOPEN_OPEN_PLAN_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/clicked_file.h"
+
+namespace routepik {
+
+struct OpenPlan {
+  // Empty when the file is routed; otherwise why not, a line for the
+  // terminal (names quoted through QuotedName or ConsoleText).
+  std::string refusal;
+  // Whether the fallback opener may take the file instead (it exists).
+  bool may_fall_back = false;
+  std::string host_path;   // the file as a host opener is given it
+  std::string dos_path;    // CP437, with short names: %1 of the batch file
+  std::string host_dir;    // the file-manager directory
+  std::string batch_path;  // host path of the extension's batch file
+  std::string batch_name;  // "TXT.BAT"
+  // Whether the batch file starts routepik (StartsRoutepik): then an
+  // earlier open's NEXT.BAT goes before it runs, and what routepik tells
+  // of its end is read afterwards. The command word that starts it.
+  bool starts_routepik = false;
+  std::string routepik_word;
+  // The routed file as the interpreter checks it when the program starts:
+  // dos_path, the host path it leads to now, and which file it is.
+  ClickedFile clicked;
+};
+
+OpenPlan PlanFileManagerOpen(const std::string& file,
+                             const std::string& fm_dir);
+
+// An absolute host path with "." and ".." taken out and slashes single;
+// symbolic links stay, so the path is the one the user sees.
+std::string AbsoluteHostPath(const std::string& path);
+
+// Whether a command word names routepik: ROUTEPIK, ROUTEPIK.EXE or
+// ROUTEPIK.COM in any directory, in any case.
+bool IsRoutepikWord(std::string_view word);
+
+// Whether a batch file's lines start routepik: a line whose command word
+// (after "@" and "CALL") is a routepik word.
+bool StartsRoutepik(const std::vector<std::string>& lines);
+// That command word as the first such line writes it ("" when none).
+std::string RoutepikWordOf(const std::vector<std::string>& lines);
+
+// The host directory that a file-manager directory argument names (a DOS
+// path when it begins with a drive and a colon or holds a backslash, else
+// a host path), or nullopt when it is no directory.
+std::optional<std::string> FileManagerHostDirectory(const std::string& dir);
+
+}  // namespace routepik
+
+#endif  // ROUTEPIK_FMOPEN_OPEN_PLAN_H_
