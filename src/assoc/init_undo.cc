@@ -21,8 +21,8 @@ int UndoInit(std::ostream& out) {
   const std::string data = InitDataDirectory();
   const std::string manifest_path = InitManifestPath();
   if (manifest_path.empty() || !HostEntryExists(manifest_path)) {
-    out << "Nothing to undo: no manifest of init ("
-         << QuotedName(manifest_path) << ").\n";
+    out << "Nothing to undo: no manifest of init (" << QuotedName(manifest_path)
+        << ").\n";
     return kDone;
   }
   InitManifest manifest = InitManifest::Load(manifest_path);
@@ -54,7 +54,7 @@ int UndoInit(std::ostream& out) {
       if (made_backup != nullptr && saved && *saved == *without) {
         fs.Unlink(backup);
         out << "Removed its backup " << QuotedName(backup)
-             << ": the file is as it was\n";
+            << ": the file is as it was\n";
       } else if (saved) {
         kept.push_back(QuotedName(backup) + ": the backup of " +
                        QuotedName(item.path) + ", which has changed since");
@@ -82,11 +82,11 @@ int UndoInit(std::ostream& out) {
   }
   if (kinds > 0) {
     out << "Removed " << kinds
-         << (kinds == 1 ? " association file\n" : " association files\n");
+        << (kinds == 1 ? " association file\n" : " association files\n");
   }
   if (hooks > 0) {
     out << "Removed " << hooks
-         << (hooks == 1 ? " hook copy\n" : " hook copies\n");
+        << (hooks == 1 ? " hook copy\n" : " hook copies\n");
   }
   // What is left in the directories init made is the user's.
   std::vector<std::string> dirs(places.begin(), places.end());

@@ -43,7 +43,8 @@ SeedInput MachineSeedInput() {
   if (!data_home.empty()) data_dirs.push_back(data_home);
   std::string dirs = GetEnvironment("XDG_DATA_DIRS").value_or("");
   if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
-  for (const std::string& dir : SplitNonEmpty(dirs, ':')) data_dirs.push_back(dir);
+  for (const std::string& dir : SplitNonEmpty(dirs, ':'))
+    data_dirs.push_back(dir);
   for (const std::string& dir : data_dirs) {
     if (std::optional<std::string> text =
             ReadHostText(JoinHostPath(dir, "mime/globs2"))) {

@@ -82,7 +82,7 @@ bool RunBatchFileInHostInterpreter(const OpenPlan& plan, int* code) {
   const std::optional<std::string> comspec = GetEnvironment("COMSPEC");
   if (!comspec || comspec->empty()) {
     *code = EndWithReason("COMSPEC is not set: there is no cmd.exe to run " +
-                 ConsoleText(plan.batch_name));
+                          ConsoleText(plan.batch_name));
     return false;
   }
   ProcessRequest request;
@@ -98,9 +98,9 @@ bool RunBatchFileInHostInterpreter(const OpenPlan& plan, int* code) {
   }
   if (result.start_error != HostError::kNone) {
     *code = EndWithReason("cannot start " + QuotedName(*comspec) + " (" +
-                 FailureMessage(
-                     FailureOfHostResult(HostErrorResult(result.start_error))) +
-                 ")");
+                          FailureMessage(FailureOfHostResult(
+                              HostErrorResult(result.start_error))) +
+                          ")");
     return false;
   }
   *code = result.exit_code;

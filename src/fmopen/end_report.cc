@@ -18,7 +18,6 @@
 namespace routepik {
 namespace {
 
-
 // What routepik's own reader makes of an association file: "" when it
 // reads it whole, otherwise the line at fault and how to mend it.
 std::string AssociationFileFault(const std::string& path) {
@@ -106,17 +105,17 @@ int AfterRoutepik(const OpenPlan& plan, const HookRun& run,
     // cmd.exe does not say what it tried: the launch script's one command.
     if (!last->word.empty() &&
         FoldDosName(last->word) != FoldDosName(CommandWordOf(program))) {
-      return EndWithReason("the launch script did not start " + named + ", " + entry +
-                      " (" + QuotedName(Cp437ToUtf8(last->word)) +
-                      " could not be started)",
-                  kExitProgramNotStarted);
+      return EndWithReason(
+          "the launch script did not start " + named + ", " + entry + " (" +
+              QuotedName(Cp437ToUtf8(last->word)) + " could not be started)",
+          kExitProgramNotStarted);
     }
     if (last->result == Interpreter::StartTry::Result::kNotFound) {
-      return EndWithReason("the program " + named + " was not found: it is " + entry +
-                      "; routepik-assoc edit " +
-                      ConsoleText(KindOfAssociationPath(field(2))) +
-                      " changes it",
-                  kExitProgramNotStarted);
+      return EndWithReason("the program " + named + " was not found: it is " +
+                               entry + "; routepik-assoc edit " +
+                               ConsoleText(KindOfAssociationPath(field(2))) +
+                               " changes it",
+                           kExitProgramNotStarted);
     }
     return EndWithReason(
         "the program " + named + " could not be started: it is " + entry,
@@ -124,27 +123,28 @@ int AfterRoutepik(const OpenPlan& plan, const HookRun& run,
   }
   if (end == kEndNotFound) {
     return EndWithReason("routepik found no file " + ConsoleText(plan.dos_path),
-                kExitRoutepikNotFound);
+                         kExitRoutepikNotFound);
   }
   if (end == kEndError) {
     const std::string path = field(1);
     const std::string fault = path.empty() ? "" : AssociationFileFault(path);
     if (!fault.empty()) return EndWithReason(fault, kExitErrorExit);
     return EndWithReason("routepik ended at \"Error in the command line\": " +
-                    ConsoleText(field(2)),
-                kExitErrorExit);
+                             ConsoleText(field(2)),
+                         kExitErrorExit);
   }
   if (end == kEndTaught) {
     return EndWithReason("routepik knows " +
-                    ConsoleText(KindOfAssociationPath(field(1))) +
-                    " files now (" + ConsoleText(field(1)) +
-                    "): open the file again to use what it learnt",
-                kExitTaught);
+                             ConsoleText(KindOfAssociationPath(field(1))) +
+                             " files now (" + ConsoleText(field(1)) +
+                             "): open the file again to use what it learnt",
+                         kExitTaught);
   }
   if (end == kEndDeclined) {
     return EndWithReason("nothing was learnt: routepik still does not know " +
-                    ConsoleText(KindOfAssociationPath(field(1))) + " files",
-                kExitDeclined);
+                             ConsoleText(KindOfAssociationPath(field(1))) +
+                             " files",
+                         kExitDeclined);
   }
   if (end == kEndTerminal) {
     if (field(1) == kTerminalSmall) {
@@ -153,8 +153,9 @@ int AfterRoutepik(const OpenPlan& plan, const HookRun& run,
           "its notice was left: nothing was opened",
           kExitTerminal);
     }
-    return EndWithReason("routepik could not use this terminal: nothing was opened",
-                kExitTerminal);
+    return EndWithReason(
+        "routepik could not use this terminal: nothing was opened",
+        kExitTerminal);
   }
   return program_code;
 }

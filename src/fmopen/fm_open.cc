@@ -121,9 +121,10 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   if (plan.starts_routepik) {
     const std::string why = RemoveEarlierLaunchScript(plan.host_dir);
     if (!why.empty()) {
-      return EndWithReason("cannot remove " + why +
-                  ", the launch script of an earlier open: not running " +
-                  ConsoleText(plan.batch_name));
+      return EndWithReason(
+          "cannot remove " + why +
+          ", the launch script of an earlier open: not running " +
+          ConsoleText(plan.batch_name));
     }
   }
   if (CurrentFileSystem().ChangeDirectory(plan.host_dir) < 0) {
