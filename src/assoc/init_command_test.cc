@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "assoc/assoc_command_test.h"
+#include "assoc/fm_recipe.h"
 #include "base/text_lines.h"
 #include "testing/fake_desktop_programs.h"
 #include "testing/faulty_file_system.h"
@@ -33,6 +35,7 @@ class InitCommandTest : public AssocCommandTest {
               "50:text/x-rp-plain:*.q\n"
               "50:text/x-rp-plain:*.next\n"
               "50:text/x-rp-plain:*.exe\n"
+              "50:text/x-rp-plain:*.ext\n"
               "50:text/x-rp-none:*.rpn\n");
     WriteHost("mailcap",
               "text/x-rp-plain; rpview %s; needsterminal\n"
@@ -215,6 +218,32 @@ TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
     EXPECT_NE(out_.str().find(std::string(kData) + kept), std::string::npos)
         << kept << ": " << out_.str();
   }
+}
+
+// .ext's hook copy is named as the hook script is, and is one like any
+// other: mc's list of routed extensions keeps it when add and remove
+// rewrite the list, and init then finds everything in place.
+TEST_F(InitCommandTest, TheHookCopyOfExtStaysInTheListOfRoutedExtensions) {
+  auto listed = [this] {
+    return RecipeExtensions(Home(".config/mc/mc.ext.ini"))
+        .value_or(std::vector<std::string>{});
+  };
+  auto has = [](const std::vector<std::string>& exts, const char* ext) {
+    return std::find(exts.begin(), exts.end(), ext) != exts.end();
+  };
+  ASSERT_EQ(Run({"init", "--fm", "mc"}, false), 0) << err_.str();
+  EXPECT_TRUE(has(listed(), "ext"));
+  ASSERT_EQ(Run({"add", ".zzz", "rpview"}, false), 0) << err_.str();
+  EXPECT_TRUE(has(listed(), "zzz"));
+  EXPECT_TRUE(has(listed(), "ext"));
+  ASSERT_EQ(Run({"remove", "ZZZ", "A"}, false), 0) << err_.str();
+  EXPECT_FALSE(has(listed(), "zzz"));
+  EXPECT_TRUE(has(listed(), "ext"));
+  const auto once = HomeFiles();
+  ASSERT_EQ(Run({"init", "--fm", "mc"}, false), 0) << err_.str();
+  EXPECT_NE(out_.str().find("Nothing to change"), std::string::npos)
+      << out_.str();
+  EXPECT_EQ(HomeFiles(), once);
 }
 
 // A machine without /etc/mime.types: the MIME data is the test's own.
