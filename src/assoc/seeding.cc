@@ -238,8 +238,9 @@ SeedResult SeedKinds(const SeedInput& input) {
     // The types by their commonest extension, the commoner first.
     std::vector<std::pair<ExtensionType, KindType>> types;
     for (const auto& [ext, ext_type] : exts) {
+      const std::string& type = ext_type.type;
       auto same = std::find_if(types.begin(), types.end(), [&](const auto& t) {
-        return t.second.mime_type == ext_type.type;
+        return t.second.mime_type == type;
       });
       if (same == types.end()) {
         types.push_back({ext_type, {ext_type.type, {}}});
