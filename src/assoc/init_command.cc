@@ -9,8 +9,8 @@
 #include "assoc/host_text_file.h"
 #include "assoc/init_manifest.h"
 #include "assoc/init_undo.h"
-#include "assoc/machine_seed_input.h"
 #include "assoc/kind_file.h"
+#include "assoc/machine_seed_input.h"
 #include "assoc/mailcap.h"
 #include "assoc/mime_types.h"
 #include "assoc/terminal_text.h"
@@ -109,6 +109,8 @@ class Init {
   void Install();
   void WriteSettings();
   void Seed();
+  // Dry runs say which types share a kind.
+  void PrintSharing(const SeededKind& k);
   void Wire(const std::string& ext);
   void PutRecipe(const FileManagerRecipe& recipe);
   // Writes a host file init owns, noting it in the manifest; says so.
@@ -305,6 +307,14 @@ void Init::Wire(const std::string& ext) {
   manifest_.Put({kMadeFile, ContentHash(hook_), host});
 }
 
+void Init::PrintSharing(const SeededKind& k) {
+  const std::string sharing = SharingOfKind(k);
+  if (!sharing.empty()) {
+    out_ << "      " << ShownText(k.kind + ".DAT")
+         << " is shared, the commoner first: " << sharing << "\n";
+  }
+}
+
 void Init::Seed() {
   // The MIME database gives each extension its type and the desktop
   // entries its programs; where the host has none, mailcap alone cannot
@@ -335,8 +345,9 @@ void Init::Seed() {
   for (const SeededKind& k : seeded.kinds) {
     if (k.entries.empty()) {
       if (dry_) {
-        out_ << "  " << ShownText(k.kind) << "  (" << k.mime_type
+        out_ << "  " << ShownText(k.kind) << "  (" << TypesOfKind(k)
              << "): nothing to seed\n";
+        PrintSharing(k);
         for (const LeftOut& l : k.left_out) {
           out_ << "      left out: " << QuotedName(l.command) << " ("
                << l.source << "): " << l.why << "\n";
@@ -359,12 +370,12 @@ void Init::Seed() {
     if (made != nullptr && dat_text && ContentHash(*dat_text) == made->tag) {
       ++in_place;
     } else if (exists) {
-      out_ << "  " << ShownText(k.kind) << " " << exts << "  (" << k.mime_type
-           << "): " << ShownText(k.kind + ".DAT")
+      out_ << "  " << ShownText(k.kind) << " " << exts << "  ("
+           << TypesOfKind(k) << "): " << ShownText(k.kind + ".DAT")
            << " is there already (taught or edited): kept as it is\n";
     } else {
-      out_ << "  " << ShownText(k.kind) << " " << exts << "  (" << k.mime_type
-           << ")";
+      out_ << "  " << ShownText(k.kind) << " " << exts << "  ("
+           << TypesOfKind(k) << ")";
       out_ << (dry_ ? ": would write " : ": ") << ShownText(k.kind) << ".DAT\n";
       std::vector<std::string> lines;
       for (size_t i = 0; i < k.entries.size(); ++i) {
@@ -389,6 +400,7 @@ void Init::Seed() {
       }
     }
     if (dry_) {
+      PrintSharing(k);
       for (const LeftOut& l : k.left_out) {
         out_ << "      left out: " << QuotedName(l.command) << " (" << l.source
              << "): " << l.why << "\n";

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "assoc/assoc_command_test.h"
+#include "assoc/fm_recipe.h"
+#include "base/text_lines.h"
 #include "testing/fake_desktop_programs.h"
+#include "testing/faulty_file_system.h"
 
 namespace routepik {
 namespace {
@@ -31,6 +35,7 @@ class InitCommandTest : public AssocCommandTest {
               "50:text/x-rp-plain:*.q\n"
               "50:text/x-rp-plain:*.next\n"
               "50:text/x-rp-plain:*.exe\n"
+              "50:text/x-rp-plain:*.ext\n"
               "50:text/x-rp-none:*.rpn\n");
     WriteHost("mailcap",
               "text/x-rp-plain; rpview %s; needsterminal\n"
@@ -213,6 +218,112 @@ TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
     EXPECT_NE(out_.str().find(std::string(kData) + kept), std::string::npos)
         << kept << ": " << out_.str();
   }
+}
+
+// .ext's hook copy is named as the hook script is, and is one like any
+// other: mc's list of routed extensions keeps it when add and remove
+// rewrite the list, and init then finds everything in place.
+TEST_F(InitCommandTest, TheHookCopyOfExtStaysInTheListOfRoutedExtensions) {
+  auto listed = [this] {
+    return RecipeExtensions(Home(".config/mc/mc.ext.ini"))
+        .value_or(std::vector<std::string>{});
+  };
+  auto has = [](const std::vector<std::string>& exts, const char* ext) {
+    return std::find(exts.begin(), exts.end(), ext) != exts.end();
+  };
+  ASSERT_EQ(Run({"init", "--fm", "mc"}, false), 0) << err_.str();
+  EXPECT_TRUE(has(listed(), "ext"));
+  ASSERT_EQ(Run({"add", ".zzz", "rpview"}, false), 0) << err_.str();
+  EXPECT_TRUE(has(listed(), "zzz"));
+  EXPECT_TRUE(has(listed(), "ext"));
+  ASSERT_EQ(Run({"remove", "ZZZ", "A"}, false), 0) << err_.str();
+  EXPECT_FALSE(has(listed(), "zzz"));
+  EXPECT_TRUE(has(listed(), "ext"));
+  const auto once = HomeFiles();
+  ASSERT_EQ(Run({"init", "--fm", "mc"}, false), 0) << err_.str();
+  EXPECT_NE(out_.str().find("Nothing to change"), std::string::npos)
+      << out_.str();
+  EXPECT_EQ(HomeFiles(), once);
+}
+
+// A machine without /etc/mime.types: the MIME data is the test's own.
+class WithoutMimeTypes : public FaultyFileSystem {
+ public:
+  WithoutMimeTypes() : FaultyFileSystem(RealFileSystem()) {}
+  int Stat(const std::string& path, HostStat* st) override {
+    if (path != "/etc/mime.types") return FaultyFileSystem::Stat(path, st);
+    *st = HostStat{};
+    return 0;
+  }
+};
+
+// A machine of its own: a shell script is text/plain's subclass, JSON one
+// through JavaScript, and XHTML shares TML.DAT with HTML.
+TEST_F(InitCommandTest, SeedsATypeWithItsParentsProgramsAndKeepsSharedKinds) {
+  WriteHost("xdg/mime/globs2",
+            "50:application/x-shellscript:*.sh\n"
+            "50:text/html:*.html\n"
+            "50:application/json:*.json\n"
+            "50:application/geo+json:*.geojson\n"
+            "40:application/xhtml+xml:*.xhtml\n");
+  WriteHost("xdg/mime/subclasses",
+            "application/x-shellscript text/plain\n"
+            "application/json application/javascript\n"
+            "application/javascript text/plain\n"
+            "application/geo+json application/json\n");
+  WriteHost("xdg/mime/aliases",
+            "application/x-sh application/x-shellscript\n"
+            "application/x-javascript application/javascript\n");
+  WriteHost("mailcap",
+            "text/plain; less %s\n"
+            "text/plain; more %s\n"
+            "text/html; lynx %s\n"
+            "application/xhtml+xml; w3m %s\n");
+  for (const char* program : {"less", "more", "lynx", "w3m"}) {
+    WriteHost(std::string("bin/") + program, "#!/bin/sh\n");
+    std::filesystem::permissions(HostPath(std::string("bin/") + program),
+                                 std::filesystem::perms::owner_all);
+  }
+  host().SetEnv("PATH", HostPath("bin"));
+  desktop_.programs.clear();
+  static WithoutMimeTypes without_mime_types;
+  host().UseFileSystem(&without_mime_types);
+
+  ASSERT_EQ(Run({"init", "--dry-run", "--fm", "lf"}, false), 0) << err_.str();
+  for (const char* shared :
+       {"TML.DAT is shared, the commoner first: text/html (.html), "
+        "application/xhtml+xml (.xhtml)\n",
+        "SON.DAT is shared, the commoner first: application/json (.json), "
+        "application/geo+json (.geojson)\n"}) {
+    EXPECT_NE(out_.str().find(shared), std::string::npos) << out_.str();
+  }
+  EXPECT_EQ(out_.str().find("not seeded"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("Kinds seeded from this machine's mailcap and "
+                            "desktop entries (3):"),
+            std::string::npos)
+      << out_.str();
+
+  ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+  struct Case {
+    const char* file;
+    std::vector<std::string> programs;
+  } cases[] = {
+      {"x.sh", {"less", "more"}},
+      {"x.html", {"lynx", "w3m"}},
+      {"x.json", {"less", "more"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run({"show", c.file, "--tsv"}, false), 0)
+        << c.file << ": " << err_.str();
+    // KIND, letter, program, placement, options.
+    std::vector<std::string> programs;
+    ForEachLine(out_.str(), [&](std::string_view line) {
+      const std::vector<std::string> fields = SplitNonEmpty(line, '\t');
+      if (fields.size() >= 3) programs.push_back(fields[2]);
+    });
+    EXPECT_EQ(programs, c.programs) << c.file << ":\n" << out_.str();
+  }
+  host().UseFileSystem(nullptr);
 }
 
 TEST_F(InitCommandTest, AFailureNamesItsStepAndWhatWasMadeCanBeUndone) {

@@ -50,6 +50,14 @@ SeedInput MachineSeedInput() {
             ReadHostText(JoinHostPath(dir, "mime/globs2"))) {
       ReadGlobs2(*text, &input.extension_types);
     }
+    if (std::optional<std::string> text =
+            ReadHostText(JoinHostPath(dir, "mime/aliases"))) {
+      ReadAliases(*text, &input.relations);
+    }
+    if (std::optional<std::string> text =
+            ReadHostText(JoinHostPath(dir, "mime/subclasses"))) {
+      ReadSubclasses(*text, &input.relations);
+    }
   }
   if (std::optional<std::string> text = ReadHostText("/etc/mime.types")) {
     ReadMimeTypes(*text, &input.extension_types);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "base/text_lines.h"
 
@@ -26,11 +27,54 @@ bool IsMimeType(std::string_view type) {
          type.find_first_of(" \t") == std::string_view::npos;
 }
 
-void AddType(const std::string& ext, std::string_view type,
-             ExtensionTypes* into) {
-  std::vector<std::string>& types = (*into)[ext];
-  if (std::find(types.begin(), types.end(), type) == types.end()) {
-    types.emplace_back(type);
+// The next place in the data: after every type already read.
+size_t NextOrder(const ExtensionTypes& types) {
+  size_t next = 0;
+  for (const auto& [ext, list] : types) next += list.size();
+  return next;
+}
+
+void AddType(const std::string& ext, std::string_view type, long weight,
+             size_t* order, ExtensionTypes* into) {
+  std::vector<ExtensionType>& types = (*into)[ext];
+  if (std::none_of(types.begin(), types.end(),
+                   [type](const ExtensionType& t) { return t.type == type; })) {
+    types.push_back({std::string(type), weight, (*order)++});
+  }
+}
+
+// The blank-separated words of a line, up to a "#".
+std::vector<std::string_view> WordsOf(std::string_view line) {
+  line = line.substr(0, line.find('#'));
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+// The two types of an aliases or subclasses line, when it is one.
+bool TwoTypes(std::string_view line, std::string_view* first,
+              std::string_view* second) {
+  const std::vector<std::string_view> words = WordsOf(line);
+  if (words.size() != 2 || !IsMimeType(words[0]) || !IsMimeType(words[1])) {
+    return false;
+  }
+  *first = words[0];
+  *second = words[1];
+  return true;
+}
+
+void AddOnce(std::vector<std::string>* list, std::string_view type) {
+  const std::string lower = LowerAscii(type);
+  if (std::none_of(list->begin(), list->end(), [&](const std::string& t) {
+        return LowerAscii(t) == lower;
+      })) {
+    list->emplace_back(type);
   }
 }
 
@@ -93,27 +137,88 @@ void ReadGlobs2(std::string_view text, ExtensionTypes* into) {
                      if (a.weight != b.weight) return a.weight > b.weight;
                      return a.rank < b.rank;
                    });
-  for (const Glob& g : globs) AddType(g.ext, g.type, into);
+  size_t order = NextOrder(*into);
+  for (const Glob& g : globs) AddType(g.ext, g.type, g.weight, &order, into);
 }
 
 void ReadMimeTypes(std::string_view text, ExtensionTypes* into) {
+  size_t order = NextOrder(*into);
   ForEachLine(text, [&](std::string_view line) {
-    line = line.substr(0, line.find('#'));
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-      const size_t start = i;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-      if (i > start) words.push_back(line.substr(start, i - start));
-    }
+    const std::vector<std::string_view> words = WordsOf(line);
     if (words.size() < 2 || !IsMimeType(words[0])) return;
     for (size_t w = 1; w < words.size(); ++w) {
       if (IsPlainExtension(words[w])) {
-        AddType(LowerAscii(words[w]), words[0], into);
+        AddType(LowerAscii(words[w]), words[0], 0, &order, into);
       }
     }
   });
+}
+
+bool IsCommoner(const ExtensionType& a, const ExtensionType& b) {
+  if (a.weight != b.weight) return a.weight > b.weight;
+  return a.order < b.order;
+}
+
+void ReadAliases(std::string_view text, TypeRelations* into) {
+  ForEachLine(text, [&](std::string_view line) {
+    std::string_view alias, type;
+    if (!TwoTypes(line, &alias, &type)) return;
+    const std::string lower_alias = LowerAscii(alias);
+    const std::string lower_type = LowerAscii(type);
+    if (lower_alias == lower_type ||
+        into->type_of_alias.count(lower_alias) > 0) {
+      return;
+    }
+    into->type_of_alias.emplace(lower_alias, type);
+    AddOnce(&into->aliases[lower_type], alias);
+  });
+}
+
+void ReadSubclasses(std::string_view text, TypeRelations* into) {
+  ForEachLine(text, [&](std::string_view line) {
+    std::string_view type, parent;
+    if (!TwoTypes(line, &type, &parent)) return;
+    if (LowerAscii(type) == LowerAscii(parent)) return;
+    AddOnce(&into->parents[LowerAscii(type)], parent);
+  });
+}
+
+std::vector<std::string> TypeAndAncestors(const TypeRelations& relations,
+                                          std::string_view type) {
+  std::vector<std::string> found;
+  std::set<std::string> seen;  // lower case
+  auto add = [&](std::string_view t) {
+    if (seen.insert(LowerAscii(t)).second) found.emplace_back(t);
+  };
+  auto listed = [](const std::map<std::string, std::vector<std::string>>& map,
+                   const std::string& key) {
+    auto it = map.find(key);
+    return it == map.end() ? std::vector<std::string>{} : it->second;
+  };
+  // Each type of the walk, then its other names; found[next] is the next
+  // whose parents are looked up, so they come breadth first.
+  auto add_with_aliases = [&](std::string_view t) {
+    const size_t before = found.size();
+    add(t);
+    if (found.size() == before) return;
+    std::string lower = LowerAscii(t);
+    if (auto named = relations.type_of_alias.find(lower);
+        named != relations.type_of_alias.end()) {
+      add(named->second);
+      lower = LowerAscii(named->second);
+    }
+    for (const std::string& alias : listed(relations.aliases, lower)) {
+      add(alias);
+    }
+  };
+  add_with_aliases(type);
+  for (size_t next = 0; next < found.size(); ++next) {
+    for (const std::string& parent :
+         listed(relations.parents, LowerAscii(found[next]))) {
+      add_with_aliases(parent);
+    }
+  }
+  return found;
 }
 
 }  // namespace routepik

@@ -33,12 +33,92 @@ TEST(MimeTypesTest, ReadsPlainGlobsByWeightAndMimeTypesAfterThem) {
       "application/x-empty\n"
       "broken csv2\n",
       &types);
-  const ExtensionTypes want = {
+  std::map<std::string, std::vector<std::string>> names;
+  for (const auto& [ext, list] : types) {
+    for (const ExtensionType& t : list) names[ext].push_back(t.type);
+  }
+  const std::map<std::string, std::vector<std::string>> want = {
       {"asc", {"text/plain"}}, {"c", {"text/x-csrc", "text/x-c++src"}},
       {"csv", {"text/csv"}},   {"log", {"text/x-other", "text/x-log"}},
       {"txt", {"text/plain"}},
   };
-  EXPECT_EQ(types, want);
+  EXPECT_EQ(names, want);
+  // Which extension's likeliest type is the commoner: the heavier glob,
+  // then the one read first; mime.types after every glob.
+  struct Case {
+    const char* ext;
+    const char* than;
+  } commoner[] = {
+      {"txt", "log"},  // weight 80 against 60
+      {"log", "c"},    // 60 against 50
+      {"c", "csv"},    // a glob against mime.types
+      {"asc", "csv"},  // mime.types: the earlier line
+  };
+  for (const Case& c : commoner) {
+    EXPECT_TRUE(IsCommoner(types[c.ext].front(), types[c.than].front()))
+        << c.ext << " " << c.than;
+    EXPECT_FALSE(IsCommoner(types[c.than].front(), types[c.ext].front()))
+        << c.than << " " << c.ext;
+  }
+}
+
+// The MIME database's own example hierarchy, as the aliases and
+// subclasses files of one directory or two give it.
+TEST(MimeTypesTest, ATypeTakesItsAliasesThenItsParentsBreadthFirst) {
+  TypeRelations relations;
+  ReadAliases(
+      "application/x-javascript application/javascript\n"
+      "text/javascript application/javascript\n"
+      "application/x-javascript text/plain\n"  // known already: kept
+      "text/x-sh application/x-shellscript\n"
+      "broken line here\n"
+      "nonsense application/x-nonsense\n",
+      &relations);
+  ReadSubclasses(
+      "application/x-shellscript application/x-executable\n"
+      "application/x-shellscript text/plain\n"
+      "application/x-csh application/x-shellscript\n"
+      "application/json application/javascript\n"
+      "application/javascript application/ecmascript\n"
+      "application/geo+json application/json\n"
+      "text/x-loop application/x-loop\n"
+      "application/x-loop text/x-loop\n"
+      "text/x-self text/x-self\n",
+      &relations);
+  // A second data directory adds to the first.
+  ReadSubclasses(
+      "application/ecmascript text/plain\n"
+      "application/x-shellscript text/plain\n",
+      &relations);
+  struct Case {
+    const char* type;
+    std::vector<std::string> walk;
+  } cases[] = {
+      {"text/plain", {"text/plain"}},
+      {"text/html", {"text/html"}},  // text/* is no subclass unless said
+      {"application/x-shellscript",
+       {"application/x-shellscript", "text/x-sh", "application/x-executable",
+        "text/plain"}},
+      // Nearer types first: the grandparents after both parents.
+      {"application/x-csh",
+       {"application/x-csh", "application/x-shellscript", "text/x-sh",
+        "application/x-executable", "text/plain"}},
+      {"text/x-sh",
+       {"text/x-sh", "application/x-shellscript", "application/x-executable",
+        "text/plain"}},
+      {"application/geo+json",
+       {"application/geo+json", "application/json", "application/javascript",
+        "application/x-javascript", "text/javascript", "application/ecmascript",
+        "text/plain"}},
+      {"Application/X-JavaScript",
+       {"Application/X-JavaScript", "application/javascript", "text/javascript",
+        "application/ecmascript", "text/plain"}},
+      {"text/x-loop", {"text/x-loop", "application/x-loop"}},
+      {"text/x-self", {"text/x-self"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TypeAndAncestors(relations, c.type), c.walk) << c.type;
+  }
 }
 
 TEST(MailcapTest, ReadsEntriesWithTheirFields) {

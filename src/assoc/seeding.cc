@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "assoc/kind.h"
 #include "base/cp437.h"
@@ -61,6 +63,40 @@ struct Candidate {
   int rank;             // 0 the default, 1 in a terminal, 2 the others
   std::string refusal;  // a reason known before the command is read
 };
+
+// The commands of one type in their order: the default, then those that
+// run in a terminal, then the others, mailcap's before the desktop's; the
+// mailcap lines in *seen already are passed over, and those taken added.
+std::vector<Candidate> CandidatesOfType(
+    const std::string& type, const std::vector<DesktopProgram>& desktop,
+    const std::vector<MailcapEntry>& mailcap,
+    std::set<const MailcapEntry*>* seen) {
+  std::vector<Candidate> candidates;
+  for (const DesktopProgram& p : desktop) {
+    if (p.is_default) {
+      candidates.push_back({p.command, CommandSource::kDesktop, 0, ""});
+    }
+  }
+  for (const MailcapEntry& m : mailcap) {
+    if (!MailcapTypeMatches(m.type, type) || !seen->insert(&m).second) {
+      continue;
+    }
+    std::string refusal;
+    if (m.has_test) refusal = "its test= is a shell command";
+    if (m.copious_output) refusal = "it is a copiousoutput filter";
+    candidates.push_back({m.command, CommandSource::kMailcap,
+                          m.needs_terminal ? 1 : 2, refusal});
+  }
+  for (const DesktopProgram& p : desktop) {
+    if (p.is_default) continue;
+    candidates.push_back(
+        {p.command, CommandSource::kDesktop, p.terminal ? 1 : 2, ""});
+  }
+  std::stable_sort(
+      candidates.begin(), candidates.end(),
+      [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
+  return candidates;
+}
 
 }  // namespace
 
@@ -163,8 +199,8 @@ std::optional<std::string> KindOfExtension(std::string_view ext,
 
 SeedResult SeedKinds(const SeedInput& input) {
   SeedResult result;
-  // Extensions by the kind they would give, each with its likeliest type.
-  std::map<std::string, std::vector<std::pair<std::string, std::string>>>
+  // Extensions by the kind they give, each with its likeliest type.
+  std::map<std::string, std::vector<std::pair<std::string, ExtensionType>>>
       by_kind;
   for (const auto& [ext, types] : input.extension_types) {
     if (types.empty()) continue;
@@ -182,69 +218,67 @@ SeedResult SeedKinds(const SeedInput& input) {
     }
     by_kind[*kind].emplace_back(ext, types.front());
   }
+  // Kinds share their types' parents (text/plain): each type is asked of
+  // the desktop once.
+  std::map<std::string, std::vector<DesktopProgram>> desktop_of;
+  auto desktop =
+      [&](const std::string& type) -> const std::vector<DesktopProgram>& {
+    auto found = desktop_of.find(type);
+    if (found == desktop_of.end()) {
+      found = desktop_of
+                  .emplace(type, input.desktop ? input.desktop(type)
+                                               : std::vector<DesktopProgram>{})
+                  .first;
+    }
+    return found->second;
+  };
   for (const auto& [kind, exts] : by_kind) {
-    std::string type;
-    std::vector<std::string> seeded;
-    const std::string& first_type = exts.front().second;
-    const bool one_type = std::all_of(
-        exts.begin(), exts.end(),
-        [&first_type](const auto& e) { return e.second == first_type; });
-    for (const auto& [ext, ext_type] : exts) {
-      const bool own = ext.size() <= 3;
-      if (one_type || own) {
-        seeded.push_back(ext);
-        type = ext_type;
-      }
-    }
-    for (const auto& [ext, ext_type] : exts) {
-      if (one_type || ext.size() <= 3) continue;
-      if (!input.only || input.only->count(ext) > 0) {
-        std::string others;
-        for (const auto& [other, other_type] : exts) {
-          if (other_type != ext_type) {
-            others += (others.empty() ? "" : ", ") + std::string(".") + other +
-                      " (" + other_type + ")";
-          }
-        }
-        result.skipped.push_back(
-            {ext, kind + ".DAT would be shared with " + others});
-      }
-    }
-    if (input.only) {
-      std::erase_if(seeded, [&](const std::string& ext) {
-        return input.only->count(ext) == 0;
-      });
-    }
-    if (seeded.empty()) continue;
-
-    std::vector<Candidate> candidates;
-    std::vector<DesktopProgram> desktop;
-    if (input.desktop) desktop = input.desktop(type);
-    for (const DesktopProgram& p : desktop) {
-      if (p.is_default) {
-        candidates.push_back({p.command, CommandSource::kDesktop, 0, ""});
-      }
-    }
-    for (const MailcapEntry& m : input.mailcap) {
-      if (!MailcapTypeMatches(m.type, type)) continue;
-      std::string refusal;
-      if (m.has_test) refusal = "its test= is a shell command";
-      if (m.copious_output) refusal = "it is a copiousoutput filter";
-      candidates.push_back({m.command, CommandSource::kMailcap,
-                            m.needs_terminal ? 1 : 2, refusal});
-    }
-    for (const DesktopProgram& p : desktop) {
-      if (p.is_default) continue;
-      candidates.push_back(
-          {p.command, CommandSource::kDesktop, p.terminal ? 1 : 2, ""});
-    }
-    std::stable_sort(
-        candidates.begin(), candidates.end(),
-        [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
     SeededKind seeded_kind;
     seeded_kind.kind = kind;
-    seeded_kind.mime_type = type;
-    seeded_kind.extensions = seeded;
+    // The types by their commonest extension, the commoner first.
+    std::vector<std::pair<ExtensionType, KindType>> types;
+    for (const auto& [ext, ext_type] : exts) {
+      const std::string& type = ext_type.type;
+      auto same = std::find_if(types.begin(), types.end(), [&](const auto& t) {
+        return t.second.mime_type == type;
+      });
+      if (same == types.end()) {
+        types.push_back({ext_type, {ext_type.type, {}}});
+        same = types.end() - 1;
+      } else if (IsCommoner(ext_type, same->first)) {
+        same->first = ext_type;
+      }
+      same->second.extensions.push_back(ext);
+      if (!input.only || input.only->count(ext) > 0) {
+        seeded_kind.extensions.push_back(ext);
+      }
+    }
+    if (seeded_kind.extensions.empty()) continue;
+    std::stable_sort(types.begin(), types.end(),
+                     [](const auto& a, const auto& b) {
+                       return IsCommoner(a.first, b.first);
+                     });
+    for (auto& t : types) seeded_kind.types.push_back(std::move(t.second));
+
+    std::vector<Candidate> candidates;
+    // A mailcap line or a desktop program is weighed once, at its first
+    // place: text/* matches a type and its parent text/plain alike.
+    std::set<const MailcapEntry*> mailcap_seen;
+    std::set<std::string> desktop_seen;
+    for (const KindType& kind_type : seeded_kind.types) {
+      for (const std::string& type :
+           TypeAndAncestors(input.relations, kind_type.mime_type)) {
+        std::vector<Candidate> own =
+            CandidatesOfType(type, desktop(type), input.mailcap, &mailcap_seen);
+        for (Candidate& c : own) {
+          if (c.source == CommandSource::kDesktop &&
+              !desktop_seen.insert(c.command).second) {
+            continue;
+          }
+          candidates.push_back(std::move(c));
+        }
+      }
+    }
     for (const Candidate& candidate : candidates) {
       std::string why = candidate.refusal;
       std::optional<AssocEntry> entry;
@@ -278,6 +312,27 @@ SeedResult SeedKinds(const SeedInput& input) {
     }
   }
   return result;
+}
+
+std::string TypesOfKind(const SeededKind& kind) {
+  std::string text;
+  for (const KindType& t : kind.types) {
+    text += (text.empty() ? "" : ", ") + t.mime_type;
+  }
+  return text;
+}
+
+std::string SharingOfKind(const SeededKind& kind) {
+  if (kind.types.size() < 2) return "";
+  std::string text;
+  for (const KindType& t : kind.types) {
+    text += (text.empty() ? "" : ", ") + t.mime_type + " (";
+    for (size_t i = 0; i < t.extensions.size(); ++i) {
+      text += (i == 0 ? "." : " .") + t.extensions[i];
+    }
+    text += ")";
+  }
+  return text;
 }
 
 }  // namespace routepik

@@ -1,7 +1,8 @@
 // Kinds seeded from the machine: the extensions of its MIME types
-// (mime_types.h), each type's mailcap entries (mailcap.h) and desktop
-// programs (host/desktop_programs.h), made into association entries as a
-// teaching would write them.
+// (mime_types.h), the mailcap entries (mailcap.h) and desktop programs
+// (host/desktop_programs.h) of each type, its aliases and the types it is a
+// subclass of, made into association entries as a teaching would write
+// them.
 #ifndef ROUTEPIK_ASSOC_SEEDING_H_
 #define ROUTEPIK_ASSOC_SEEDING_H_
 
@@ -43,9 +44,17 @@ struct LeftOut {
   std::string why;
 };
 
+// One type of a kind, and the kind's extensions that give it.
+struct KindType {
+  std::string mime_type;
+  std::vector<std::string> extensions;  // lower case
+};
+
 struct SeededKind {
-  std::string kind;                     // CP437, "TXT"
-  std::string mime_type;                // its extensions' type
+  std::string kind;  // CP437, "TXT"
+  // The types of its extensions, the commoner first; more than one where
+  // extensions of several types share the kind (.html and .xhtml: TML).
+  std::vector<KindType> types;
   std::vector<std::string> extensions;  // lower case, seeded ones only
   std::vector<AssocEntry> entries;      // at most kMaxEntries
   std::vector<std::string> sources;     // "mailcap" or "desktop", each entry's
@@ -60,6 +69,7 @@ struct SkippedExtension {
 
 struct SeedInput {
   ExtensionTypes extension_types;
+  TypeRelations relations;
   std::vector<MailcapEntry> mailcap;
   // The desktop's programs of a type.
   std::function<std::vector<DesktopProgram>(const std::string&)> desktop;
@@ -85,12 +95,26 @@ struct SeedResult {
 std::optional<std::string> KindOfExtension(std::string_view ext,
                                            size_t shortest_kind);
 
-// Extensions of one to three characters give their kind; a longer one
-// only when every extension that shares its last three characters has the
-// same type (.jpeg and .mpeg would share PEG.DAT). A kind's entries: the
-// default, then programs that run in a terminal, then the others, each
-// once, at most kMaxEntries; what is left out, and why, is kept with it.
+// Each extension gives its kind, as KindOfExtension has it, with its
+// likeliest type. A kind's entries are its types' programs, the type of the
+// commoner extension first (IsCommoner: .jpeg before .mpeg in PEG.DAT when
+// its glob weighs more); a type's programs are its own, then its aliases',
+// then those of the types it is a subclass of (TypeAndAncestors); within
+// one type, the default, then the programs that run in a terminal, then
+// the others, mailcap's in the file's order. Each entry comes once, at its
+// first place, at most kMaxEntries; what is left out, and why, is kept with
+// the kind. The entries do not depend on input.only, which picks only the
+// extensions seeded.
 SeedResult SeedKinds(const SeedInput& input);
+
+// A kind's types as a line names them, the commoner first:
+// "text/html, application/xhtml+xml".
+std::string TypesOfKind(const SeededKind& kind);
+
+// Which types share a kind, each with its extensions, the commoner first:
+// "text/html (.html), application/xhtml+xml (.xhtml .xht)"; empty for a
+// kind of one type.
+std::string SharingOfKind(const SeededKind& kind);
 
 }  // namespace routepik
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "assoc/mailcap.h"
+#include "assoc/mime_types.h"
 #include "openwith/association_file.h"
 
 namespace routepik {
@@ -59,14 +63,14 @@ TEST(SeedingTest, CommandsBecomeEntriesAsATeachingWritesThem) {
   }
 }
 
-TEST(SeedingTest, KindsComeFromExtensionsThatAgreeOnTheirType) {
+TEST(SeedingTest, KindsComeFromExtensionsAndTheirTypesPrograms) {
   SeedInput input;
   input.extension_types = {
-      {"txt", {"text/plain"}},   {"jpeg", {"image/jpeg"}},
-      {"mpeg", {"video/mpeg"}},  {"html", {"text/html"}},
-      {"xhtml", {"text/html"}},  {"c", {"text/x-c"}},
-      {"md", {"text/markdown"}}, {"dat", {"application/x-none"}},
-      {"a+b", {"text/plain"}},
+      {"txt", {{"text/plain"}}},   {"jpeg", {{"image/jpeg"}}},
+      {"mpeg", {{"video/mpeg"}}},  {"html", {{"text/html"}}},
+      {"xhtml", {{"text/html"}}},  {"c", {{"text/x-c"}}},
+      {"md", {{"text/markdown"}}}, {"dat", {{"application/x-none"}}},
+      {"a+b", {{"text/plain"}}},
   };
   input.mailcap = {
       {"text/*", "more %s", true, false, false},
@@ -92,9 +96,18 @@ TEST(SeedingTest, KindsComeFromExtensionsThatAgreeOnTheirType) {
   const SeedResult result = SeedKinds(input);
   std::map<std::string, const SeededKind*> kinds;
   for (const SeededKind& k : result.kinds) kinds[k.kind] = &k;
-  // .jpeg and .mpeg would share PEG.DAT; .html and .xhtml agree on TML.
-  EXPECT_EQ(kinds.count("PEG"), 0u);
+  // .jpeg and .mpeg share PEG.DAT, .jpeg first (the earlier of equal
+  // weights); .html and .xhtml agree on TML.
+  ASSERT_EQ(kinds.count("PEG"), 1u);
+  EXPECT_EQ(kinds["PEG"]->extensions,
+            (std::vector<std::string>{"jpeg", "mpeg"}));
+  EXPECT_EQ(kinds["PEG"]->entries,
+            (std::vector<AssocEntry>{{"feh", NoPlacement, ""},
+                                     {"mpv", NoPlacement, ""}}));
+  EXPECT_EQ(SharingOfKind(*kinds["PEG"]),
+            "image/jpeg (.jpeg), video/mpeg (.mpeg)");
   ASSERT_EQ(kinds.count("TML"), 1u);
+  EXPECT_EQ(SharingOfKind(*kinds["TML"]), "");
   EXPECT_EQ(kinds["TML"]->extensions,
             (std::vector<std::string>{"html", "xhtml"}));
   ASSERT_EQ(kinds.count("C"), 1u);
@@ -116,13 +129,9 @@ TEST(SeedingTest, KindsComeFromExtensionsThatAgreeOnTheirType) {
   for (const LeftOut& l : txt.left_out) left_out.push_back(l.command);
   EXPECT_EQ(left_out,
             (std::vector<std::string>{"view %s", "absent %s", "cat %s"}));
-  bool peg_said = false;
   for (const SkippedExtension& s : result.skipped) {
-    if (s.extension == "jpeg" && s.why.find("mpeg") != std::string::npos) {
-      peg_said = true;
-    }
+    EXPECT_EQ(s.extension, "a+b") << s.why;
   }
-  EXPECT_TRUE(peg_said);
 
   input.only = std::set<std::string>{"md"};
   const SeedResult only = SeedKinds(input);
@@ -136,9 +145,114 @@ TEST(SeedingTest, KindsComeFromExtensionsThatAgreeOnTheirType) {
   }
 }
 
+// A type takes its own programs, then its aliases', then its parents',
+// nearest first; a kind its types' in turn, the commoner extension's type
+// first. Each entry once, at its first place.
+TEST(SeedingTest, ATypeTakesTheProgramsOfItsAliasesAndParentsAfterItsOwn) {
+  SeedInput input;
+  input.extension_types = {
+      {"sh", {{"application/x-shellscript"}}},
+      {"txt", {{"text/plain"}}},
+      {"log", {{"text/x-log"}}},
+      {"json", {{"application/json", 50, 7}}},
+      {"geojson", {{"application/geo+json", 50, 3}}},
+      {"html", {{"text/html", 40, 1}}},
+      {"xhtml", {{"application/xhtml+xml", 50, 2}}},
+      {"jpeg", {{"image/jpeg", 50, 9}}},
+      {"mpeg", {{"video/mpeg", 50, 8}}},
+      {"java", {{"text/x-java"}}},
+  };
+  input.shortest_kind = 1;
+  ReadAliases("text/x-sh application/x-shellscript\n", &input.relations);
+  ReadSubclasses(
+      "application/x-shellscript text/plain\n"
+      "application/json application/javascript\n"
+      "application/javascript text/plain\n"
+      "application/geo+json application/json\n"
+      "text/x-java text/x-csrc\n"
+      "text/x-csrc text/plain\n",
+      &input.relations);
+  input.mailcap = ReadMailcap(
+      "text/plain; less %s; needsterminal\n"
+      "text/*; more %s; needsterminal\n"
+      "text/plain; gedit %s\n"
+      "text/*; view %s; test=test -n \"$DISPLAY\"\n"
+      "application/x-shellscript; shcheck %s\n"
+      "text/x-sh; shview %s; needsterminal\n"
+      "application/javascript; node %s\n"
+      "text/html; lynx %s; needsterminal\n"
+      "application/xhtml+xml; w3m %s; needsterminal\n"
+      "image/jpeg; feh %s\n"
+      "video/mpeg; mpv %s\n"
+      "text/x-csrc; cview %s; needsterminal\n");
+  std::map<std::string, int> asked;
+  input.desktop = [&asked](const std::string& type) {
+    ++asked[type];
+    std::vector<DesktopProgram> programs;
+    if (type == "application/x-shellscript") programs = {{"vim %F", true}};
+    if (type == "text/plain") {
+      programs = {{"mousepad %U", false, true}, {"vim %F", true}};
+    }
+    return programs;
+  };
+  const SeedResult result = SeedKinds(input);
+  std::map<std::string, const SeededKind*> kinds;
+  for (const SeededKind& k : result.kinds) kinds[k.kind] = &k;
+  struct Case {
+    const char* kind;
+    std::vector<std::string> programs;
+    const char* sharing;
+  } cases[] = {
+      // Its own (the terminal's first), its alias text/x-sh's (text/*
+      // where it stands in the file), then text/plain's (its default
+      // first); more and vim once.
+      {"SH",
+       {"vim", "shcheck", "more", "shview", "mousepad", "less", "gedit"},
+       ""},
+      {"TXT", {"mousepad", "less", "more", "vim", "gedit"}, ""},
+      // text/* is no parent: text/x-log takes no text/plain program.
+      {"LOG", {"more"}, ""},
+      // Parents breadth first: text/x-csrc, then its parent text/plain.
+      {"AVA", {"more", "cview", "mousepad", "less", "vim", "gedit"}, ""},
+      // The heavier glob first, then the earlier place in the data; text/*
+      // matches text/html before its lynx line.
+      {"TML",
+       {"w3m", "more", "lynx"},
+       "application/xhtml+xml (.xhtml), text/html (.html)"},
+      {"PEG", {"mpv", "feh"}, "video/mpeg (.mpeg), image/jpeg (.jpeg)"},
+      {"SON",
+       {"node", "mousepad", "less", "more", "vim", "gedit"},
+       "application/geo+json (.geojson), application/json (.json)"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(kinds.count(c.kind), 1u) << c.kind;
+    std::vector<std::string> programs;
+    for (const AssocEntry& e : kinds[c.kind]->entries) {
+      programs.push_back(e.program);
+    }
+    EXPECT_EQ(programs, c.programs) << c.kind;
+    EXPECT_EQ(SharingOfKind(*kinds[c.kind]), c.sharing) << c.kind;
+  }
+  EXPECT_EQ(TypesOfKind(*kinds["TML"]), "application/xhtml+xml, text/html");
+  // The test= entry matches at three places of SH's walk: left out once.
+  int view = 0;
+  for (const LeftOut& l : kinds["SH"]->left_out) view += l.command == "view %s";
+  EXPECT_EQ(view, 1);
+  EXPECT_EQ(asked["text/plain"], 1);
+  EXPECT_TRUE(result.skipped.empty());
+
+  // A kind's entries stay what they are when only some extensions are
+  // seeded.
+  input.only = std::set<std::string>{"html"};
+  const SeedResult only = SeedKinds(input);
+  ASSERT_EQ(only.kinds.size(), 1u);
+  EXPECT_EQ(only.kinds[0].extensions, std::vector<std::string>{"html"});
+  EXPECT_EQ(only.kinds[0].entries, kinds["TML"]->entries);
+}
+
 TEST(SeedingTest, AKindTakesTwentyEntriesAtMost) {
   SeedInput input;
-  input.extension_types = {{"txt", {"text/plain"}}};
+  input.extension_types = {{"txt", {{"text/plain"}}}};
   for (int i = 0; i < 25; ++i) {
     input.mailcap.push_back(
         {"text/plain", "p" + std::to_string(i) + " %s", true, false, false});
@@ -147,6 +261,23 @@ TEST(SeedingTest, AKindTakesTwentyEntriesAtMost) {
   ASSERT_EQ(result.kinds.size(), 1u);
   EXPECT_EQ(result.kinds[0].entries.size(), 20u);
   EXPECT_EQ(result.kinds[0].left_out.size(), 5u);
+
+  // Its parent's programs after its own, twenty in all.
+  input.extension_types = {{"sh", {{"application/x-shellscript"}}}};
+  input.shortest_kind = 1;
+  ReadSubclasses("application/x-shellscript text/plain\n", &input.relations);
+  for (int i = 0; i < 15; ++i) {
+    input.mailcap.push_back({"application/x-shellscript",
+                             "s" + std::to_string(i) + " %s", true, false,
+                             false});
+  }
+  const SeedResult sh = SeedKinds(input);
+  ASSERT_EQ(sh.kinds.size(), 1u);
+  ASSERT_EQ(sh.kinds[0].entries.size(), 20u);
+  EXPECT_EQ(sh.kinds[0].entries[0].program, "s0");
+  EXPECT_EQ(sh.kinds[0].entries[14].program, "s14");
+  EXPECT_EQ(sh.kinds[0].entries[15].program, "p0");
+  EXPECT_EQ(sh.kinds[0].left_out.size(), 20u);
 }
 
 }  // namespace

@@ -121,8 +121,10 @@ std::vector<std::string> WiredExtensions(const std::string& fm_host,
   if (ListDosDirectory(CurrentFileSystem(), fm_host, &entries) < 0) return exts;
   for (const DosEntry& entry : entries) {
     const std::string& name = entry.dos_name;
+    // EXT.BAT that holds the hook routes .ext as any copy routes its
+    // extension, also where it is the hook script itself.
     if (entry.hidden || name.size() <= 4 || !name.ends_with(kBatSuffix) ||
-        name == "EXT.BAT" || name == "NEXT.BAT") {
+        name == "NEXT.BAT") {
       continue;
     }
     const std::optional<std::string> text =
