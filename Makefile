@@ -31,7 +31,8 @@ TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
   faketime:faketime strace:strace python3:python3 vim:vim less:less \
   mc:mc ranger:ranger lf:lf shared-mime-info:update-mime-database \
   desktop-file-utils:update-desktop-database \
-  g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix $(DEB_CHECKS)
+  g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix $(DEB_CHECKS) \
+  lintian:lintian bash-completion:/usr/share/bash-completion/bash_completion
 
 .PHONY: all deps build-deps demo-deps build test test-asan test-clang \
   test-memcheck test-install demo release install uninstall deb fuzz bench \
@@ -155,11 +156,14 @@ uninstall:
 	cmake -DBUILD_DIR=$(abspath $(RELEASE_BUILD)) -P cmake/uninstall.cmake
 
 # The Debian package routepik_VERSION_ARCH.deb, here: the Release programs
-# of `make install`, under /usr (`sudo apt install ./routepik_*.deb`).
+# of `make install`, under /usr (`sudo apt install ./routepik_*.deb`), but
+# with terminfo linked as the shared library of its own package, as Debian
+# has it. MAINTAINER, when given, is the package's Maintainer field.
 deb: build-deps
 	$(call install_missing,$(DEB_CHECKS))
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-	  -DROUTEPIK_WERROR=$(WERROR)
+	  -DROUTEPIK_STATIC_TERMINFO=OFF -DROUTEPIK_WERROR=$(WERROR) \
+	  $(if $(MAINTAINER),"-DROUTEPIK_MAINTAINER=$(MAINTAINER)")
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	rm -f $(DEB_BUILD)/package/*.deb
 	cd $(DEB_BUILD) && cpack -G DEB

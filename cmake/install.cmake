@@ -1,9 +1,12 @@
-# `make install` and the package: the four programs, their manual pages
-# and the README.
+# `make install` and the package: the four programs, their manual pages,
+# routepik-assoc's completion for bash, the README, and the copyright and
+# changelog of the package (package.cmake).
 include(GNUInstallDirs)
 # The manual pages of docs/, with the project version in their title lines,
 # and for each program a page of its own name: dosshell and fm-open are
-# described in routepik(1), so theirs name that page.
+# described in routepik(1), so theirs name that page. Each is installed
+# compressed as Debian has it, by gzip -9n: without the name and time
+# stamp, every build gives the same bytes.
 file(GLOB ROUTEPIK_MAN_SOURCES ${CMAKE_SOURCE_DIR}/docs/*.1)
 set(ROUTEPIK_MAN_PAGES)
 foreach(source IN LISTS ROUTEPIK_MAN_SOURCES)
@@ -18,13 +21,26 @@ foreach(program dosshell fm-open)
     list(APPEND ROUTEPIK_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${program}.1)
   endif()
 endforeach()
+function(routepik_gzip path)
+  execute_process(COMMAND gzip -9nkf ${path} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip -9n ${path} failed")
+  endif()
+endfunction()
+list(TRANSFORM ROUTEPIK_MAN_PAGES APPEND .gz OUTPUT_VARIABLE
+     ROUTEPIK_MAN_FILES)
+foreach(page IN LISTS ROUTEPIK_MAN_PAGES)
+  routepik_gzip(${page})
+endforeach()
 
 # Before anything is put in place, the directories this installation is
 # about to create are added to install_dirs.txt beside CMake's install
 # manifest: `make uninstall` removes them again, and no directory that was
 # there before.
+set(ROUTEPIK_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 set(ROUTEPIK_INSTALL_DIRS "${CMAKE_INSTALL_BINDIR}"
-    "${CMAKE_INSTALL_MANDIR}/man1" "${CMAKE_INSTALL_DOCDIR}")
+    "${CMAKE_INSTALL_MANDIR}/man1" "${CMAKE_INSTALL_DOCDIR}"
+    "${ROUTEPIK_COMPLETION_DIR}")
 install(CODE "
   set(created)
   set(record \"${CMAKE_BINARY_DIR}/install_dirs.txt\")
@@ -48,7 +64,11 @@ install(CODE "
 
 install(TARGETS routepik dosshell fm-open routepik-assoc
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${ROUTEPIK_MAN_PAGES}
+install(FILES ${ROUTEPIK_MAN_FILES}
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Where bash-completion looks for a command's completion the first time
+# the command is completed.
+install(FILES ${CMAKE_SOURCE_DIR}/completion/routepik-assoc
+        DESTINATION ${ROUTEPIK_COMPLETION_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

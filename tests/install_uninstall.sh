@@ -1,9 +1,10 @@
 #!/bin/bash
 # `make install` and then `make uninstall` leave nothing behind, staged
 # under a DESTDIR and into a PREFIX of its own: every program, manual page
-# and README lands where the README says, stripped and needing no C++
-# runtime of the system, and after the uninstall neither a file nor a
-# directory that the installation created is left.
+# (compressed), the completion for bash, the README, copyright and
+# changelog land where the README says, the programs stripped and needing
+# no C++ runtime of the system, and after the uninstall neither a file nor
+# a directory that the installation created is left.
 # It builds in a release tree of its own, so that the install manifest of
 # a real `make install` in build-release/ is never replaced.
 # Usage: bash tests/install_uninstall.sh (from the source tree; uses make)
@@ -18,17 +19,25 @@ fail() {
   FAILURES=$((FAILURES + 1))
 }
 
+static_terminfo=$(ls /usr/lib/*/libtinfo.a /usr/lib/libtinfo.a 2>/dev/null)
 check_installed() {
   local root=$1 program
   for program in routepik dosshell fm-open routepik-assoc; do
     [ -x "$root/bin/$program" ] || { fail "$root/bin/$program is missing"; continue; }
     readelf -S "$root/bin/$program" | grep -q '\.symtab' && fail "$program is not stripped"
     ldd "$root/bin/$program" | grep -q 'libstdc++' && fail "$program needs libstdc++"
+    # terminfo is linked in where its static library is there to link.
+    if [ -n "$static_terminfo" ]; then
+      ldd "$root/bin/$program" | grep -q 'libtinfo' && fail "$program needs libtinfo"
+    fi
   done
   for page in routepik.1 routepik-assoc.1 dosshell.1 fm-open.1; do
-    [ -f "$root/share/man/man1/$page" ] || fail "no $page in $root"
+    gzip -t "$root/share/man/man1/$page.gz" 2>/dev/null || fail "no $page.gz in $root"
   done
-  [ -f "$root/share/doc/routepik/README.md" ] || fail "no README in $root"
+  for file in doc/routepik/README.md doc/routepik/copyright \
+              doc/routepik/changelog.gz bash-completion/completions/routepik-assoc; do
+    [ -f "$root/share/$file" ] || fail "no share/$file in $root"
+  done
 }
 
 # A DESTDIR that does not exist yet: it and everything below it go again.

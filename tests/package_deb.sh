@@ -3,15 +3,19 @@
 # tree packaged by its CPack configuration (what `make deb` runs on the
 # Release tree), named routepik_VERSION_ARCH.deb, declaring a dependency
 # on the package of every shared library the programs link and
-# recommending shared-mime-info; `apt-get install` of the file, then
-# `routepik-assoc init --fm lf` in a throwaway HOME and a file opened from
-# lf through it, with the installed programs alone on PATH; `apt-get
-# remove`, and every path that `dpkg -L` listed is gone (a directory may
-# stay only while another package owns it).
+# recommending shared-mime-info, and one that lintian takes: no error and
+# no warning but those of the placeholder maintainer's mail host; its
+# copyright, changelog and manual pages as Debian has them; `apt-get
+# install` of the file, then `routepik-assoc init --fm lf` in a throwaway
+# HOME and a file opened from lf through it, with the installed programs
+# alone on PATH, and bash-completion finding routepik-assoc's completion;
+# `apt-get remove`, and every path that `dpkg -L` listed is gone (a
+# directory may stay only while another package owns it).
 # The machine's package database is changed for the while: ctest runs it
 # alone (RUN_SERIAL). Skipped (77) when a routepik package is installed
 # already (it is the user's), when not run as root, and where apt, CPack's
-# dpkg-shlibdeps or lf is missing (make deps installs them).
+# dpkg-shlibdeps, lintian, bash-completion or lf is missing (make deps
+# installs them).
 # Usage: bash tests/package_deb.sh BUILD_DIR VERSION
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 VERSION=${2:?usage: package_deb.sh BUILD_DIR VERSION}
@@ -21,9 +25,11 @@ skip() {
   exit 77
 }
 [ "$(id -u)" = 0 ] || skip "installing a package needs root"
-for tool in apt-get dpkg dpkg-query dpkg-shlibdeps cpack lf; do
+for tool in apt-get dpkg dpkg-query dpkg-shlibdeps cpack lintian lf; do
   command -v "$tool" >/dev/null || skip "$tool is missing (make deps installs it)"
 done
+LOADER=/usr/share/bash-completion/bash_completion
+[ -r "$LOADER" ] || skip "bash-completion is missing (make deps installs it)"
 status=$(dpkg-query -W -f='${db:Status-Status}' routepik 2>/dev/null)
 [ -z "$status" ] || [ "$status" = not-installed ] ||
   skip "a routepik package is on this machine already ($status): it is left alone"
@@ -73,12 +79,19 @@ for program in routepik dosshell fm-open routepik-assoc; do
 done
 
 want="/usr/bin/dosshell /usr/bin/fm-open /usr/bin/routepik /usr/bin/routepik-assoc
-/usr/share/doc/routepik/README.md /usr/share/man/man1/dosshell.1
-/usr/share/man/man1/fm-open.1 /usr/share/man/man1/routepik-assoc.1
-/usr/share/man/man1/routepik.1"
-files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort)
-[ "$files" = "$(echo $want | tr ' ' '\n')" ] ||
+/usr/share/bash-completion/completions/routepik-assoc
+/usr/share/doc/routepik/README.md /usr/share/doc/routepik/changelog.gz
+/usr/share/doc/routepik/copyright /usr/share/man/man1/dosshell.1.gz
+/usr/share/man/man1/fm-open.1.gz /usr/share/man/man1/routepik-assoc.1.gz
+/usr/share/man/man1/routepik.1.gz"
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | LC_ALL=C sort)
+[ "$files" = "$(echo $want | tr ' ' '\n' | LC_ALL=C sort)" ] ||
   fail "the package holds: $(echo $files)"
+
+# lintian at its default level: the maintainer's placeholder address is
+# all it may find.
+bash "$(dirname "$0")/lintian_deb.sh" "$deb" >"$WORK/lintian.log" 2>&1 ||
+  fail "$(sed '1s/^FAIL: //' "$WORK/lintian.log")"
 
 # --- Installed. ------------------------------------------------------------
 installed=""
@@ -102,11 +115,23 @@ for program in fm-open routepik-assoc; do
     fail "$program --version: $("/usr/bin/$program" --version 2>&1)"
 done
 for page in routepik routepik-assoc; do
-  grep -q "^\.TH .*\"routepik $VERSION\"" "/usr/share/man/man1/$page.1" ||
-    fail "the version is not in $page.1: $(head -1 "/usr/share/man/man1/$page.1")"
+  zcat "/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .*\"routepik $VERSION\"" ||
+    fail "the version is not in $page.1.gz: $(zcat "/usr/share/man/man1/$page.1.gz" | head -1)"
+done
+zcat /usr/share/doc/routepik/changelog.gz | head -1 |
+  grep -q "^routepik ($VERSION) " ||
+  fail "the changelog's last entry is not $VERSION's: $(zcat /usr/share/doc/routepik/changelog.gz | head -1)"
+for line in "Copyright: 2026 the routepik authors" "License: MIT"; do
+  grep -qx "$line" /usr/share/doc/routepik/copyright ||
+    fail "the copyright file has no '$line': $(cat /usr/share/doc/routepik/copyright)"
 done
 cmp -s "/usr/share/doc/routepik/README.md" "$(dirname "$0")/../README.md" ||
   fail "the installed README is not the README"
+# bash-completion finds the completion where it looks for routepik-assoc's.
+loaded=$(env -i HOME="$WORK" PATH=/usr/bin:/bin bash --norc --noprofile -c \
+  "source $LOADER; _completion_loader routepik-assoc; complete -p routepik-assoc" 2>&1)
+[ "$loaded" = "complete -F _routepik_assoc routepik-assoc" ] ||
+  fail "bash-completion does not load routepik-assoc's completion: $loaded"
 
 # A throwaway HOME on a machine whose kinds the test sets: text files open
 # with a recorder named in a mailcap, .txt is text/plain in the MIME data.

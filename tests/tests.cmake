@@ -76,6 +76,11 @@ set_tests_properties(assoc_edit PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 add_test(NAME assoc_safety
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_safety.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(assoc_safety PROPERTIES TIMEOUT 120)
+# routepik-assoc's completion for bash, in an interactive bash in tmux and
+# for a table of command lines; skipped where bash-completion is missing.
+add_test(NAME completion_assoc
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/completion_assoc.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(completion_assoc PROPERTIES SKIP_RETURN_CODE 77)
 # Which room of src/ may use which: the README's table held to the includes,
 # and the check itself on small trees.
 add_test(NAME rooms
@@ -91,9 +96,10 @@ add_test(NAME mingw_syntax
                  ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 set_tests_properties(mingw_syntax PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 # The Debian package installed with apt, set up with routepik-assoc init,
-# a file opened from lf, and removed with nothing left: it changes the
-# machine's packages for the while, so it runs alone. Skipped when a
-# routepik package is installed already, or without root or apt.
+# a file opened from lf, and removed with nothing left, after lintian has
+# found nothing wrong with it: it changes the machine's packages for the
+# while, so it runs alone. Skipped when a routepik package is installed
+# already, or without root, apt or lintian.
 add_test(NAME package_deb
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package_deb.sh ${CMAKE_BINARY_DIR}
                  ${PROJECT_VERSION})

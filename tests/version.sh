@@ -1,6 +1,7 @@
 #!/bin/bash
 # One release number: fm-open and routepik-assoc print it for --version,
-# and it stands in the title line of the manual pages the build installs;
+# it stands in the title line of the manual pages the build installs and
+# heads the changelog;
 # routepik and dosshell keep their command lines (routepik takes
 # --version as an open request, dosshell as a command).
 # Usage: bash tests/version.sh BUILD_DIR VERSION
@@ -28,6 +29,10 @@ for page in dosshell fm-open; do
   [ "$(cat "$BUILD/man/$page.1")" = ".so man1/routepik.1" ] ||
     fail "$page.1 does not lead to routepik(1): $(head -1 "$BUILD/man/$page.1")"
 done
+head -1 "$BUILD/doc/changelog" | grep -q "^routepik ($VERSION) [a-z]*; urgency=[a-z]*$" ||
+  fail "the changelog's last entry: $(head -1 "$BUILD/doc/changelog")"
+[ "$(zcat "$BUILD/doc/changelog.gz")" = "$(cat "$BUILD/doc/changelog")" ] ||
+  fail "changelog.gz is not the changelog"
 # An open request whose one word cannot be split into three paths.
 out=$(cd "$BUILD" && env -u COMSPEC ./routepik --version </dev/null 2>&1)
 case $out in
