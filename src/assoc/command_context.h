@@ -91,7 +91,8 @@ class CommandContext {
   // The kind of a command-line word (KindOfWord), or nullopt having
   // refused it.
   std::optional<std::string> Kind(const std::string& word);
-  // The kind's file in the install directory.
+  // The kind's file in the install directory, read now; the programs of
+  // every file a run loads are each looked for once.
   KindFile Load(const std::string& kind);
 
   // "TXT.DAT:3: ", or "TXT.DAT: " for line 0.
@@ -117,6 +118,7 @@ class CommandContext {
   const Arguments& a_;
   AssocIo& io_;
   InstallDirectory dir_;
+  std::optional<ProgramLookups> programs_;
   std::string subject_;
 };
 

@@ -233,15 +233,14 @@ void ReportWiring(CommandContext& c, const std::vector<std::string>& kinds) {
     const std::optional<std::string> kind = KindOfWord("." + ext, &why);
     if (!kind) continue;
     routed.insert(*kind);
-    const KindFile f = c.Load(*kind);
-    if (!f.exists) {
+    if (!KindFileExists(c.dir().dos_path, *kind)) {
       c.out() << ShownText(BatNameOf(ext)) << ": " << ShownText(*kind)
-              << ": taught at the next open (no " << ShownText(f.FileName())
-              << " yet)\n";
+              << ": taught at the next open (no " << ShownText(*kind)
+              << ".DAT yet)\n";
     }
   }
   for (const std::string& kind : kinds) {
-    if (routed.count(kind) == 0 && c.Load(kind).exists) {
+    if (routed.count(kind) == 0 && KindFileExists(c.dir().dos_path, kind)) {
       c.out() << ShownText(kind) << ".DAT: not routed from the file manager "
               << "(no copy of EXT.BAT for its extension in "
               << QuotedName(fm_host) << ")\n";
