@@ -15,6 +15,7 @@
 #include "fmopen/helper_settings.h"
 #include "host/drive_map.h"
 #include "host/endings.h"
+#include "host/standard_streams.h"
 
 namespace routepik {
 namespace {
@@ -216,10 +217,50 @@ int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io) {
   }
 }
 
+namespace {
+
+// The buffer of std::cout, passed through, which tells a write that failed
+// at once: a reader that has gone (`routepik-assoc list | head`) ends the
+// program there, quietly.
+class WatchedOutput : public std::streambuf {
+ public:
+  explicit WatchedOutput(std::streambuf* to) : to_(to) {}
+
+ protected:
+  int overflow(int c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return sync();
+    if (traits_type::eq_int_type(to_->sputc(traits_type::to_char_type(c)),
+                                 traits_type::eof())) {
+      OutputWriteFailed();
+      return traits_type::eof();
+    }
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::streamsize put = to_->sputn(s, n);
+    if (put < n) OutputWriteFailed();
+    return put;
+  }
+  int sync() override {
+    if (to_->pubsync() == 0) return 0;
+    OutputWriteFailed();
+    return -1;
+  }
+
+ private:
+  std::streambuf* to_;
+};
+
+}  // namespace
+
 int RoutepikAssoc(const std::vector<std::string>& args) {
   // A write to a closed pipe or past a file-size limit fails as a disk
-  // error instead of ending the program.
+  // error instead of ending the program; only standard output's reader
+  // gone ends it, as SIGPIPE would.
   InstallEndingTable();
+  EndWhenOutputReaderGoes(true);
+  WatchedOutput watched(std::cout.rdbuf());
+  std::streambuf* const cout_buffer = std::cout.rdbuf(&watched);
   AssocIo io;
   io.out = &std::cout;
   io.err = &std::cerr;
@@ -231,12 +272,15 @@ int RoutepikAssoc(const std::vector<std::string>& args) {
   io.run_editor = [](const std::string& path) {
     return RunEditor(path, std::cerr);
   };
-  const int status = RunAssocCommand(args, io);
+  io.interactive = StandardInputIsTerminal();
+  io.out_columns = StandardOutputColumns();
+  int status = RunAssocCommand(args, io);
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "routepik-assoc: standard output: write error\n";
-    return kRefused;
+    status = kRefused;
   }
+  std::cout.rdbuf(cout_buffer);
   return status;
 }
 

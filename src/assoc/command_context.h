@@ -32,6 +32,11 @@ struct AssocIo {
   // Runs the editor on a host file and gives its exit code, or -1 when it
   // could not be started (having said why on err).
   std::function<int(const std::string& host_path)> run_editor;
+  // A person types the answers (standard input is a terminal).
+  bool interactive = false;
+  // The width of the terminal that out is, which the lines of a list are
+  // cut to; 0 when out is no terminal.
+  int out_columns = 0;
 };
 
 // A command line that asks for no command routepik-assoc has: the message

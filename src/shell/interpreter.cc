@@ -9,6 +9,7 @@
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "host/drive_map.h"
+#include "host/endings.h"
 #include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
@@ -39,7 +40,10 @@ void StdoutConsole::Write(std::string_view text) {
   size_t left = utf8.size();
   while (left > 0) {
     const int64_t n = CurrentFileSystem().Write(kStandardOutput, p, left);
-    if (n <= 0) return;
+    if (n <= 0) {
+      OutputWriteFailed();
+      return;
+    }
     p += n;
     left -= static_cast<size_t>(n);
   }

@@ -1,7 +1,9 @@
 #include "host/process/signals_posix.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -247,6 +249,36 @@ void EndBySignal(int sig) {
   signal(sig, SIG_DFL);
   raise(sig);
   _exit(128 + sig);
+}
+
+namespace {
+std::atomic<bool> end_when_reader_goes{false};
+}  // namespace
+
+void EndWhenOutputReaderGoes(bool on) { end_when_reader_goes.store(on); }
+
+void OutputWriteFailed() {
+  if (!end_when_reader_goes.load()) return;
+  struct stat st;
+  if (fstat(STDOUT_FILENO, &st) != 0 ||
+      !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    return;
+  }
+  // The writing end of a pipe whose readers are all gone polls as an
+  // error; a socket whose peer has gone, as hung up.
+  pollfd out{STDOUT_FILENO, POLLOUT, 0};
+  if (poll(&out, 1, 0) != 1 || (out.revents & (POLLERR | POLLHUP)) == 0) {
+    return;
+  }
+  RunEndingHook(EndingStep::kRemoveFiles);
+  RunEndingHook(EndingStep::kGiveTerminalBack);
+  signal(SIGPIPE, SIG_DFL);
+  sigset_t pipe_only;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &pipe_only, nullptr);
+  raise(SIGPIPE);
+  _exit(128 + SIGPIPE);
 }
 
 void SetEndingHook(EndingStep step, EndingHook hook) {
