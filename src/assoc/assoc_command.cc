@@ -61,7 +61,7 @@ struct Command {
   int (*run)(CommandContext&);
 };
 constexpr Command kCommands[] = {
-    {"list", 0, 0, true, false, false, kNoLetter, ListKinds},
+    {"list", 0, 1000, true, false, false, kNoLetter, ListKinds},
     {"show", 1, 1, true, false, false, kNoLetter, ShowKind},
     {"check", 0, 1000, false, false, false, kNoLetter, CheckKinds},
     {"add", 2, 2, false, true, false, kNoLetter, AddEntry},
@@ -101,6 +101,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       a.version = true;
     } else if (arg == "--tsv") {
       a.tsv = true;
+    } else if (arg == "--long") {
+      a.long_list = true;
     } else if (arg == "--all") {
       a.all = true;
     } else if (arg == "--after") {
@@ -151,6 +153,12 @@ const Command& CommandOf(const Arguments& a) {
   }
   if (a.tsv && !command->tsv) {
     throw UsageError{"--tsv is for list and show"};
+  }
+  if (a.long_list && std::string(command->name) != "list") {
+    throw UsageError{"--long is for list"};
+  }
+  if (a.long_list && a.tsv) {
+    throw UsageError{"--long and --tsv exclude each other"};
   }
   if (!command->placement && (a.after || a.before || a.options || a.at)) {
     throw UsageError{"--after, --before, --options and --at are for add"};

@@ -53,6 +53,7 @@ struct Arguments {
   std::optional<std::string> options;
   std::optional<std::string> at;
   bool tsv = false;
+  bool long_list = false;  // list --long
   bool all = false;
   bool after = false;
   bool before = false;

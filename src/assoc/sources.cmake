@@ -15,6 +15,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/assoc/init_undo.cc
   src/assoc/install_directory.cc
   src/assoc/kind.cc
+  src/assoc/kind_extensions.cc
   src/assoc/kind_file.cc
   src/assoc/kind_report.cc
   src/assoc/machine_seed_input.cc

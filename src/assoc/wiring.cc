@@ -1,7 +1,6 @@
 #include "assoc/wiring.h"
 
 #include <algorithm>
-#include <set>
 
 #include "assoc/fm_recipe.h"
 #include "assoc/host_text_file.h"
@@ -135,6 +134,14 @@ std::vector<std::string> WiredExtensions(const std::string& fm_host,
   return exts;
 }
 
+std::vector<std::string> HookCopyExtensions(CommandContext& c) {
+  const std::string& fm_host = c.dir().file_manager_host_dir;
+  if (fm_host.empty()) return {};
+  const std::optional<std::string> hook = HookOf(InstallDosOf(c));
+  if (!hook) return {};
+  return WiredExtensions(fm_host, *hook);
+}
+
 void UpdateListedRecipes(const InitManifest& manifest,
                          const std::vector<std::string>& exts,
                          std::ostream& out) {
@@ -222,28 +229,15 @@ void UnwireAfterRemove(CommandContext& c, const std::string& kind) {
   }
 }
 
-void ReportWiring(CommandContext& c, const std::vector<std::string>& kinds) {
-  const std::string& fm_host = c.dir().file_manager_host_dir;
-  const std::optional<std::string> hook = HookOf(InstallDosOf(c));
-  if (fm_host.empty() || !hook) return;
-  const std::vector<std::string> exts = WiredExtensions(fm_host, *hook);
-  std::set<std::string> routed;
-  for (const std::string& ext : exts) {
+void ReportWiring(CommandContext& c) {
+  for (const std::string& ext : HookCopyExtensions(c)) {
     std::string why;
     const std::optional<std::string> kind = KindOfWord("." + ext, &why);
-    if (!kind) continue;
-    routed.insert(*kind);
-    if (!KindFileExists(c.dir().dos_path, *kind)) {
+    if (kind && !KindFileExists(c.dir().dos_path, *kind)) {
       c.out() << ShownText(BatNameOf(ext)) << ": " << ShownText(*kind)
               << ": taught at the next open (no " << ShownText(*kind)
-              << ".DAT yet)\n";
-    }
-  }
-  for (const std::string& kind : kinds) {
-    if (routed.count(kind) == 0 && KindFileExists(c.dir().dos_path, kind)) {
-      c.out() << ShownText(kind) << ".DAT: not routed from the file manager "
-              << "(no copy of EXT.BAT for its extension in "
-              << QuotedName(fm_host) << ")\n";
+              << ".DAT yet), or routepik-assoc add ." << ext
+              << " PROGRAM adds one now\n";
     }
   }
 }

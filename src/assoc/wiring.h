@@ -46,6 +46,10 @@ std::optional<std::string> ExtensionOfWord(const std::string& word);
 std::vector<std::string> WiredExtensions(const std::string& fm_host,
                                          const std::string& hook);
 
+// The extensions of the hook copies in the run's file-manager directory
+// (WiredExtensions of the install directory's EXT.BAT); none without one.
+std::vector<std::string> HookCopyExtensions(CommandContext& c);
+
 // Updates the extension lists of init's recipes (the manifest's blocks of
 // file managers whose recipe lists them) to `exts`, saying on out which
 // files changed and that the file manager must be restarted. Raises the
@@ -63,9 +67,8 @@ void WireAfterAdd(CommandContext& c, const std::string& word,
 // when it is still as add wrote it.
 void UnwireAfterRemove(CommandContext& c, const std::string& kind);
 // check's lines on wiring: a hook copy whose kind has no association file
-// ("taught at the next open"), a kind that no hook copy routes ("not
-// routed from the file manager").
-void ReportWiring(CommandContext& c, const std::vector<std::string>& kinds);
+// ("taught at the next open", or added with routepik-assoc add).
+void ReportWiring(CommandContext& c);
 
 }  // namespace routepik
 

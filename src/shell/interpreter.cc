@@ -118,7 +118,6 @@ int Interpreter::NulDescriptor() {
   return nul_fd_;
 }
 
-
 void Interpreter::RunLine(std::string_view line) { Execute(line, nullptr); }
 
 void Interpreter::Execute(std::string_view raw, BatchState* batch) {

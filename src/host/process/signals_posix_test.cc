@@ -33,10 +33,9 @@ TEST(OutputReaderGoneTest, OnlyStandardOutputsGoneReaderEndsTheProcess) {
       {"a pipe still read", kOpenPipe, true, false},
       {"a file", kFile, true, false},
   };
-  const std::string file =
-      (std::filesystem::temp_directory_path() /
-       ("reader-gone-" + std::to_string(getpid())))
-          .string();
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("reader-gone-" + std::to_string(getpid())))
+                               .string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto run = [&] {

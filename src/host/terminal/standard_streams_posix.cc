@@ -1,7 +1,7 @@
-#include "host/standard_streams.h"
-
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "host/standard_streams.h"
 
 namespace routepik {
 
