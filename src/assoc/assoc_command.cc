@@ -7,6 +7,7 @@
 #include "assoc/export_import.h"
 #include "assoc/init_command.h"
 #include "assoc/kind_report.h"
+#include "assoc/kind_rewrite.h"
 #include "assoc/terminal_text.h"
 #include "base/console_text.h"
 #include "base/failure.h"
@@ -22,13 +23,22 @@ namespace {
 
 constexpr char kUsageText[] =
     "Usage: routepik-assoc [--dir DIR] COMMAND ...\n"
-    "  list [--tsv]                 every kind and its entries\n"
+    "  list [--long | --tsv]        every kind: one line each (its "
+    "extensions and\n"
+    "                               programs), or each with its entries\n"
+    "  list KIND...                 these kinds with their entries\n"
     "  show KIND [--tsv]            one kind, with the launch command of "
     "each entry\n"
     "  check [KIND...]              what routepik will make of each file\n"
     "  add KIND PROGRAM [--after | --before] [--options TEXT] [--at LETTER]\n"
     "  remove KIND LETTER | --all   one entry, or the file with every "
     "entry\n"
+    "  move KIND LETTER --to LETTER one entry to another letter, the "
+    "others shifting\n"
+    "  reset KIND [--yes]           the entries seeding gives on this "
+    "machine, in place\n"
+    "                               of the kind's (asks first; --yes off a "
+    "terminal)\n"
     "  edit KIND                    the kind's entries in $VISUAL or "
     "$EDITOR\n"
     "  export                       every kind, for import\n"
@@ -66,6 +76,8 @@ constexpr Command kCommands[] = {
     {"check", 0, 1000, false, false, false, kNoLetter, CheckKinds},
     {"add", 2, 2, false, true, false, kNoLetter, AddEntry},
     {"remove", 2, 2, false, false, true, 1, RemoveEntry},
+    {"move", 2, 2, false, false, false, 1, MoveEntry},
+    {"reset", 1, 1, false, false, false, kNoLetter, ResetKind},
     {"edit", 1, 1, false, false, false, kNoLetter, EditKind},
     {"export", 0, 0, false, false, false, kNoLetter, ExportKinds},
     {"import", 1, 1, false, false, false, kNoLetter, ImportKinds},
@@ -115,6 +127,10 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       a.options = value("--options");
     } else if (is("--at")) {
       a.at = value("--at");
+    } else if (is("--to")) {
+      a.to = value("--to");
+    } else if (arg == "--yes") {
+      a.yes = true;
     } else if (is("--fm")) {
       a.fm.push_back(value("--fm"));
     } else if (is("--fmdir")) {
@@ -175,6 +191,14 @@ const Command& CommandOf(const Arguments& a) {
     EntryOfLetter(a.words[static_cast<size_t>(command->letter_word)]);
   }
   if (a.at) EntryOfLetter(*a.at);
+  const bool move = std::string(command->name) == "move";
+  if (move != a.to.has_value()) {
+    throw UsageError{move ? "move needs --to LETTER" : "--to is for move"};
+  }
+  if (a.to) EntryOfLetter(*a.to);
+  if (a.yes && std::string(command->name) != "reset") {
+    throw UsageError{"--yes is for reset"};
+  }
   const bool init = std::string(command->name) == "init";
   if (!init && (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.undo)) {
     throw UsageError{

@@ -52,8 +52,10 @@ struct Arguments {
   std::optional<std::string> dir;
   std::optional<std::string> options;
   std::optional<std::string> at;
+  std::optional<std::string> to;  // move's
   bool tsv = false;
   bool long_list = false;  // list --long
+  bool yes = false;        // reset --yes
   bool all = false;
   bool after = false;
   bool before = false;

@@ -19,9 +19,9 @@ std::optional<std::string> Cp437Of(const std::string& text) {
   return cp437;
 }
 
-// A file that a change must not build on: routepik refuses it, or a
-// rewrite would split one of its lines.
-std::optional<int> RefuseBroken(CommandContext& c, const KindFile& f) {
+}  // namespace
+
+std::optional<int> RefuseBrokenFile(CommandContext& c, const KindFile& f) {
   if (!f.Fails() && !f.overlong) return std::nullopt;
   c.PrintProblems(c.err(), f, "routepik-assoc: ");
   return c.Refuse(ShownText(f.FileName()) +
@@ -29,6 +29,8 @@ std::optional<int> RefuseBroken(CommandContext& c, const KindFile& f) {
                   "edit " +
                   ShownText(f.kind));
 }
+
+namespace {
 
 // The command word of a program text, as the interpreter takes it.
 std::string CommandWordOf(const std::string& program) {
@@ -64,7 +66,7 @@ int AddEntry(CommandContext& c) {
   const std::unique_ptr<AssociationLock> lock = c.LockForChange(path);
   if (!lock) return kRefused;
   const KindFile f = c.Load(*kind);
-  if (auto refused = RefuseBroken(c, f)) return *refused;
+  if (auto refused = RefuseBrokenFile(c, f)) return *refused;
   std::vector<std::string> lines = f.lines;
   if (lines.size() >= static_cast<size_t>(kMaxEntries)) {
     return c.Refuse(ShownText(f.FileName()) + " has " +
@@ -134,7 +136,7 @@ int RemoveEntry(CommandContext& c) {
     UnwireAfterRemove(c, *kind);
     return kDone;
   }
-  if (auto refused = RefuseBroken(c, f)) return *refused;
+  if (auto refused = RefuseBrokenFile(c, f)) return *refused;
   if (entry > f.read) {
     return c.Refuse(ShownText(f.FileName()) + " has no entry " +
                     LetterOf(entry));

@@ -18,6 +18,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/assoc/kind_extensions.cc
   src/assoc/kind_file.cc
   src/assoc/kind_report.cc
+  src/assoc/kind_rewrite.cc
   src/assoc/machine_seed_input.cc
   src/assoc/mailcap.cc
   src/assoc/mime_types.cc
@@ -36,6 +37,7 @@ list(APPEND ROUTEPIK_TESTS
   src/assoc/init_command_test.cc
   src/assoc/kind_file_test.cc
   src/assoc/kind_report_test.cc
+  src/assoc/kind_rewrite_test.cc
   src/assoc/kind_test.cc
   src/assoc/mime_types_test.cc
   src/assoc/seeding_test.cc
