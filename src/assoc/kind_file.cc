@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assoc/batch_syntax.h"
 #include "assoc/kind.h"
 #include "assoc/terminal_text.h"
 #include "base/failure.h"
@@ -28,7 +29,7 @@ constexpr char kFails[] =
     "every open of a file of this kind ends at \"Error in the command line\"";
 
 // The interpreter's own commands: an entry may name one.
-constexpr const char* kBuiltins[] = {"CD",   "CHDIR", "MD",   "MKDIR",
+constexpr const char* kBuiltins[] = {"CD",   "CHDIR", "MD",    "MKDIR",
                                      "COPY", "DEL",   "ERASE", "ECHO",
                                      "REM",  "EXIT",  "CALL"};
 
@@ -89,8 +90,7 @@ bool IsFound(const std::string& program, const std::string& program_dir) {
   if (upper.size() == 2 && upper[1] == ':') return true;
   FileSystem& fs = CurrentFileSystem();
   std::string saved;
-  const bool moved = !program_dir.empty() &&
-                     fs.CurrentDirectory(&saved) == 0 &&
+  const bool moved = !program_dir.empty() && fs.CurrentDirectory(&saved) == 0 &&
                      fs.ChangeDirectory(program_dir) == 0;
   bool found = false;
   try {
@@ -140,7 +140,8 @@ void Analyse(KindFile& f, const std::string& program_dir) {
     add(Problem::kWarning, f.line_numbers[static_cast<size_t>(hidden - 1)],
         std::string("entry ") + LetterOf(hidden) +
             " has no program: the chooser shows entries up to " +
-            LetterOf(f.shown) + " only and hides this one and every entry "
+            LetterOf(f.shown) +
+            " only and hides this one and every entry "
             "after it");
   }
   if (programs[1].empty()) {
@@ -165,13 +166,21 @@ void Analyse(KindFile& f, const std::string& program_dir) {
   }
   for (int i = 0; i < f.shown; ++i) {
     const auto line = static_cast<size_t>(i);
+    const std::string syntax = BatchSyntaxSentence(*f.EntryAt(line));
+    if (!syntax.empty()) {
+      add(Problem::kWarning, f.line_numbers[line],
+          std::string("entry ") + LetterOf(i + 1) + ": " + syntax);
+    }
+  }
+  for (int i = 0; i < f.shown; ++i) {
+    const auto line = static_cast<size_t>(i);
     const std::string& program = programs[line + 1];
     if (program.empty() || IsFound(program, program_dir)) continue;
     add(Problem::kWarning, f.line_numbers[line],
         "the program \"" + ShownText(ParseCommandLine(program).word) +
             "\" is found neither on the drives nor on PATH: opening with "
-            "entry " + LetterOf(i + 1) +
-            " ends at \"Bad command or file name\"");
+            "entry " +
+            LetterOf(i + 1) + " ends at \"Bad command or file name\"");
   }
 }
 
@@ -188,8 +197,7 @@ std::optional<AssocEntry> KindFile::EntryAt(size_t i) const {
   if (!SplitAssociationLine(lines[i], &program, &placement, &options)) {
     return std::nullopt;
   }
-  return AssocEntry{program, static_cast<unsigned char>(placement[0]),
-                    options};
+  return AssocEntry{program, static_cast<unsigned char>(placement[0]), options};
 }
 
 std::string KindFile::FileName() const { return kind + ".DAT"; }
@@ -245,10 +253,9 @@ KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
     }
   }
   Analyse(f, program_dir);
-  std::stable_sort(f.problems.begin(), f.problems.end(),
-                   [](const Problem& a, const Problem& b) {
-                     return a.line < b.line;
-                   });
+  std::stable_sort(
+      f.problems.begin(), f.problems.end(),
+      [](const Problem& a, const Problem& b) { return a.line < b.line; });
   return f;
 }
 

@@ -53,6 +53,36 @@ TEST_F(AssocCommandTest, ListAndShowSayWhatTheChooserShows) {
   EXPECT_NE(err_.str().find("MOD.DAT:2: error"), std::string::npos);
 }
 
+// Every sign of batch syntax in an entry is said in words by list, show and
+// check, with what comes of it; check counts it as a warning.
+TEST_F(AssocCommandTest, BatchSyntaxIsSaidInWords) {
+  WriteHost("UTIL/TXT.DAT",
+            "rec\x11-d>\r\nview\x10| more %HOME%\r\nless\x11-N\r\n");
+  const char* const kSaid[] = {
+      "TXT.DAT:1: warning: entry A: its options hold batch syntax, which the "
+      "launch script acts on: >FILE (output replaces FILE); the interpreter "
+      "refuses a redirection onto the file being opened, and starts nothing; "
+      "it fails on Windows",
+      "TXT.DAT:2: warning: entry B: its options hold batch syntax, which the "
+      "launch script acts on: | (a pipe (cmd.exe only)), %HOME% (the "
+      "variable HOME at the time of the open); it fails on Windows",
+  };
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{
+           {"list"}, {"show", "TXT"}, {"check", "TXT"}}) {
+    SCOPED_TRACE(words[0]);
+    EXPECT_EQ(Run(words), 0) << err_.str();
+    for (const char* said : kSaid) {
+      EXPECT_NE(out_.str().find(said), std::string::npos) << out_.str();
+    }
+    EXPECT_EQ(out_.str().find("TXT.DAT:3: warning: entry C"), std::string::npos)
+        << out_.str();
+  }
+  EXPECT_EQ(Run({"show", "TXT"}), 0);
+  EXPECT_NE(out_.str().find("opens as: rec -d> FILE\n"), std::string::npos)
+      << out_.str();
+}
+
 // show names the file a program gets: the host path of a file that is
 // there, else FILE.
 TEST_F(AssocCommandTest, ShowNamesTheFileByItsHostPath) {
@@ -133,8 +163,7 @@ TEST_F(AssocCommandTest, CheckExitsByTheWorstItFinds) {
   } cases[] = {
       {"echo\x12\r\n", 0, "TXT.DAT: no problems (1 entry)\n"},
       {"echo\x12\r\nC:\\NOWHERE\\X\x12\r\n", 0, "TXT.DAT:2: warning: "},
-      {"echo\x12\r\nmcedit\r\n", 1,
-       "TXT.DAT:2: error: no placement character"},
+      {"echo\x12\r\nmcedit\r\n", 1, "TXT.DAT:2: error: no placement character"},
       {"", 1, "TXT.DAT: error: the file is empty"},
   };
   for (const Case& c : cases) {
