@@ -1,5 +1,6 @@
 #include "assoc/entry_change.h"
 
+#include "assoc/batch_syntax.h"
 #include "assoc/entry_form.h"
 #include "assoc/terminal_text.h"
 #include "assoc/wiring.h"
@@ -61,6 +62,13 @@ int AddEntry(CommandContext& c) {
                    *options};
   const std::string problem = EntryProblem(entry);
   if (!problem.empty()) return c.Refuse("cannot add this entry: " + problem);
+  // routepik writes it into the launch script as it stands, where a ">"
+  // sends the output over a file, the one being opened among them.
+  const std::string syntax = BatchSyntaxSentence(entry);
+  if (!syntax.empty() && !a.batch_syntax) {
+    return c.Refuse("cannot add this entry: " + syntax +
+                    "; --batch-syntax adds it as it stands");
+  }
 
   const std::string path = AssociationFileName(c.dir().dos_path, *kind);
   const std::unique_ptr<AssociationLock> lock = c.LockForChange(path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assoc/batch_syntax.h"
 #include "assoc/kind.h"
 #include "assoc/terminal_text.h"
 #include "base/failure.h"
@@ -169,6 +170,14 @@ void Analyse(KindFile& f, ProgramLookups& lookups) {
                       : "this line and the " + std::to_string(last - first) +
                             " after it are never read: routepik reads 21 "
                             "lines");
+  }
+  for (int i = 0; i < f.shown; ++i) {
+    const auto line = static_cast<size_t>(i);
+    const std::string syntax = BatchSyntaxSentence(*f.EntryAt(line));
+    if (!syntax.empty()) {
+      add(Problem::kWarning, f.line_numbers[line],
+          std::string("entry ") + LetterOf(i + 1) + ": " + syntax);
+    }
   }
   for (int i = 0; i < f.shown; ++i) {
     const auto line = static_cast<size_t>(i);

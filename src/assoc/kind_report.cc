@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assoc/batch_syntax.h"
 #include "assoc/entry_form.h"
 #include "assoc/kind.h"
 #include "assoc/kind_extensions.h"
@@ -121,6 +122,8 @@ std::string KindLine(const KindFile& f, const std::vector<std::string>& exts,
     if (!programs.empty()) programs += ", ";
     programs += entry->program.empty() ? std::string("(no program)")
                                        : ShownText(entry->program);
+    // Its words stand in show, list --long and check.
+    if (!BatchSignsOf(*entry).empty()) programs += " (batch syntax)";
   }
   line += programs.empty() ? std::string("(no program: routepik-assoc add ") +
                                  exts.front() + " PROGRAM)"

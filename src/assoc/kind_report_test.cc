@@ -57,6 +57,42 @@ TEST_F(AssocCommandTest, ListAndShowSayWhatTheChooserShows) {
   EXPECT_NE(err_.str().find("MOD.DAT:2: error"), std::string::npos);
 }
 
+// Every sign of batch syntax in an entry is said in words by list, show and
+// check, with what comes of it; check counts it as a warning.
+TEST_F(AssocCommandTest, BatchSyntaxIsSaidInWords) {
+  WriteHost("UTIL/TXT.DAT",
+            "rec\x11-d>\r\nview\x10| more %HOME%\r\nless\x11-N\r\n");
+  const char* const kSaid[] = {
+      "TXT.DAT:1: warning: entry A: its options hold batch syntax, which the "
+      "launch script acts on: >FILE (output replaces FILE); the interpreter "
+      "refuses a redirection onto the file being opened, and starts nothing; "
+      "it fails on Windows",
+      "TXT.DAT:2: warning: entry B: its options hold batch syntax, which the "
+      "launch script acts on: | (a pipe (cmd.exe only)), %HOME% (the "
+      "variable HOME at the time of the open); it fails on Windows",
+  };
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{
+           {"list", "--long"}, {"show", "TXT"}, {"check", "TXT"}}) {
+    SCOPED_TRACE(words[0]);
+    EXPECT_EQ(Run(words), 0) << err_.str();
+    for (const char* said : kSaid) {
+      EXPECT_NE(out_.str().find(said), std::string::npos) << out_.str();
+    }
+    EXPECT_EQ(out_.str().find("TXT.DAT:3: warning: entry C"), std::string::npos)
+        << out_.str();
+  }
+  EXPECT_EQ(Run({"show", "TXT"}), 0);
+  EXPECT_NE(out_.str().find("opens as: rec -d> FILE\n"), std::string::npos)
+      << out_.str();
+  // The one line of the kind marks the entries that hold it.
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_NE(out_.str().find("TXT  .txt  rec (batch syntax), view (batch "
+                            "syntax), less  ("),
+            std::string::npos)
+      << out_.str();
+}
+
 // show names the file a program gets: the host path of a file that is
 // there, else FILE.
 TEST_F(AssocCommandTest, ShowNamesTheFileByItsHostPath) {

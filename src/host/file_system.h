@@ -63,6 +63,9 @@ struct HostStat {
   bool hidden = false;
   bool executable = false;  // see writable
   FilePermissions permissions = 0;
+  // It belongs to the user this process acts as (POSIX: its owner is the
+  // effective user); false where the host does not say.
+  bool owned_by_user = false;
   // Which file this is: the volume and the file's number on it.
   uint64_t volume = 0;
   uint64_t file_index = 0;

@@ -135,6 +135,10 @@ void Interpreter::Execute(std::string_view raw, BatchState* batch) {
   // A remark is not a command: nothing in it is redirected either.
   if (UpperCase(line.word) == "REM") return;
 
+  // Before any of its files is opened: a ">" onto the file would have
+  // emptied it.
+  if (RefusedOntoClickedFile(line.redirections)) return;
+
   const char* refused = nullptr;
   {
     // However the command ends, the streams it was given are put back.
