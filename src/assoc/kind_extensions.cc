@@ -51,7 +51,12 @@ void KindExtensions::Add(const std::string& ext) {
   std::string why;
   if (std::optional<std::string> kind = KindOfWord("." + lower, &why)) {
     by_kind_[*kind].insert(lower);
+    known_.insert(lower);
   }
+}
+
+bool KindExtensions::Has(const std::string& ext) const {
+  return known_.count(ext) != 0;
 }
 
 std::vector<std::string> KindExtensions::Of(const std::string& kind) const {

@@ -22,6 +22,9 @@ class KindExtensions {
   // routepik can read is passed over.
   void Add(const std::string& ext);
 
+  // Whether the extension (lower case) is known already.
+  bool Has(const std::string& ext) const;
+
   // The kind's extensions (lower case, each with its dot): the one of its
   // own letters first, the others in byte order. When none is known, the
   // kind's own letters, which a file's name ends in to route to it.
@@ -29,6 +32,7 @@ class KindExtensions {
 
  private:
   std::map<std::string, std::set<std::string>> by_kind_;
+  std::set<std::string> known_;
 };
 
 }  // namespace routepik

@@ -222,7 +222,11 @@ int ListKinds(CommandContext& c) {
   }
   KindExtensions extensions;
   extensions.AddMachineGlobs();
-  for (const std::string& ext : HookCopyExtensions(c)) extensions.Add(ext);
+  // Only a hook copy of an extension the MIME data does not give can add
+  // one: the others' files are not read.
+  const std::vector<std::string> wired = HookCopyExtensions(
+      c, [&](const std::string& ext) { return !extensions.Has(ext); });
+  for (const std::string& ext : wired) extensions.Add(ext);
   std::vector<KindFile> files;
   std::vector<std::vector<std::string>> exts;
   // The extensions' column is as wide as most of them need.

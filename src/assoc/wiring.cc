@@ -113,8 +113,9 @@ std::optional<std::string> ExtensionOfWord(const std::string& word) {
   return LowerAscii(ext);
 }
 
-std::vector<std::string> WiredExtensions(const std::string& fm_host,
-                                         const std::string& hook) {
+std::vector<std::string> WiredExtensions(
+    const std::string& fm_host, const std::string& hook,
+    const std::function<bool(const std::string&)>& asked) {
   std::vector<std::string> exts;
   std::vector<DosEntry> entries;
   if (ListDosDirectory(CurrentFileSystem(), fm_host, &entries) < 0) return exts;
@@ -124,22 +125,24 @@ std::vector<std::string> WiredExtensions(const std::string& fm_host,
         name == "EXT.BAT" || name == "NEXT.BAT") {
       continue;
     }
+    const std::string ext =
+        LowerAscii(Cp437ToUtf8(name.substr(0, name.size() - 4)));
+    if (asked && !asked(ext)) continue;
     const std::optional<std::string> text =
         ReadHostText(JoinHostPath(fm_host, entry.host_name));
-    if (text && *text == hook) {
-      exts.push_back(LowerAscii(Cp437ToUtf8(name.substr(0, name.size() - 4))));
-    }
+    if (text && *text == hook) exts.push_back(ext);
   }
   std::sort(exts.begin(), exts.end());
   return exts;
 }
 
-std::vector<std::string> HookCopyExtensions(CommandContext& c) {
+std::vector<std::string> HookCopyExtensions(
+    CommandContext& c, const std::function<bool(const std::string&)>& asked) {
   const std::string& fm_host = c.dir().file_manager_host_dir;
   if (fm_host.empty()) return {};
   const std::optional<std::string> hook = HookOf(InstallDosOf(c));
   if (!hook) return {};
-  return WiredExtensions(fm_host, *hook);
+  return WiredExtensions(fm_host, *hook, asked);
 }
 
 void UpdateListedRecipes(const InitManifest& manifest,

@@ -141,7 +141,7 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
   st->hidden = IsHiddenHostName(HostBaseNameOf(path));
   st->executable = access.executable;
   st->permissions = static_cast<FilePermissions>(s.st_mode & 07777);
-  st->owned_by_user = s.st_uid == ::geteuid();
+  st->owned_by_user = s.st_uid == ProcessIds().user;
   st->volume = static_cast<uint64_t>(s.st_dev);
   st->file_index = static_cast<uint64_t>(s.st_ino);
   st->size = static_cast<int64_t>(s.st_size);
