@@ -61,45 +61,6 @@ std::string HostBytes(const std::string& dos_path) {
   return bytes;
 }
 
-// The lines of the data as routepik's ReadLine gives them, each with the
-// number of the file's line it stands in: a line ends at CR, CR LF, a lone
-// LF or the end of the data, nothing behind a 26 is read, and a line longer
-// than the longest text goes on as the next one (a line end right behind
-// it is still that line's own). The file's lines longer than that are put
-// in *overlong, by number, with their lengths.
-void SplitLines(std::string_view bytes, KindFile& f,
-                std::vector<std::pair<int, size_t>>* overlong) {
-  const size_t end = std::min(bytes.find(kEndOfData), bytes.size());
-  size_t at = 0;
-  int number = 1;
-  size_t length = 0;  // of the file's line so far
-  while (at < end) {
-    std::string line;
-    bool line_end = false;
-    while (at < end) {
-      const char c = bytes[at++];
-      if (c == '\r' || c == '\n') {
-        if (c == '\r' && at < end && bytes[at] == '\n') ++at;
-        line_end = true;
-        break;
-      }
-      line += c;
-      ++length;
-      if (line.size() == kMaxTextLength &&
-          (at == end || (bytes[at] != '\r' && bytes[at] != '\n'))) {
-        break;
-      }
-    }
-    f.lines.push_back(std::move(line));
-    f.line_numbers.push_back(number);
-    if (line_end || at == end) {
-      if (length > kMaxTextLength) overlong->push_back({number, length});
-      ++number;
-      length = 0;
-    }
-  }
-}
-
 bool IsBuiltin(const std::string& word) {
   const std::string upper = UpperCase(word);
   for (const char* builtin : kBuiltins) {
@@ -209,6 +170,40 @@ std::optional<AssocEntry> KindFile::EntryAt(size_t i) const {
 
 std::string KindFile::FileName() const { return kind + ".DAT"; }
 
+LinesRead LinesAsRead(std::string_view bytes) {
+  LinesRead read;
+  const size_t end = std::min(bytes.find(kEndOfData), bytes.size());
+  size_t at = 0;
+  int number = 1;
+  size_t length = 0;  // of the data's line so far
+  while (at < end) {
+    std::string line;
+    bool line_end = false;
+    while (at < end) {
+      const char c = bytes[at++];
+      if (c == '\r' || c == '\n') {
+        if (c == '\r' && at < end && bytes[at] == '\n') ++at;
+        line_end = true;
+        break;
+      }
+      line += c;
+      ++length;
+      if (line.size() == kMaxTextLength &&
+          (at == end || (bytes[at] != '\r' && bytes[at] != '\n'))) {
+        break;
+      }
+    }
+    read.lines.push_back(std::move(line));
+    read.numbers.push_back(number);
+    if (line_end || at == end) {
+      if (length > kMaxTextLength) read.overlong.push_back({number, length});
+      ++number;
+      length = 0;
+    }
+  }
+  return read;
+}
+
 bool ProgramLookups::Found(const std::string& program) {
   const std::string word = ParseCommandLine(program).word;
   if (word.empty() || IsBuiltin(word)) return true;
@@ -255,9 +250,10 @@ KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
          "cannot be read (" + failure.message() + "): " + kFails});
     return f;
   }
-  std::vector<std::pair<int, size_t>> overlong;
-  SplitLines(bytes, f, &overlong);
-  for (const auto& [number, length] : overlong) {
+  LinesRead read = LinesAsRead(bytes);
+  f.lines = std::move(read.lines);
+  f.line_numbers = std::move(read.numbers);
+  for (const auto& [number, length] : read.overlong) {
     f.overlong = true;
     f.problems.push_back(
         {Problem::kWarning, number,

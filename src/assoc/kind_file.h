@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "assoc/entry_form.h"
@@ -49,6 +51,19 @@ struct KindFile {
   // "TXT.DAT".
   std::string FileName() const;
 };
+
+// The lines of data as routepik's ReadLine gives them: a line ends at CR,
+// CR LF, a lone LF or the end of the data, nothing behind a 26 is read, and
+// a line longer than the longest text (32,767 characters) goes on as the
+// next one, a line end right behind it still its own. Each comes with the
+// number of the data's line it stands in; the data's lines longer than
+// the longest text are in `overlong`, by number, with their lengths.
+struct LinesRead {
+  std::vector<std::string> lines;
+  std::vector<int> numbers;
+  std::vector<std::pair<int, size_t>> overlong;
+};
+LinesRead LinesAsRead(std::string_view bytes);
 
 // Whether the programs that entries name are found (by their DOS path or
 // on PATH, as the interpreter finds them when the launch script runs, or
