@@ -20,7 +20,39 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
+// The extension of a plain glob line of globs2 ("weight:type:*.ext" and
+// flags), or "".
+std::string_view GlobExtension(std::string_view line) {
+  if (line.empty() || line[0] == '#') return "";
+  const size_t first = line.find(':');
+  if (first == std::string_view::npos) return "";
+  const size_t second = line.find(':', first + 1);
+  if (second == std::string_view::npos) return "";
+  std::string_view glob = line.substr(second + 1);
+  glob = glob.substr(0, glob.find(':'));
+  if (!glob.starts_with("*.")) return "";
+  return glob.substr(2);
+}
+
+// The kind of a plain extension of ASCII letters as routepik takes it from
+// a file name: the extension itself up to three characters, else its last
+// three, upper-cased; "" for any other, which KindOfWord tells.
+std::string QuickKindOf(std::string_view ext) {
+  std::string kind(ext.substr(ext.size() > 3 ? ext.size() - 3 : 0));
+  for (char& c : kind) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+      return "";
+    }
+  }
+  return kind;
+}
+
 }  // namespace
+
+KindExtensions::KindExtensions(const std::vector<std::string>& kinds)
+    : kinds_(kinds.begin(), kinds.end()) {}
 
 void KindExtensions::AddMachineGlobs() {
   std::vector<std::string> dirs;
@@ -35,28 +67,37 @@ void KindExtensions::AddMachineGlobs() {
   for (const std::string& dir : SplitNonEmpty(data_dirs, ':')) {
     dirs.push_back(dir);
   }
-  ExtensionTypes types;
   for (const std::string& dir : dirs) {
     if (std::optional<std::string> text =
             ReadHostText(JoinHostPath(dir, "mime/globs2"))) {
-      ReadGlobs2(*text, &types);
+      ForEachLine(*text, [this](std::string_view line) {
+        const std::string_view ext = GlobExtension(line);
+        if (!ext.empty()) Add(std::string(ext));
+      });
     }
   }
-  for (const auto& [ext, unused] : types) Add(ext);
+}
+
+std::string KindExtensions::KeptKindOf(const std::string& lower) const {
+  if (!IsPlainExtension(lower)) return "";
+  std::string kind = QuickKindOf(lower);
+  if (kind.empty()) {
+    std::string why;
+    kind = KindOfWord("." + lower, &why).value_or("");
+  }
+  return kinds_.count(kind) != 0 ? kind : "";
 }
 
 void KindExtensions::Add(const std::string& ext) {
-  if (!IsPlainExtension(ext)) return;
   const std::string lower = LowerAscii(ext);
-  std::string why;
-  if (std::optional<std::string> kind = KindOfWord("." + lower, &why)) {
-    by_kind_[*kind].insert(lower);
-    known_.insert(lower);
-  }
+  const std::string kind = KeptKindOf(lower);
+  if (kind.empty()) return;
+  by_kind_[kind].insert(lower);
+  known_.insert(lower);
 }
 
-bool KindExtensions::Has(const std::string& ext) const {
-  return known_.count(ext) != 0;
+bool KindExtensions::Wants(const std::string& ext) const {
+  return known_.count(ext) == 0 && !KeptKindOf(ext).empty();
 }
 
 std::vector<std::string> KindExtensions::Of(const std::string& kind) const {

@@ -15,15 +15,19 @@ namespace routepik {
 
 class KindExtensions {
  public:
-  // The globs of $XDG_DATA_HOME (~/.local/share) and of each directory of
-  // $XDG_DATA_DIRS (/usr/local/share:/usr/share).
+  // Only the extensions of these kinds (CP437) are kept.
+  explicit KindExtensions(const std::vector<std::string>& kinds);
+
+  // The plain globs ("*.ext") of $XDG_DATA_HOME (~/.local/share) and of
+  // each directory of $XDG_DATA_DIRS (/usr/local/share:/usr/share).
   void AddMachineGlobs();
   // An extension (without the dot, any case); one that gives no kind
   // routepik can read is passed over.
   void Add(const std::string& ext);
 
-  // Whether the extension (lower case) is known already.
-  bool Has(const std::string& ext) const;
+  // Whether Add would keep the extension (lower case) and it is not known
+  // yet.
+  bool Wants(const std::string& ext) const;
 
   // The kind's extensions (lower case, each with its dot): the one of its
   // own letters first, the others in byte order. When none is known, the
@@ -31,8 +35,13 @@ class KindExtensions {
   std::vector<std::string> Of(const std::string& kind) const;
 
  private:
+  // The kind of an extension (lower case) when it is one of the kinds
+  // kept; "".
+  std::string KeptKindOf(const std::string& lower) const;
+
   std::map<std::string, std::set<std::string>> by_kind_;
   std::set<std::string> known_;
+  std::set<std::string> kinds_;
 };
 
 }  // namespace routepik

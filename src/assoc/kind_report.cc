@@ -220,20 +220,18 @@ int ListKinds(CommandContext& c) {
     }
     return status;
   }
-  KindExtensions extensions;
+  KindExtensions extensions(kinds);
   extensions.AddMachineGlobs();
   // Only a hook copy of an extension the MIME data does not give can add
   // one: the others' files are not read.
   const std::vector<std::string> wired = HookCopyExtensions(
-      c, [&](const std::string& ext) { return !extensions.Has(ext); });
+      c, [&](const std::string& ext) { return extensions.Wants(ext); });
   for (const std::string& ext : wired) extensions.Add(ext);
-  std::vector<KindFile> files;
-  std::vector<std::vector<std::string>> exts;
   // The extensions' column is as wide as most of them need.
   constexpr size_t kMostExtensionWidth = 16;
+  std::vector<std::vector<std::string>> exts;
   size_t ext_width = 0;
   for (const std::string& kind : kinds) {
-    files.push_back(c.Load(kind));
     exts.push_back(extensions.Of(kind));
     size_t width = 0;
     for (const std::string& ext : exts.back()) {
@@ -241,8 +239,8 @@ int ListKinds(CommandContext& c) {
     }
     if (width <= kMostExtensionWidth) ext_width = std::max(ext_width, width);
   }
-  for (size_t k = 0; k < files.size(); ++k) {
-    c.out() << CutToWidth(KindLine(files[k], exts[k], ext_width),
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    c.out() << CutToWidth(KindLine(c.Load(kinds[k]), exts[k], ext_width),
                           c.io().out_columns)
             << "\n";
   }
