@@ -124,11 +124,12 @@ TEST_F(AssocCommandTest, ListGivesOneLineAKindAndDetailsOnRequest) {
       "@ECHO OFF\r\nC:\\UTIL\\routepik.exe %1 C:\\XTG C:\\UTIL\r\n"
       "call C:\\XTG\\next.bat\r\n";
   for (const char* dir : {"xdg", "xdg/mime", "bin"}) MakeDir(dir);
-  // The programs on PATH; nowhere-zcat is not.
+  // The programs on PATH, as programs of every host; nowhere-zcat is not.
   host().SetEnv("PATH", HostPath("bin"));
   for (const char* program : {"vim", "less", "more", "view", "glow", "feh"}) {
-    WriteHost(std::string("bin/") + program, "#!/bin/sh\n");
-    std::filesystem::permissions(HostPath(std::string("bin/") + program),
+    const std::string file = std::string("bin/") + program + ".exe";
+    WriteHost(file, "#!/bin/sh\n");
+    std::filesystem::permissions(HostPath(file),
                                  std::filesystem::perms::owner_all);
   }
   WriteHost("xdg/mime/globs2",
@@ -259,10 +260,11 @@ TEST_F(AssocCommandTest, ListAndCheckReadEachFileOnceAndSeekEachProgramOnce) {
     // MISSING is another word for the lookups, looked for once too.
     EXPECT_LE(lookups_of_missing(counting), 2 * one_kind);
     for (const char* kind : {"AAA", "BBB", "CCC", "DDD", "EEE"}) {
-      EXPECT_EQ(
-          counting.opens().at(HostPath(std::string("UTIL/") + kind + ".DAT")),
-          1)
-          << kind;
+      int opens = 0;
+      for (const auto& [path, count] : counting.opens()) {
+        if (path.ends_with(std::string(kind) + ".DAT")) opens += count;
+      }
+      EXPECT_EQ(opens, 1) << kind;
     }
   }
   host().UseFileSystem(nullptr);
