@@ -1,24 +1,24 @@
 #include "assoc/install_directory.h"
 
 #include <algorithm>
+#include <map>
 
+#include "assoc/kind_file.h"
 #include "assoc/terminal_text.h"
 #include "base/console_text.h"
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "console/dos_name.h"
 #include "console/text.h"
-#include "console/text_file.h"
 #include "fmopen/fm_open.h"
 #include "host/dos_directory.h"
 #include "host/environment.h"
 #include "host/file_system.h"
+#include "host/host_path.h"
 #include "shell/command_line.h"
 
 namespace routepik {
 namespace {
-
-constexpr int kFileNumber = 1;
 
 bool BeginsAsDosPath(const std::string& text) {
   return (text.size() >= 2 && text[1] == ':' &&
@@ -60,19 +60,24 @@ std::optional<std::string> ResolvedFrom(const std::string& host_dir,
   return full;
 }
 
-std::string FirstLinesOf(const std::string& dos_file, int count) {
-  std::string line;
-  try {
-    OpenForReading(dos_file, kFileNumber);
-    for (int i = 0; i < count && !AtEndOfFile(kFileNumber); ++i) {
-      line = ReadLine(kFileNumber);
-    }
-    CloseFile(kFileNumber);
-  } catch (const Failure&) {
-    DiscardAllFiles();
-    return "";
+// Line 2 of a host file as routepik's reader gives it, or "". What lies
+// past the first two lines of the longest text is never read.
+std::string SecondLineOf(const std::string& host_file) {
+  FileSystem& fs = CurrentFileSystem();
+  const int fd = fs.Open(host_file, OpenMode::kRead);
+  if (fd < 0) return "";
+  std::string bytes;
+  char buffer[4096];
+  while (bytes.size() < 2 * (kMaxTextLength + 2)) {
+    const int64_t got = fs.Read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
   }
-  return line;
+  fs.Close(fd);
+  const LinesRead read = LinesAsRead(bytes);
+  return read.lines.size() >= 2 ? read.lines[1]
+         : read.lines.empty()   ? ""
+                                : read.lines[0];
 }
 
 std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
@@ -88,26 +93,29 @@ std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
   std::vector<DosEntry> entries;
   ListDosDirectory(CurrentFileSystem(), fm_host, &entries);
   std::optional<InstallDirectory> found;
+  // The hook copies name one install directory, which is resolved once.
+  std::map<std::string, std::optional<std::string>> resolved_of;
   for (const DosEntry& entry : entries) {
     const std::string& dos_name = entry.dos_name;
     if (entry.hidden || dos_name.size() < 5 ||
         dos_name.substr(dos_name.size() - 4) != ".BAT") {
       continue;
     }
-    const std::string dos_file =
-        fm_dos + (fm_dos.back() == '\\' ? "" : "\\") + dos_name;
-    std::optional<std::string> named =
-        InstallDirectoryOfHookLine(FirstLinesOf(dos_file, 2));
+    std::optional<std::string> named = InstallDirectoryOfHookLine(
+        SecondLineOf(JoinHostPath(fm_host, entry.host_name)));
     if (!named) continue;
-    std::optional<std::string> resolved = ResolvedFrom(fm_host, *named);
+    auto known = resolved_of.find(*named);
+    if (known == resolved_of.end()) {
+      known = resolved_of.emplace(*named, ResolvedFrom(fm_host, *named)).first;
+    }
+    const std::optional<std::string>& resolved = known->second;
     if (!resolved) continue;
     if (!found) {
       found = InstallDirectory{*resolved, fm_host, {}};
     } else if (*resolved != found->dos_path) {
-      found->warnings.push_back(ShownText(dos_name) + " in " +
-                                ShownText(fm_dos) + " names " +
-                                ShownText(*resolved) + ", not " +
-                                ShownText(found->dos_path));
+      found->warnings.push_back(
+          ShownText(dos_name) + " in " + ShownText(fm_dos) + " names " +
+          ShownText(*resolved) + ", not " + ShownText(found->dos_path));
     }
   }
   if (!found) {
