@@ -123,8 +123,13 @@ TEST_F(InitCommandTest, InstallsSeedsAndWiresOnceAndWritesNothingDryRun) {
       << out_.str();
   // One line a kind: its extensions from the MIME data, its programs.
   ASSERT_EQ(Run({"list"}, false), 0) << err_.str();
-  EXPECT_NE(out_.str().find("RPT  .rpt .longrpt  rpdesk, "), std::string::npos)
-      << out_.str();
+  // The columns are as wide as their widest cell (EXT's extensions here).
+  const std::string listed = out_.str();
+  const size_t at = listed.find("\nRPT  .rpt .longrpt ");
+  ASSERT_NE(at, std::string::npos) << listed;
+  const std::string line =
+      listed.substr(at + 1, listed.find('\n', at + 1) - at - 1);
+  EXPECT_TRUE(line.ends_with("  rpdesk, rpview, rpview")) << line;
 
   ASSERT_EQ(Run({"init", "--undo"}, false), 0) << err_.str();
   EXPECT_TRUE(HomeFiles().empty()) << out_.str();
