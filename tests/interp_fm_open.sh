@@ -208,9 +208,13 @@ picks=(
   "text.xyz|PAGER=$WORK/bin/pager|pager"
   "text.xyz|PAGER=|less"
 )
+SKIPPED=""
 for c in "${picks[@]}"; do
   IFS='|' read -r f setting opener <<< "$c"
-  [ -n "$opener" ] || continue
+  if [ "$opener" = viewer ] && ! command -v run-mailcap >/dev/null; then
+    SKIPPED="mailcap's see: run-mailcap is missing (make deps installs mailcap)"
+    continue
+  fi
   err=$(cd "$M" && env "$setting" "$FM_OPEN" --fmdir "$DRIVE/XTG" -- "$f" 2>&1 >/dev/null </dev/null)
   rc=$?
   [ $rc -eq 3 ] || fail "$f with $setting: exit code $rc, expected 3 (the opener's)"
@@ -332,5 +336,6 @@ if [ -c /dev/full ]; then
   done
 fi
 
-[ $FAILED -eq 0 ] && echo "interp_fm_open: ok"
-exit $FAILED
+[ $FAILED -ne 0 ] && exit 1
+[ -n "$SKIPPED" ] && { echo "SKIPPED: $SKIPPED"; exit 77; }
+echo "interp_fm_open: ok"
