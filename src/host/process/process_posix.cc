@@ -52,6 +52,9 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   if (setup_error == 0) {
     setup_error = AddRedirection(&actions, request.output, 1);
   }
+  if (setup_error == 0) {
+    setup_error = AddRedirection(&actions, request.error, 2);
+  }
 
   // Before this process sets any of its own, so that the program can be
   // given what the process inherited.
@@ -163,8 +166,8 @@ std::optional<std::string> FindProgramOnPath(const std::string& name) {
     const std::string candidate =
         JoinHostPath(dir.empty() ? std::string_view(".") : dir, name);
     HostStat st;
-    if (CurrentFileSystem().Stat(candidate, &st) == 0 &&
-        st.regular && st.executable) {
+    if (CurrentFileSystem().Stat(candidate, &st) == 0 && st.regular &&
+        st.executable) {
       return candidate;
     }
   }

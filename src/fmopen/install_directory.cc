@@ -1,24 +1,29 @@
-#include "assoc/install_directory.h"
+#include "fmopen/install_directory.h"
 
 #include <algorithm>
 #include <map>
 
-#include "assoc/kind_file.h"
-#include "assoc/terminal_text.h"
 #include "base/console_text.h"
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "console/dos_name.h"
 #include "console/text.h"
-#include "fmopen/fm_open.h"
+#include "console/text_file.h"
+#include "fmopen/open_plan.h"
 #include "host/dos_directory.h"
 #include "host/environment.h"
 #include "host/file_system.h"
-#include "host/host_path.h"
 #include "shell/command_line.h"
 
 namespace routepik {
 namespace {
+
+constexpr int kFileNumber = 1;
+
+// A CP437 text for people, every control character as its glyph.
+std::string ShownText(std::string_view cp437) {
+  return Cp437ToUtf8(cp437, /*keep_controls=*/false);
+}
 
 bool BeginsAsDosPath(const std::string& text) {
   return (text.size() >= 2 && text[1] == ':' &&
@@ -60,34 +65,32 @@ std::optional<std::string> ResolvedFrom(const std::string& host_dir,
   return full;
 }
 
-// Line 2 of a host file as routepik's reader gives it, or "". What lies
-// past the first two lines of the longest text is never read.
-std::string SecondLineOf(const std::string& host_file) {
-  FileSystem& fs = CurrentFileSystem();
-  const int fd = fs.Open(host_file, OpenMode::kRead);
-  if (fd < 0) return "";
-  std::string bytes;
-  char buffer[4096];
-  while (bytes.size() < 2 * (kMaxTextLength + 2)) {
-    const int64_t got = fs.Read(fd, buffer, sizeof buffer);
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<size_t>(got));
+std::string FirstLinesOf(const std::string& dos_file, int count) {
+  std::string line;
+  try {
+    OpenForReading(dos_file, kFileNumber);
+    for (int i = 0; i < count && !AtEndOfFile(kFileNumber); ++i) {
+      line = ReadLine(kFileNumber);
+    }
+    CloseFile(kFileNumber);
+  } catch (const Failure&) {
+    DiscardAllFiles();
+    return "";
   }
-  fs.Close(fd);
-  const LinesRead read = LinesAsRead(bytes);
-  return read.lines.size() >= 2 ? read.lines[1]
-         : read.lines.empty()   ? ""
-                                : read.lines[0];
+  return line;
 }
 
+// from names the variable that gave fm_dir, "" for a command line.
 std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
+                                                const std::string& from,
                                                 std::string* why) {
   // The file-manager directory as fm-open finds it.
   const std::string fm_host = FileManagerHostDirectory(fm_dir).value_or("");
   const std::string fm_dos = fm_host.empty() ? "" : DosPathOfHost(fm_host);
   if (fm_dos.empty()) {
-    *why = "ROUTEPIK_FMDIR (" + QuotedName(fm_dir) +
-           ") is no directory on the drives of ROUTEPIK_DRIVES";
+    *why = (from.empty() ? QuotedName(fm_dir)
+                         : from + " (" + QuotedName(fm_dir) + ")") +
+           " is no directory on the drives of ROUTEPIK_DRIVES";
     return std::nullopt;
   }
   std::vector<DosEntry> entries;
@@ -101,8 +104,10 @@ std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
         dos_name.substr(dos_name.size() - 4) != ".BAT") {
       continue;
     }
-    std::optional<std::string> named = InstallDirectoryOfHookLine(
-        SecondLineOf(JoinHostPath(fm_host, entry.host_name)));
+    const std::string dos_file =
+        fm_dos + (fm_dos.back() == '\\' ? "" : "\\") + dos_name;
+    std::optional<std::string> named =
+        InstallDirectoryOfHookLine(FirstLinesOf(dos_file, 2));
     if (!named) continue;
     auto known = resolved_of.find(*named);
     if (known == resolved_of.end()) {
@@ -120,7 +125,7 @@ std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
   }
   if (!found) {
     *why = "no hook script in " + ShownText(fm_dos) +
-           " (ROUTEPIK_FMDIR) starts routepik";
+           (from.empty() ? "" : " (" + from + ")") + " starts routepik";
   }
   return found;
 }
@@ -178,10 +183,28 @@ std::optional<InstallDirectory> FindInstallDirectory(
         "start routepik";
     return std::nullopt;
   }
-  std::optional<InstallDirectory> found = FromHookScripts(fm_env, why);
+  std::optional<InstallDirectory> found =
+      FromHookScripts(fm_env, "ROUTEPIK_FMDIR", why);
   if (!found) {
     *why += ": give --dir DIR or set ROUTEPIK_INSTDIR";
   }
+  return found;
+}
+
+std::optional<InstallDirectory> FindInstallDirectoryFor(
+    const std::string& fm_dir, std::string* why) {
+  const std::string env = GetEnvironment("ROUTEPIK_INSTDIR").value_or("");
+  if (!env.empty()) {
+    std::optional<std::string> dos = DosDirectoryOf(env, why);
+    if (!dos) {
+      *why = "ROUTEPIK_INSTDIR: " + *why;
+      return std::nullopt;
+    }
+    return InstallDirectory{
+        *dos, FileManagerHostDirectory(fm_dir).value_or(""), {}};
+  }
+  std::optional<InstallDirectory> found = FromHookScripts(fm_dir, "", why);
+  if (!found) *why = "ROUTEPIK_INSTDIR is not set and " + *why;
   return found;
 }
 
