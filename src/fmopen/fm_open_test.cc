@@ -91,8 +91,7 @@ TEST_F(FmOpenTest, RoutedFilesAreHandedOverUnderTheirDosPath) {
       {"C:/DOCS/../DOCS/README.TXT", "C:\\DOCS\\README.TXT", "TXT.BAT"},
       {"with space/my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT", "TXT.BAT"},
       // A DOS path with a blank goes under its short names too.
-      {"C:\\with space\\my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT",
-       "TXT.BAT"},
+      {"C:\\with space\\my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT", "TXT.BAT"},
       // Case twins and a host name with backslashes: each its own file.
       {"DOCS/NOTES.TXT", "C:\\DOCS\\NOTES.TXT", "TXT.BAT"},
       {"DOCS/notes.txt", "C:\\DOCS\\N~I3A48C.TXT", "TXT.BAT"},
@@ -114,17 +113,41 @@ TEST_F(FmOpenTest, RoutedFilesAreHandedOverUnderTheirDosPath) {
   }
 }
 
-TEST_F(FmOpenTest, TheFileManagerDirectoryIsDosWithADriveOrABackslash) {
-  for (const std::string& fm_dir :
-       {std::string("C:\\XTG"), std::string("\\xtg"), std::string("c:xtg"),
-        HostPath("XTG"), std::string("XTG")}) {
-    SCOPED_TRACE(fm_dir);
-    const OpenPlan plan = PlanFileManagerOpen("DOCS/readme.txt", fm_dir);
-    EXPECT_EQ(plan.refusal, "");
+// One rule for every argument, FILE and FMDIR alike: a name the host has
+// is the host's; otherwise a drive letter, a colon and a slash or
+// backslash begin a DOS path; anything else is a host path.
+TEST_F(FmOpenTest, ArgumentsAreHostNamesUnlessNoneExistsAndADriveRootsThem) {
+  // Host names that look like DOS paths.
+  WriteHostFile("c:x.txt", "relative host name");
+  WriteHostFile("C:\\DOCS\\README.TXT", "host name with backslashes");
+  WriteHostFile("x.txt", "C:\\X.TXT");
+  struct Case {
+    const char* file;
+    const char* fm_dir;
+    std::string refusal;  // "" when routed
+    const char* opened;   // the host file routed, below the drive
+  };
+  const Case kCases[] = {
+      {"c:x.txt", "C:\\XTG", "", "c:x.txt"},
+      {"C:\\DOCS\\README.TXT", "C:\\XTG", "", "C:\\DOCS\\README.TXT"},
+      {"C:\\DOCS\\NOTES.TXT", "C:\\XTG", "", "DOCS/NOTES.TXT"},
+      {"c:/docs/readme.txt", "C:\\XTG", "", "DOCS/readme.txt"},
+      // Without a slash after the colon it is no DOS path: not C:\X.TXT.
+      {"c:y.txt", "C:\\XTG", "c:y.txt: no such file", ""},
+      {"DOCS/readme.txt", "XTG", "", "DOCS/readme.txt"},
+      {"DOCS/readme.txt", "c:/xtg", "", "DOCS/readme.txt"},
+      {"DOCS/readme.txt", "\\xtg", "\\xtg is not a directory", ""},
+      {"DOCS/readme.txt", "c:xtg", "c:xtg is not a directory", ""},
+      {"DOCS/readme.txt", "C:\\NONE", "C:\\NONE is not a directory", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.fm_dir);
+    const OpenPlan plan = PlanFileManagerOpen(c.file, c.fm_dir);
+    EXPECT_EQ(plan.refusal, c.refusal);
+    if (!c.refusal.empty()) continue;
+    EXPECT_EQ(plan.clicked.host_path, HostPath(c.opened));
     EXPECT_EQ(plan.batch_path, HostPath("XTG/TXT.BAT"));
   }
-  EXPECT_EQ(PlanFileManagerOpen("DOCS/readme.txt", "C:\\NONE").refusal,
-            "C:\\NONE is not a directory");
 }
 
 TEST_F(FmOpenTest, FilesThatCannotBeRoutedAreRefusedWithTheReason) {
@@ -148,9 +171,10 @@ TEST_F(FmOpenTest, FilesThatCannotBeRoutedAreRefusedWithTheReason) {
       // One character more than the longest: "C:\", 114 + "\" + 12.
       {std::string(114, 'd') + "/longname.txt",
        " is longer than the 129 characters DOS allows", true},
+      // The install directory the hook names has no hook script.
       {"DOCS/notes.xyz",
        "DOCS/notes.xyz: no program is set to open .XYZ files (no XYZ.BAT in "
-       "C:\\XTG)",
+       "C:\\XTG; no EXT.BAT in C:\\OPENER)",
        true},
       {"DOCS/README",
        "DOCS/README: no program is set to open files without an extension",
@@ -331,7 +355,8 @@ TEST_F(FmOpenTest, AnEarlierLaunchScriptGoesBeforeAHookThatStartsRoutepik) {
     const std::string file =
         std::string("DOCS/") + (c.batch[0] == 'C' ? "prog.c" : "readme.txt");
     testing::internal::CaptureStderr();
-    const int code = FileManagerOpen({"--", HostPath(file), "C:\\XTG"});
+    const int code =
+        FileManagerOpen({"--fmdir", "C:\\XTG", "--", HostPath(file)});
     const std::string said = testing::internal::GetCapturedStderr();
     host().UseProcessStarter(nullptr);
     host().UseFileSystem(nullptr);
@@ -406,13 +431,6 @@ TEST_F(FmOpenTest, SaysWhyNothingOpenedAndEndsWithTheCodeOfThatEnd) {
        "", "", kExitErrorExit,
        kPrefix + "routepik ended at \"Error in the command line\": Illegal "
                  "function call\n"},
-      {"a kind taught", "taught\tC:\\OPENER\\TXT.DAT\n", "", "", kExitTaught,
-       kPrefix + "routepik knows TXT files now (C:\\OPENER\\TXT.DAT): open the "
-                 "file again to use what it learnt\n"},
-      {"a teaching declined", "declined\tC:\\OPENER\\TXT.DAT\n", "", "",
-       kExitDeclined,
-       kPrefix +
-           "nothing was learnt: routepik still does not know TXT files\n"},
       {"the target not found", "not-found\n", "", "", kExitRoutepikNotFound,
        kPrefix + "routepik found no file C:\\DOCS\\README.TXT\n"},
       {"the size notice left", "terminal\tsmall\n", "", "", kExitTerminal,

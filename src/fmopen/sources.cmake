@@ -5,6 +5,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/fmopen/fallback.cc
   src/fmopen/fm_open.cc
   src/fmopen/helper_settings.cc
+  src/fmopen/install_directory.cc
   src/fmopen/interpreter_hook.cc
   src/fmopen/open_plan.cc
   src/fmopen/status_file.cc
