@@ -23,10 +23,12 @@ BIN="$WORK/bin"
 mkdir -p "$BIN"
 # Programs that add one line to $WORK/record for each start: their name,
 # then each argument, the path of a file that is there made absolute.
-for name in record fallback; do
+# xdg-open is ranger's next rule (rifle -p 1) for a file it has no other
+# rule for.
+for name in record fallback xdg-open; do
   cat > "$BIN/$name" <<EOF
 #!/bin/sh
-line=$name
+line=${name/xdg-open/fallback}
 for a in "\$@"; do
   [ -e "\$a" ] && a=\$(realpath -- "\$a")
   line="\$line|\$a"
@@ -111,6 +113,8 @@ new_kind() {
   wait_for_text "Sorry, RoutePICK doesn't know this file format" ||
     { fail "$what: no teaching question"; return; }
   send_keys n
+  wait_for_text 'Ok! Try again...' || { fail "$what: not declined"; return; }
+  send_keys x
   opened "$what, declined" fallback "$FILES/new/data.xyz"
   wait_for_text data.xyz || fail "$what: the file manager did not come back"
   start "$manager" "$FILES/new"
@@ -134,10 +138,12 @@ new_kind() {
   rm -f "$WORK/record"
 }
 
-# selected MANAGER WHAT: two .txt files selected open one after the other,
-# each through the menu of TXT's two programs.
+# selected MANAGER WHAT: a .txt and a .lst file selected open one after
+# the other, each through its own menu: TXT's programs are record and
+# fallback, LST's fallback and record, so that the menus differ; record is
+# picked in both.
 selected() {
-  local manager=$1 what=$2 keys file
+  local manager=$1 what=$2 keys key screen
   case $manager in
     ranger) keys=(v) ;;
     lf) keys=(Space Space) ;;
@@ -146,18 +152,22 @@ selected() {
   esac
   mkdir -p "$FILES/two"
   echo one > "$FILES/two/one.txt"
-  echo two > "$FILES/two/two.txt"
+  echo two > "$FILES/two/two.lst"
   start "$manager" "$FILES/two"
-  wait_for_text two.txt || return
-  send_keys "${keys[@]}" Enter
-  for file in one.txt two.txt; do
-    wait_for_text 'Please, choose the program [A to B]' ||
-      { fail "$what: no menu for $file"; break; }
-    send_keys a
-    wait_until "grep -q '/$file\$' '$WORK/record'" || fail "$what: $file did not open"
-    wait_gone "$PANE" 'Please, choose the program'
+  wait_for_text two.lst || return
+  # Each key once the one before has shown (its colours, for a cursor).
+  for key in "${keys[@]}"; do
+    screen=$(tmx capture-pane -p -e -t "$PANE:")
+    send_keys "$key"
+    wait_until "[ \"\$(tmx capture-pane -p -e -t '$PANE:')\" != $(printf '%q' "$screen") ]" ||
+      fail "$what: $key changed nothing"
   done
-  opened "$what, two selected" record "$FILES/two/one.txt" "$FILES/two/two.txt"
+  send_keys Enter
+  wait_for_text 'A) record' || { fail "$what: no menu for one.txt"; return; }
+  send_keys a
+  wait_for_text 'A) fallback' || { fail "$what: no menu for two.lst"; return; }
+  send_keys b
+  opened "$what, two selected" record "$FILES/two/one.txt" "$FILES/two/two.lst"
 }
 
 # mc_own: what mc does better stays mc's (an archive and a package are
@@ -244,11 +254,14 @@ for m in "${managers[@]}"; do
       fail "$what: the backup is not vifm's vifmrc"
   fi
 
-  new_kind "$manager" "$what"
+  # Kinds with two programs, for the menu.
   install="$HOME_DIR/.local/share/routepik/install"
-  assoc --dir "$install" add .txt record > "$WORK/add.out" 2>&1 &&
-    assoc --dir "$install" add .txt fallback >> "$WORK/add.out" 2>&1 ||
-    fail "$what: add failed: $(cat "$WORK/add.out")"
+  for entry in ".txt record" ".txt fallback" ".lst fallback" ".lst record"; do
+    # shellcheck disable=SC2086  # the extension and the program
+    assoc --dir "$install" add $entry > "$WORK/add.out" 2>&1 ||
+      fail "$what: add $entry failed: $(cat "$WORK/add.out")"
+  done
+  new_kind "$manager" "$what"
   selected "$manager" "$what"
   [ "$manager" != mc ] || mc_own
   tmx kill-session -t "$PANE" 2>/dev/null
