@@ -10,8 +10,10 @@
 # on a .zip, a .tar.gz and a .deb browses them as mc does, an executable
 # script runs, and a .txt shows the menu. In ranger, lf and vifm several
 # files selected open one after the other, each through its own menu. The
-# fallbacks are recorders (PAGER, VISUAL, OPENER), never the machine's
-# opener. A file manager that is not installed cannot be tested: the test
+# fallbacks are recorders (PAGER, VISUAL, OPENER, and an xdg-open for
+# ranger's next rule), never the machine's opener. init --undo then leaves
+# no configuration naming fm-open, and the vifmrc vifm made as it was. A
+# file manager that is not installed cannot be tested: the test
 # then ends as skipped (77), after testing the others.
 source "$(dirname "$0")/road_lib.sh" "$1"
 source "$(dirname "$0")/readme_lib.sh"
@@ -265,6 +267,15 @@ for m in "${managers[@]}"; do
   selected "$manager" "$what"
   [ "$manager" != mc ] || mc_own
   tmx kill-session -t "$PANE" 2>/dev/null
+
+  # Undone, no configuration names fm-open; a vifmrc vifm made is as it was.
+  assoc init --undo > "$WORK/undo.out" 2>&1 || fail "$what: undo failed: $(cat "$WORK/undo.out")"
+  left=$(grep -rlI fm-open "$HOME_DIR/.config" "$HOME_DIR/.vifm" 2>/dev/null)
+  [ -z "$left" ] || fail "$what: left after init --undo: $left"
+  if [ "$home" = "vifm has run" ]; then
+    [ "$(cat "$HOME_DIR/.config/vifm/vifmrc" 2>/dev/null)" = "$vifmrc" ] ||
+      fail "$what: init --undo did not give vifm's vifmrc back"
+  fi
 done
 
 [ "$FAILURES" -ne 0 ] && report
