@@ -11,6 +11,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/fmopen/status_file.cc
 )
 list(APPEND ROUTEPIK_TESTS
+  src/fmopen/fallback_test.cc
   src/fmopen/fm_open_shell_test.cc
   src/fmopen/fm_open_test.cc
   src/fmopen/helper_settings_test.cc

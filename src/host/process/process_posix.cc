@@ -166,8 +166,8 @@ std::optional<std::string> FindProgramOnPath(const std::string& name) {
     const std::string candidate =
         JoinHostPath(dir.empty() ? std::string_view(".") : dir, name);
     HostStat st;
-    if (CurrentFileSystem().Stat(candidate, &st) == 0 &&
-        st.regular && st.executable) {
+    if (CurrentFileSystem().Stat(candidate, &st) == 0 && st.regular &&
+        st.executable) {
       return candidate;
     }
   }
