@@ -7,8 +7,8 @@
 # the desktop entry names (the default, first), and the one picked gets
 # the file. After
 # `routepik-assoc add .zzz PROGRAM` a .zzz opens in each file manager with
-# no other step (mc is restarted, as add says it must be; the recipes of
-# ranger and lf are left as they were). A second init changes nothing;
+# no other step (the recipes, which send every file, are left as they
+# were, and no file manager needs to be restarted). A second init changes nothing;
 # init --dry-run writes nothing and lists what it leaves out; init --undo
 # leaves the home as it was before init, but for the file managers' own
 # files. A file manager that is not installed cannot be tested: the test
@@ -128,14 +128,13 @@ for c in "${cases[@]}"; do
   fi
   if [ "${file##*.}" = zzz ] && [ -z "$added" ]; then
     added=1
-    rifle=$(cat "$HOME_DIR/.config/ranger/rifle.conf" 2>/dev/null)
-    lfrc=$(cat "$HOME_DIR/.config/lf/lfrc" 2>/dev/null)
+    recipes=$(cat "$HOME_DIR/.config/mc/mc.ext.ini" "$HOME_DIR/.config/ranger/rifle.conf" \
+      "$HOME_DIR/.config/lf/lfrc" 2>/dev/null)
     assoc add .zzz recmail > "$WORK/add.out" 2>&1 || fail "add failed: $(cat "$WORK/add.out")"
     grep -qF "ZZZ.BAT" "$WORK/add.out" || fail "add does not say it wired .zzz: $(cat "$WORK/add.out")"
-    grep -qF "restart mc" "$WORK/add.out" || fail "add does not say mc must be restarted"
-    [ "$(cat "$HOME_DIR/.config/ranger/rifle.conf" 2>/dev/null)" = "$rifle" ] ||
-      fail "add changed ranger's recipe"
-    [ "$(cat "$HOME_DIR/.config/lf/lfrc" 2>/dev/null)" = "$lfrc" ] || fail "add changed lf's recipe"
+    grep -qF "restart" "$WORK/add.out" && fail "add says to restart: $(cat "$WORK/add.out")"
+    [ "$(cat "$HOME_DIR/.config/mc/mc.ext.ini" "$HOME_DIR/.config/ranger/rifle.conf" \
+      "$HOME_DIR/.config/lf/lfrc" 2>/dev/null)" = "$recipes" ] || fail "add changed a recipe"
   fi
   n=$((n + 1))
   dir="$FILES/$n"

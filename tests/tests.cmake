@@ -18,6 +18,12 @@ set_tests_properties(road_file_managers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 2
 add_test(NAME init_file_managers
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/init_file_managers.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(init_file_managers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
+# init's recipes in mc, ranger, lf, vifm and nnn, each from an empty home:
+# a kind never seen, taught and declined; what each file manager does
+# better; several files selected.
+add_test(NAME init_recipes
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/init_recipes.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(init_recipes PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 # A file-manager directory where nothing can be removed: a read-only mount
 # in a mount namespace of its own (or, for a user other than root, a
 # directory without write permission); skipped where neither can be made.

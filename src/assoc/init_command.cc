@@ -432,8 +432,18 @@ void Init::Seed() {
 }
 
 void Init::PutRecipe(const FileManagerRecipe& recipe) {
-  const std::string home = ConfigurationHome();
-  const std::string file = JoinHostPath(home, recipe.config_file);
+  if (!recipe.shell_lines.empty()) {
+    out_ << recipe.name << ": no file of " << recipe.name
+         << "'s to change; add these lines to your shell's start-up file "
+            "(~/.bashrc, say) and start a new shell:\n";
+    for (const char* line : recipe.shell_lines) out_ << line << "\n";
+    return;
+  }
+  const std::string file = RecipeFilePath(recipe);
+  if (file.empty()) {
+    throw InitRefusal{std::string("no place for the configuration of ") +
+                      recipe.name};
+  }
   const std::optional<std::string> had = ReadHostText(file);
   std::string base;
   bool started = had.has_value() || recipe.starting_files.empty();
@@ -454,16 +464,7 @@ void Init::PutRecipe(const FileManagerRecipe& recipe) {
          << ", ...) is here to start from: the file holds routepik's recipe "
             "alone\n";
   }
-  std::vector<std::string> exts = wired_;
-  if (HostDirectoryExists(fm_host_)) {
-    for (const std::string& ext : WiredExtensions(fm_host_, hook_)) {
-      exts.push_back(ext);
-    }
-  }
-  std::sort(exts.begin(), exts.end());
-  exts.erase(std::unique(exts.begin(), exts.end()), exts.end());
-  const std::string text =
-      WithRecipeBlock(recipe, base, RecipeBlock(recipe, exts));
+  const std::string text = WithRecipeBlock(recipe, base);
   out_ << recipe.name << ": " << QuotedName(file);
   if (had && *had == text) {
     out_ << ": the recipe is in place\n";
@@ -513,7 +514,8 @@ int Init::RunSteps() {
   for (const std::string& name : a_.fm) {
     const FileManagerRecipe* recipe = RecipeNamed(name);
     if (recipe == nullptr) {
-      throw UsageError{"--fm takes mc, ranger or lf, not " + QuotedName(name)};
+      throw UsageError{"--fm takes " + RecipeNames() + ", not " +
+                       QuotedName(name)};
     }
     if (std::find(recipes.begin(), recipes.end(), recipe) == recipes.end()) {
       recipes.push_back(recipe);

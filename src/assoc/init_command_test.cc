@@ -107,8 +107,7 @@ TEST_F(InitCommandTest, InstallsSeedsAndWiresOnceAndWritesNothingDryRun) {
   for (const char* bat : {"RPT.BAT", "LONGRPT.BAT", "Q.BAT"}) {
     EXPECT_EQ(Home(data + "fm/" + bat), hook) << bat;
   }
-  EXPECT_NE(Home(".config/lf/lfrc").find("fm-open -- \"$f\""),
-            std::string::npos);
+  EXPECT_NE(Home(".config/lf/lfrc").find("fm-open -- $fx"), std::string::npos);
 
   const auto once = HomeFiles();
   ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
@@ -230,24 +229,11 @@ TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
 }
 
 // .ext's hook copy is named as the hook script is, and is one like any
-// other: mc's list of routed extensions keeps it when add and remove
-// rewrite the list, and init then finds everything in place.
+// other: after add and remove, init finds everything in place.
 TEST_F(InitCommandTest, TheHookCopyOfExtStaysInTheListOfRoutedExtensions) {
-  auto listed = [this] {
-    return RecipeExtensions(Home(".config/mc/mc.ext.ini"))
-        .value_or(std::vector<std::string>{});
-  };
-  auto has = [](const std::vector<std::string>& exts, const char* ext) {
-    return std::find(exts.begin(), exts.end(), ext) != exts.end();
-  };
   ASSERT_EQ(Run({"init", "--fm", "mc"}, false), 0) << err_.str();
-  EXPECT_TRUE(has(listed(), "ext"));
   ASSERT_EQ(Run({"add", ".zzz", "rpview"}, false), 0) << err_.str();
-  EXPECT_TRUE(has(listed(), "zzz"));
-  EXPECT_TRUE(has(listed(), "ext"));
   ASSERT_EQ(Run({"remove", "ZZZ", "A"}, false), 0) << err_.str();
-  EXPECT_FALSE(has(listed(), "zzz"));
-  EXPECT_TRUE(has(listed(), "ext"));
   const auto once = HomeFiles();
   ASSERT_EQ(Run({"init", "--fm", "mc"}, false), 0) << err_.str();
   EXPECT_NE(out_.str().find("Nothing to change"), std::string::npos)
@@ -354,10 +340,67 @@ TEST_F(InitCommandTest, RefusesDirectoriesWithoutPlainDosNamesAndWrongWords) {
   MakeDir("with space");
   EXPECT_EQ(Run({"init", "--fmdir", HostPath("with space")}, false), 1);
   EXPECT_NE(err_.str().find("short names"), std::string::npos) << err_.str();
-  EXPECT_EQ(Run({"init", "--fm", "vifm"}, false), 2);
+  EXPECT_EQ(Run({"init", "--fm", "nautilus"}, false), 2);
   EXPECT_EQ(Run({"init", "--undo", "--fm", "lf"}, false), 2);
   EXPECT_EQ(Run({"list", "--dry-run"}, false), 2);
   EXPECT_TRUE(HomeFiles().empty());
+}
+
+// vifm's rule goes into the vifmrc vifm reads: $VIFM's, else ~/.vifm's
+// when vifm keeps its files there, else the configuration home's. A file
+// that is there gets the rule before its first filetype rule, and undo
+// gives it back as it was; a new one goes again. nnn's recipe is two
+// lines for the shell, printed: no file changes.
+TEST_F(InitCommandTest, PutsVifmsRuleInTheVifmrcVifmReadsAndPrintsNnns) {
+  const std::string rule = "filetype * fm-open -- %f\n";
+  struct Case {
+    const char* vifm;         // VIFM, below home; nullptr: unset
+    const char* config_home;  // XDG_CONFIG_HOME, below home
+    const char* dir;          // a directory that is there, below home
+    const char* vifmrc;       // where the rule goes, below home
+    const char* text;         // the vifmrc's text before, or nullptr
+  } cases[] = {
+      {"vifm-dir", nullptr, ".vifm", "vifm-dir/vifmrc", nullptr},
+      {nullptr, nullptr, ".vifm", ".vifm/vifmrc",
+       "set vicmd=vim\nfiletype *.txt less\n"},
+      {nullptr, "conf", nullptr, "conf/vifm/vifmrc", nullptr},
+      {nullptr, nullptr, nullptr, ".config/vifm/vifmrc", nullptr},
+  };
+  for (const Case& c : cases) {
+    host().SetEnv("VIFM", c.vifm ? std::optional(HostPath("home/") + c.vifm)
+                                 : std::nullopt);
+    host().SetEnv("XDG_CONFIG_HOME",
+                  c.config_home
+                      ? std::optional(HostPath("home/") + c.config_home)
+                      : std::nullopt);
+    if (c.dir != nullptr) MakeDir(std::string("home/") + c.dir);
+    if (c.text != nullptr) WriteHost(std::string("home/") + c.vifmrc, c.text);
+    const auto before = HomeFiles();
+    ASSERT_EQ(Run({"init", "--fm", "vifm"}, false), 0) << err_.str();
+    const std::string vifmrc = Home(c.vifmrc);
+    if (c.text != nullptr) {
+      EXPECT_EQ(vifmrc.substr(0, 14), "set vicmd=vim\n") << c.vifmrc;
+      EXPECT_LT(vifmrc.find(rule), vifmrc.find("filetype *.txt less"))
+          << vifmrc;
+    }
+    EXPECT_NE(vifmrc.find(rule), std::string::npos) << c.vifmrc << vifmrc;
+    EXPECT_NE(out_.str().find("restart vifm"), std::string::npos);
+    ASSERT_EQ(Run({"init", "--undo"}, false), 0) << err_.str();
+    EXPECT_EQ(HomeFiles(), before) << c.vifmrc << ": " << out_.str();
+    if (c.dir != nullptr) {
+      std::filesystem::remove_all(HostPath(std::string("home/") + c.dir));
+    }
+  }
+  host().SetEnv("VIFM", std::nullopt);
+  host().SetEnv("XDG_CONFIG_HOME", std::nullopt);
+  ASSERT_EQ(Run({"init", "--fm", "nnn"}, false), 0) << err_.str();
+  EXPECT_NE(out_.str().find(":\nexport NNN_OPENER=fm-open\n"
+                            "alias nnn='nnn -c'\n"),
+            std::string::npos)
+      << out_.str();
+  for (const auto& [path, text] : HomeFiles()) {
+    EXPECT_EQ(path.find("nnn"), std::string::npos) << path;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "assoc/fm_recipe.h"
 #include "assoc/host_text_file.h"
 #include "assoc/kind.h"
 #include "assoc/kind_file.h"
@@ -142,24 +141,6 @@ std::vector<std::string> HookCopyExtensions(
   return WiredExtensions(fm_host, *hook, asked);
 }
 
-void UpdateListedRecipes(const InitManifest& manifest,
-                         const std::vector<std::string>& exts,
-                         std::ostream& out) {
-  for (const ManifestItem& item : manifest.items()) {
-    if (item.what != kRecipeInFile) continue;
-    const FileManagerRecipe* recipe = RecipeNamed(item.tag);
-    if (recipe == nullptr || !recipe->lists_extensions) continue;
-    const std::optional<std::string> text = ReadHostText(item.path);
-    if (!text || !RecipeExtensions(*text)) continue;
-    const std::string updated =
-        WithRecipeBlock(*recipe, *text, RecipeBlock(*recipe, exts));
-    if (updated == *text) continue;
-    WriteHostText(item.path, updated);
-    out << "Updated " << QuotedName(item.path) << ": " << recipe->restart
-        << "\n";
-  }
-}
-
 void WireAfterAdd(CommandContext& c, const std::string& word,
                   const std::string& kind) {
   const std::string fm_dos = FmDosOf(c);
@@ -192,14 +173,6 @@ void WireAfterAdd(CommandContext& c, const std::string& word,
       manifest.Save(manifest_path);
     }
   }
-  if (hook) {
-    const std::string manifest_path = InitManifestPath();
-    if (!manifest_path.empty()) {
-      UpdateListedRecipes(InitManifest::Load(manifest_path),
-                          WiredExtensions(c.dir().file_manager_host_dir, *hook),
-                          c.out());
-    }
-  }
 }
 
 void UnwireAfterRemove(CommandContext& c, const std::string& kind) {
@@ -220,13 +193,7 @@ void UnwireAfterRemove(CommandContext& c, const std::string& kind) {
     manifest.Remove(kWiredByAdd, item.path);
     changed = true;
   }
-  if (!changed) return;
-  manifest.Save(manifest_path);
-  if (const std::optional<std::string> hook = HookOf(InstallDosOf(c))) {
-    UpdateListedRecipes(manifest,
-                        WiredExtensions(c.dir().file_manager_host_dir, *hook),
-                        c.out());
-  }
+  if (changed) manifest.Save(manifest_path);
 }
 
 void ReportWiring(CommandContext& c) {

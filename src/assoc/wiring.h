@@ -1,8 +1,7 @@
 // Wiring: the hook copies in the file-manager directory that route an
 // extension's files to routepik (HTML.BAT for .html, each a copy of the
-// install directory's EXT.BAT), and the file managers' recipes that list
-// extensions (mc's), kept in step by add and remove; and check's report of
-// a kind wired on one side only.
+// install directory's EXT.BAT), kept in step by add and remove; and
+// check's report of a kind wired on one side only.
 #ifndef ROUTEPIK_ASSOC_WIRING_H_
 #define ROUTEPIK_ASSOC_WIRING_H_
 
@@ -51,17 +50,8 @@ std::vector<std::string> HookCopyExtensions(
     CommandContext& c,
     const std::function<bool(const std::string&)>& asked = nullptr);
 
-// Updates the extension lists of init's recipes (the manifest's blocks of
-// file managers whose recipe lists them) to `exts`, saying on out which
-// files changed and that the file manager must be restarted. Raises the
-// disk failures.
-void UpdateListedRecipes(const InitManifest& manifest,
-                         const std::vector<std::string>& exts,
-                         std::ostream& out);
-
-// After add: wires the word's extension when its hook copy is missing,
-// notes it in init's manifest, and updates the recipes that list
-// extensions. Says what it did on out.
+// After add: wires the word's extension when its hook copy is missing and
+// notes it in init's manifest. Says what it did on out.
 void WireAfterAdd(CommandContext& c, const std::string& word,
                   const std::string& kind);
 // After remove took a kind's file: takes out what add wired for the kind,
