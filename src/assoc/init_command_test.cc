@@ -7,6 +7,8 @@
 
 #include "assoc/assoc_command_test.h"
 #include "assoc/fm_recipe.h"
+#include "assoc/host_text_file.h"
+#include "assoc/init_manifest.h"
 #include "base/text_lines.h"
 #include "testing/fake_desktop_programs.h"
 #include "testing/faulty_file_system.h"
@@ -194,10 +196,11 @@ TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
   // Q.DAT is init's; Q.BAT is the user's own.
   EXPECT_TRUE(HomeHas(data + "install/Q.DAT"));
 
-  // add wires the extension it is given; check says what is wired on one
-  // side only; remove unwires what add wired.
+  // add writes no hook copy (fm-open hands the extension to the install
+  // directory's hook script); check says what is wired on one side only;
+  // remove unwires what add wired.
   ASSERT_EQ(Run({"add", ".zzz", "rpview"}, false), 0) << err_.str();
-  EXPECT_EQ(Home(data + "fm/ZZZ.BAT"), Home(data + "install/EXT.BAT"));
+  EXPECT_FALSE(HomeHas(data + "fm/ZZZ.BAT"));
   WriteHost("home/" + data + "install/ZZY.DAT", "rpview\x12\r\n");
   RemoveHost("home/" + data + "install/Q.DAT");
   WriteHost("home/" + data + "fm/QQ.BAT", Home(data + "install/EXT.BAT"));
@@ -319,6 +322,32 @@ TEST_F(InitCommandTest, SeedsATypeWithItsParentsProgramsAndKeepsSharedKinds) {
     EXPECT_EQ(programs, c.programs) << c.file << ":\n" << out_.str();
   }
   host().UseFileSystem(nullptr);
+}
+
+// add writes no hook copy: fm-open hands the files of an extension without
+// one to the install directory's hook script. remove of the kind's last
+// entry takes out a copy an earlier version of add wrote and noted, while
+// it is as written.
+TEST_F(InitCommandTest, AddWritesNoHookCopyAndRemoveTakesAnEarlierOneOut) {
+  ASSERT_EQ(Run({"init", "--fm", "mc"}, false), 0) << err_.str();
+  const std::string data = std::string(kData);
+  const std::string ini = Home(".config/mc/mc.ext.ini");
+  ASSERT_EQ(Run({"add", ".zzz", "rpview"}, false), 0) << err_.str();
+  EXPECT_FALSE(HomeHas(data + "fm/ZZZ.BAT"));
+  EXPECT_EQ(Home(".config/mc/mc.ext.ini"), ini);
+  ASSERT_EQ(Run({"remove", "ZZZ", "A"}, false), 0) << err_.str();
+
+  // What an earlier version's add wrote and noted.
+  const std::string copy = HostPath("home/" + data + "fm/ZZY.BAT");
+  const std::string hook = Home(data + "install/EXT.BAT");
+  ASSERT_EQ(Run({"add", ".zzy", "rpview"}, false), 0) << err_.str();
+  WriteHost("home/" + data + "fm/ZZY.BAT", hook);
+  InitManifest manifest = InitManifest::Load(InitManifestPath());
+  manifest.Put({kMadeFile, ContentHash(hook), copy});
+  manifest.Put({kWiredByAdd, "ZZY", copy});
+  manifest.Save(InitManifestPath());
+  ASSERT_EQ(Run({"remove", "ZZY", "A"}, false), 0) << err_.str();
+  EXPECT_FALSE(HomeHas(data + "fm/ZZY.BAT"));
 }
 
 TEST_F(InitCommandTest, AFailureNamesItsStepAndWhatWasMadeCanBeUndone) {

@@ -36,11 +36,6 @@ std::string BatNameOf(const std::string& ext) {
 
 std::string InstallDosOf(CommandContext& c) { return c.dir().dos_path; }
 
-std::string FmDosOf(CommandContext& c) {
-  const std::string& fm_host = c.dir().file_manager_host_dir;
-  return fm_host.empty() ? "" : DosPathOfHost(fm_host);
-}
-
 std::optional<std::string> HookOf(const std::string& install_dos) {
   try {
     return ReadHostText(HostFileIn(install_dos, "EXT.BAT"));
@@ -141,40 +136,6 @@ std::vector<std::string> HookCopyExtensions(
   return WiredExtensions(fm_host, *hook, asked);
 }
 
-void WireAfterAdd(CommandContext& c, const std::string& word,
-                  const std::string& kind) {
-  const std::string fm_dos = FmDosOf(c);
-  const std::optional<std::string> ext = ExtensionOfWord(word);
-  if (fm_dos.empty() || !ext) return;
-  std::string why;
-  const std::optional<std::string> ext_kind = KindOfWord("." + *ext, &why);
-  if (!ext_kind || *ext_kind != kind) return;
-  if (IsReservedHookExtension(*ext)) {
-    c.out() << "Not wired: " << ShownText(BatNameOf(*ext))
-            << " is no name for a copy of the hook script\n";
-    return;
-  }
-  const std::string bat = HostFileIn(fm_dos, BatNameOf(*ext));
-  const std::optional<std::string> hook = HookOf(InstallDosOf(c));
-  if (!HostEntryExists(bat)) {
-    if (!hook) {
-      c.out() << "Not wired: no EXT.BAT in " << ShownText(InstallDosOf(c))
-              << " to copy as " << ShownText(BatNameOf(*ext)) << "\n";
-      return;
-    }
-    WriteHostText(bat, *hook);
-    c.out() << "Wired ." << *ext << ": " << QuotedName(bat)
-            << " routes its files to routepik\n";
-    const std::string manifest_path = InitManifestPath();
-    if (!manifest_path.empty() && HostEntryExists(manifest_path)) {
-      InitManifest manifest = InitManifest::Load(manifest_path);
-      manifest.Put({kMadeFile, ContentHash(*hook), bat});
-      manifest.Put({kWiredByAdd, kind, bat});
-      manifest.Save(manifest_path);
-    }
-  }
-}
-
 void UnwireAfterRemove(CommandContext& c, const std::string& kind) {
   const std::string manifest_path = InitManifestPath();
   if (manifest_path.empty() || !HostEntryExists(manifest_path)) return;
@@ -183,6 +144,7 @@ void UnwireAfterRemove(CommandContext& c, const std::string& kind) {
   const std::vector<ManifestItem> items = manifest.items();
   for (const ManifestItem& item : items) {
     if (item.what != kWiredByAdd || item.tag != kind) continue;
+    // A copy an earlier version of add wrote goes while it is as written.
     const ManifestItem* made = manifest.Find(kMadeFile, item.path);
     const std::optional<std::string> text = ReadHostText(item.path);
     if (made != nullptr && text && ContentHash(*text) == made->tag) {

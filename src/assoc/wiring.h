@@ -1,7 +1,7 @@
 // Wiring: the hook copies in the file-manager directory that route an
 // extension's files to routepik (HTML.BAT for .html, each a copy of the
-// install directory's EXT.BAT), kept in step by add and remove; and
-// check's report of a kind wired on one side only.
+// install directory's EXT.BAT), of the manual road and of earlier
+// versions; and check's report of a kind wired on one side only.
 #ifndef ROUTEPIK_ASSOC_WIRING_H_
 #define ROUTEPIK_ASSOC_WIRING_H_
 
@@ -50,12 +50,8 @@ std::vector<std::string> HookCopyExtensions(
     CommandContext& c,
     const std::function<bool(const std::string&)>& asked = nullptr);
 
-// After add: wires the word's extension when its hook copy is missing and
-// notes it in init's manifest. Says what it did on out.
-void WireAfterAdd(CommandContext& c, const std::string& word,
-                  const std::string& kind);
-// After remove took a kind's file: takes out what add wired for the kind,
-// when it is still as add wrote it.
+// After remove took a kind's file: takes out a hook copy an earlier
+// version of add wrote for the kind, while it is still as written.
 void UnwireAfterRemove(CommandContext& c, const std::string& kind);
 // check's lines on wiring: a hook copy whose kind has no association file
 // ("taught at the next open", or added with routepik-assoc add).
