@@ -34,7 +34,7 @@ constexpr char kUsageText[] =
     "  import FILE                  replaces the kinds FILE names (- for "
     "standard input)\n"
     "  init [--fm mc|ranger|lf]... [--fmdir DIR] [--only EXT,...] "
-    "[--dry-run]\n"
+    "[--dry-run] [--verbose]\n"
     "                               sets routepik up, with kinds from this "
     "machine\n"
     "  init --undo                  takes out what init made\n"
@@ -122,6 +122,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       a.dry_run = true;
     } else if (arg == "--undo") {
       a.undo = true;
+    } else if (arg == "--verbose") {
+      a.verbose = true;
     } else {
       throw UsageError{"unknown option " + QuotedName(arg)};
     }
@@ -167,11 +169,13 @@ const Command& CommandOf(const Arguments& a) {
   }
   if (a.at) EntryOfLetter(*a.at);
   const bool init = std::string(command->name) == "init";
-  if (!init && (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.undo)) {
+  if (!init && (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.undo ||
+                a.verbose)) {
     throw UsageError{
-        "--fm, --fmdir, --only, --dry-run and --undo are for init"};
+        "--fm, --fmdir, --only, --dry-run, --verbose and --undo are for init"};
   }
-  if (a.undo && (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.dir)) {
+  if (a.undo &&
+      (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.dir || a.verbose)) {
     throw UsageError{"init --undo takes no other option"};
   }
   return *command;
