@@ -15,7 +15,20 @@ constexpr size_t kLimit = 64u * 1024 * 1024;
 constexpr char kTemporaryInfix[] = ".routepik-";
 constexpr char kTemporarySuffix[] = ".new";
 
+// Why a file cannot be read, as people who run init read it: the host's
+// words for the common kinds, the failure's message for the others.
 std::string HostErrorText(long long result) {
+  static constexpr struct {
+    HostError kind;
+    const char* text;
+  } kTexts[] = {
+      {HostError::kAccessDenied, "Permission denied"},
+      {HostError::kNotADirectory, "Not a directory"},
+      {HostError::kIoError, "Input/output error"},
+  };
+  for (const auto& t : kTexts) {
+    if (HostErrorOf(result) == t.kind) return t.text;
+  }
   return FailureMessage(FailureOfHostResult(result));
 }
 

@@ -12,6 +12,8 @@ namespace routepik {
 namespace {
 
 constexpr char kManifestName[] = "manifest";
+// The line that follows a line cut short, once more is appended.
+constexpr char kCutShortLine[] = "cut\t-\t-";
 
 std::string XdgHome(const char* variable, const char* below_home) {
   const std::string set = GetEnvironment(variable).value_or("");
@@ -129,6 +131,7 @@ InitManifest InitManifest::Load(const std::string& path) {
   InitManifest manifest;
   const std::optional<std::string> text = ReadHostText(path);
   if (!text) return manifest;
+  std::vector<std::string> lines;
   size_t start = 0;
   while (start < text->size()) {
     const size_t end = text->find('\n', start);
@@ -136,8 +139,13 @@ InitManifest InitManifest::Load(const std::string& path) {
       manifest.open_line_ = true;
       break;
     }
-    const std::string line = text->substr(start, end - start);
+    lines.push_back(text->substr(start, end - start));
     start = end + 1;
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line == kCutShortLine) continue;
+    if (i + 1 < lines.size() && lines[i + 1] == kCutShortLine) continue;
     const size_t first = line.find('\t');
     if (first == std::string::npos) continue;
     const size_t second = line.find('\t', first + 1);
@@ -161,7 +169,10 @@ void InitManifest::Append(const ManifestItem& item, const std::string& path) {
   FileSystem& fs = CurrentFileSystem();
   ScopedFd fd(fs, fs.Open(path, OpenMode::kCreateOrAppend, 0644));
   if (!fd.valid()) RaiseHostError(fd.get(), MissingName::kDirectory);
-  Write(fs, fd.get(), (open_line_ ? "\n" : "") + LineOf(item));
+  // A line cut short is ended, and marked as no item.
+  Write(fs, fd.get(),
+        (open_line_ ? std::string("\n") + kCutShortLine + "\n" : "") +
+            LineOf(item));
   open_line_ = false;
   if (const int rc = fd.Close(); rc < 0) RaiseHostError(rc);
   Put(item);

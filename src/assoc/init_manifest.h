@@ -8,7 +8,8 @@
 // an init stopped anywhere leaves a manifest of everything it made, and
 // perhaps of one thing it did not get to make. A later line for the same
 // item replaces the earlier one; a last line without its end (a write cut
-// short) is no item.
+// short) is no item, and is followed by the line "cut<TAB>-<TAB>-" when
+// another is appended.
 #ifndef ROUTEPIK_ASSOC_INIT_MANIFEST_H_
 #define ROUTEPIK_ASSOC_INIT_MANIFEST_H_
 

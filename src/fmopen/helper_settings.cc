@@ -111,8 +111,8 @@ std::string WithSetting(std::string_view text, const std::string& name,
   }
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].text.starts_with(prefix)) {
-      if (!value || i != *last) continue;
+    if (lines[i].text.starts_with(prefix) && (!value || i == *last)) {
+      if (!value) continue;
       out += prefix + *value;
     } else {
       out += lines[i].text;
