@@ -104,7 +104,7 @@ class Init {
   void Install();
   void WriteSettings();
   void Seed();
-  void Wire(const std::string& ext);
+  void RemoveEarlierHookCopies();
   void PutRecipe(const FileManagerRecipe& recipe);
   // Appends an item to the manifest before the thing is made, unless the
   // manifest holds it as it is.
@@ -134,7 +134,8 @@ class Init {
   char letter_ = 0;
   std::string drive_map_;  // the settings file's, with init's drive
   std::string hook_;
-  std::vector<std::string> wired_;  // extensions with a hook copy
+  // The extensions seeded, which mc's recipe lists.
+  std::vector<std::string> seeded_exts_;
   std::string step_;
 };
 
@@ -350,26 +351,34 @@ void Init::WriteSettings() {
   WriteHostText(settings_path_, text);
 }
 
-void Init::Wire(const std::string& ext) {
-  const std::string name = FoldDosName(Utf8ToCp437(ext)) + ".BAT";
-  if (IsReservedHookExtension(ext)) {
-    detail_ << "  not wired: ." << ext << " (" << Utf8(name)
-            << " is no name for a copy of the hook script)\n";
-    return;
+// fm-open runs the install directory's EXT.BAT for an extension without a
+// batch file of its own, so init writes no copies of it: a copy named
+// after an extension is a batch file that the interpreter finds before
+// the program of that name (SH.BAT before sh). Those an earlier version
+// of init (or of add) made, and that are unchanged since, go.
+void Init::RemoveEarlierHookCopies() {
+  std::vector<std::string> copies;
+  for (const ManifestItem& item : manifest_.items()) {
+    if (item.what != kMadeFile || HostDirectoryOf(item.path) != fm_host_ ||
+        !item.path.ends_with(".BAT")) {
+      continue;
+    }
+    const std::optional<std::string> text = ReadHostText(item.path);
+    if (text && ContentHash(*text) == item.tag) copies.push_back(item.path);
   }
-  const std::string host = HostDirectoryExists(fm_host_)
-                               ? HostFileIn(fm_dos_, name)
-                               : JoinHostPath(fm_host_, Utf8(name));
-  const std::optional<std::string> had = ReadHostText(host);
-  if (had || HostEntryExists(host)) {
-    if (had && *had == hook_) wired_.push_back(ext);
-    return;
-  }
-  wired_.push_back(ext);
+  if (copies.empty()) return;
+  out_ << "Copies of the hook script an earlier init made in "
+       << ShownText(fm_dos_) << ": " << copies.size()
+       << (dry_ ? ", would be removed" : ", removed") << " (fm-open runs "
+       << ShownText(install_dos_)
+       << "\\EXT.BAT for every extension without a batch file)\n";
   ++changes_;
   if (dry_) return;
-  Note({kMadeFile, ContentHash(hook_), host});
-  WriteHostText(host, hook_);
+  for (const std::string& copy : copies) {
+    const int rc = CurrentFileSystem().Unlink(copy);
+    if (rc < 0) RaiseHostError(rc);
+    Note({kGone, "-", copy});
+  }
 }
 
 void Init::Seed() {
@@ -397,7 +406,6 @@ void Init::Seed() {
   for (const SeededKind& k : seeded.kinds) kinds += k.entries.empty() ? 0 : 1;
   detail_ << "Kinds seeded from this machine's mailcap and desktop entries ("
           << kinds << "):\n";
-  std::vector<std::string> new_bats;
   int in_place = 0, written = 0, kept = 0;
   for (const SeededKind& k : seeded.kinds) {
     if (k.entries.empty()) {
@@ -468,11 +476,7 @@ void Init::Seed() {
       }
     }
     for (const std::string& ext : k.extensions) {
-      const int before = changes_;
-      Wire(ext);
-      if (changes_ != before) {
-        new_bats.push_back(Utf8(FoldDosName(Utf8ToCp437(ext))) + ".BAT");
-      }
+      if (!IsReservedHookExtension(ext)) seeded_exts_.push_back(ext);
     }
   }
   if (in_place > 0) {
@@ -483,12 +487,6 @@ void Init::Seed() {
     for (const SkippedExtension& s : seeded.skipped) {
       detail_ << "  not seeded: ." << s.extension << ": " << s.why << "\n";
     }
-  }
-  if (!new_bats.empty()) {
-    detail_ << "Hook copies " << (dry_ ? "to write" : "written") << " in "
-            << ShownText(fm_dos_) << " (" << new_bats.size() << "):";
-    for (const std::string& bat : new_bats) detail_ << " " << bat;
-    detail_ << "\n";
   }
   if (!detail_.rdbuf()) {
     out_ << "Kinds seeded from this machine's mailcap and desktop entries: "
@@ -533,7 +531,8 @@ void Init::PutRecipe(const FileManagerRecipe& recipe) {
          << ", ...) is here to start from: the file holds routepik's recipe "
             "alone\n";
   }
-  std::vector<std::string> exts = wired_;
+  std::vector<std::string> exts = seeded_exts_;
+  // The copies of the hook script made by hand (the manual road).
   if (HostDirectoryExists(fm_host_)) {
     for (const std::string& ext : WiredExtensions(fm_host_, hook_)) {
       exts.push_back(ext);
@@ -594,6 +593,8 @@ int Init::Run() {
   WriteSettings();
   step_ = "seeding the kinds";
   Seed();
+  step_ = "removing the copies of the hook script in " + QuotedName(fm_host_);
+  RemoveEarlierHookCopies();
   for (const FileManagerRecipe* recipe : recipes) {
     step_ = std::string("putting the recipe of ") + recipe->name + " in place";
     PutRecipe(*recipe);

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "assoc/fm_recipe.h"
+#include "assoc/host_text_file.h"
 #include "assoc/init_command_test.h"
 #include "base/console_text.h"
 #include "testing/faulty_file_system.h"
@@ -40,13 +41,9 @@ TEST_F(InitCommandTest, InstallsSeedsAndWiresOnceAndWritesNothingDryRun) {
             "rpdesk\x12\r\nrpview\x12\r\nrpview\x11-N\r\n");
   EXPECT_EQ(Home(data + "install/Q.DAT"), Home(data + "install/RPT.DAT"));
   EXPECT_FALSE(HomeHas(data + "install/RPN.DAT"));
-  // NEXT.BAT is the launch script's name, EXE.BAT one the installer warns
-  // of: neither is a hook copy.
-  EXPECT_FALSE(HomeHas(data + "fm/NEXT.BAT"));
-  EXPECT_FALSE(HomeHas(data + "fm/EXE.BAT"));
-  for (const char* bat : {"RPT.BAT", "LONGRPT.BAT", "Q.BAT"}) {
-    EXPECT_EQ(Home(data + "fm/" + bat), hook) << bat;
-  }
+  // No copies of the hook script: fm-open runs EXT.BAT for every
+  // extension, and a copy would stand in for the program of its name.
+  EXPECT_TRUE(std::filesystem::is_empty(HostPath("home/" + data + "fm")));
   EXPECT_NE(Home(".config/lf/lfrc").find("fm-open -- \"$f\""),
             std::string::npos);
 
@@ -330,6 +327,34 @@ TEST_F(InitCommandTest, WithNothingSeededAddWorksAndEveryRuleIsValid) {
   }
   ASSERT_EQ(Run({"add", ".txt", "rpview"}, false), 0) << err_.str();
   EXPECT_EQ(Home(std::string(kData) + "install/TXT.DAT"), "rpview\x12\r\n");
+}
+
+// The copies of the hook script an earlier version of init made go, when
+// they are as it made them; a copy changed since, or one of the user's own
+// (the manual road), stays.
+TEST_F(InitCommandTest, ASecondInitRemovesTheHookCopiesOfAnEarlierVersion) {
+  ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+  const std::string data = kData;
+  const std::string hook = Home(data + "install/EXT.BAT");
+  // As an earlier version left it: its copies, noted in the manifest, one
+  // of them changed since; and a copy of the user's own.
+  std::string manifest = Home(data + "manifest");
+  for (const char* bat : {"RPT.BAT", "Q.BAT"}) {
+    WriteHome(data + "fm/" + bat, hook);
+    manifest += std::string("file\t") + ContentHash(hook) + "\t" +
+                HostPath("home/" + data + "fm/" + bat) + "\n";
+  }
+  WriteHome(data + "manifest", manifest);
+  WriteHome(data + "fm/Q.BAT", hook + "REM mine\r\n");
+  WriteHome(data + "fm/CSV.BAT", hook);
+  ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+  EXPECT_FALSE(HomeHas(data + "fm/RPT.BAT")) << out_.str();
+  EXPECT_EQ(Home(data + "fm/Q.BAT"), hook + "REM mine\r\n");
+  EXPECT_EQ(Home(data + "fm/CSV.BAT"), hook);
+  ASSERT_EQ(Run({"init", "--undo"}, false), 0) << err_.str();
+  EXPECT_EQ(out_.str().find("RPT.BAT"), std::string::npos) << out_.str();
+  EXPECT_TRUE(HomeHas(data + "fm/Q.BAT"));
+  EXPECT_TRUE(HomeHas(data + "fm/CSV.BAT"));
 }
 
 TEST_F(InitCommandTest, RefusesDirectoriesWithoutPlainDosNamesAndWrongWords) {

@@ -33,9 +33,10 @@ TEST(InitManifestTest, LinesAppendedAreItemsAndALineCutShortIsNone) {
       {kSettingChanged,
        SettingChangeTag({"ROUTEPIK_FMDIR", "99", "C:\\OLD\tx"}), "/h/config"},
       path);
-  manifest.Append({kSettingChanged, SettingChangeTag({"ROUTEPIK_DRIVES", "98"}),
-                   "/h/config"},
-                  path);
+  manifest.Append(
+      {kSettingChanged,
+       SettingChangeTag({"ROUTEPIK_DRIVES", "98", std::nullopt}), "/h/config"},
+      path);
   EXPECT_EQ(Read(path),
             "dir\t-\t/h/a\nfile\tab12\t/h/a/B\ncut\t-\t-\n"
             "file\tcd34\t/h/a/C\n"
