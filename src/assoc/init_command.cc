@@ -551,8 +551,10 @@ void Init::PutRecipe(const FileManagerRecipe& recipe) {
        << Verb(had.exists ? "put the recipe into it"
                           : "write it with the recipe");
   const std::string backup = file + kBackupSuffix;
-  // The one backup: whatever stands under its name is never written over.
-  const bool back_up = had.exists && !ReadHostTextToChange(backup).exists;
+  // The one backup, of the user's file: whatever stands under its name is
+  // never written over, and a file init made needs none.
+  const bool back_up = had.exists && !ReadHostTextToChange(backup).exists &&
+                       manifest_.Find(kMadeFmFile, file) == nullptr;
   if (back_up) out_ << ", its backup " << QuotedName(backup);
   out_ << "; " << recipe.restart << "\n";
   ++changes_;
@@ -599,22 +601,26 @@ int Init::Run() {
     step_ = std::string("putting the recipe of ") + recipe->name + " in place";
     PutRecipe(*recipe);
   }
-  if (changes_ == 0 && left_as_they_are_ == 0) {
+  const int left = left_as_they_are_;
+  if (changes_ == 0 && left == 0) {
     out_ << "Nothing to change: everything init makes is in place.\n";
-  } else if (!dry_ && changes_ > 0) {
-    out_ << "Done: fm-open and routepik-assoc now work in any shell; what "
-            "init made is listed in "
-         << QuotedName(manifest_path_)
+    return kDone;
+  }
+  if (left == 0) {
+    if (!dry_) out_ << "Done: fm-open and routepik-assoc now work in any shell";
+  } else {
+    out_ << (dry_ ? "Would be done" : "Done") << ", but for " << left
+         << (left == 1 ? " file" : " files")
+         << " left as it is (said above: routepik-assoc init again changes "
+            "it once it is put right)";
+  }
+  if (!dry_) {
+    out_ << "; what init made is listed in " << QuotedName(manifest_path_)
          << " (routepik-assoc init --undo takes it out).\n";
+  } else if (left > 0) {
+    out_ << ".\n";
   }
-  if (left_as_they_are_ > 0) {
-    out_ << left_as_they_are_
-         << (left_as_they_are_ == 1 ? " file is" : " files are")
-         << " left as they are (said above): routepik-assoc init again "
-            "changes them once they are put right.\n";
-    return kRefused;
-  }
-  return kDone;
+  return left == 0 ? kDone : kRefused;
 }
 
 }  // namespace
