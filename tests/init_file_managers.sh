@@ -98,7 +98,7 @@ for left_out in "recmail --tested %s (mailcap): its test= is a shell command" \
     fail "init --dry-run does not list: $left_out"
 done
 
-assoc init --fm mc --fm ranger --fm lf > "$WORK/init.out" 2>&1 ||
+assoc init --verbose --fm mc --fm ranger --fm lf > "$WORK/init.out" 2>&1 ||
   fail "init failed: $(cat "$WORK/init.out")"
 for said in "restart mc" "restart ranger" "restart lf" "A) recdesk  none  (desktop)" \
             "B) recmail  none  (mailcap)"; do

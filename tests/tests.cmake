@@ -24,6 +24,15 @@ set_tests_properties(init_file_managers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 2
 add_test(NAME init_recipes
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/init_recipes.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(init_recipes PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# init with nothing to seed, then add and an open through fm-open (tmux).
+add_test(NAME init_nothing_seeded
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/init_nothing_seeded.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(init_nothing_seeded PROPERTIES TIMEOUT 120)
+# init and its undo as a user who cannot read a file manager's file (an
+# unused uid through setpriv); skipped unless run as root.
+add_test(NAME init_unreadable
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/init_unreadable.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(init_unreadable PROPERTIES SKIP_RETURN_CODE 77)
 # A file-manager directory where nothing can be removed: a read-only mount
 # in a mount namespace of its own (or, for a user other than root, a
 # directory without write permission); skipped where neither can be made.

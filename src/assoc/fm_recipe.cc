@@ -56,19 +56,28 @@ std::string Marker(const char* comment, const char* text) {
   return std::string(comment) + " " + text;
 }
 
-// Where the block stands: the lines of its markers.
+// Whether a line is the marker line (kRecipeBegin or kRecipeEnd) behind
+// one of the comment starts the recipes use.
+bool IsMarker(std::string_view line, const char* which) {
+  for (const char* comment : kCommentStarts) {
+    if (line == Marker(comment, which)) return true;
+  }
+  return false;
+}
+
+// Where the block stands: the lines of its markers, when the text holds
+// one block and no other marker line.
 std::optional<std::pair<size_t, size_t>> BlockLines(
     const std::vector<Line>& lines) {
+  std::vector<size_t> begins, ends;
   for (size_t i = 0; i < lines.size(); ++i) {
-    for (const char* comment : kCommentStarts) {
-      if (lines[i].text != Marker(comment, kRecipeBegin)) continue;
-      const std::string end = Marker(comment, kRecipeEnd);
-      for (size_t j = i + 1; j < lines.size(); ++j) {
-        if (lines[j].text == end) return std::make_pair(i, j);
-      }
-    }
+    if (IsMarker(lines[i].text, kRecipeBegin)) begins.push_back(i);
+    if (IsMarker(lines[i].text, kRecipeEnd)) ends.push_back(i);
   }
-  return std::nullopt;
+  if (begins.size() != 1 || ends.size() != 1 || ends[0] < begins[0]) {
+    return std::nullopt;
+  }
+  return std::make_pair(begins[0], ends[0]);
 }
 
 std::string LineEndOf(const std::vector<Line>& lines) {
@@ -314,8 +323,20 @@ std::string RecipeFilePath(const FileManagerRecipe& recipe) {
                              : JoinHostPath(config_home, recipe.config_file);
 }
 
+RecipeMarkers MarkersIn(std::string_view text) {
+  const std::vector<Line> lines = LinesOf(text);
+  if (BlockLines(lines)) return RecipeMarkers::kOneBlock;
+  for (const Line& line : lines) {
+    if (IsMarker(line.text, kRecipeBegin) || IsMarker(line.text, kRecipeEnd)) {
+      return RecipeMarkers::kBroken;
+    }
+  }
+  return RecipeMarkers::kNone;
+}
+
 std::string WithRecipeBlock(const FileManagerRecipe& recipe,
                             std::string_view text) {
+  if (MarkersIn(text) == RecipeMarkers::kBroken) return std::string(text);
   const std::vector<Line> lines = LinesOf(text);
   const std::string eol = LineEndOf(lines);
   const auto at = BlockLines(lines);

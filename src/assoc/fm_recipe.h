@@ -69,18 +69,25 @@ std::string RecipeFilePath(const FileManagerRecipe& recipe);
 extern const char kRecipeBegin[];
 extern const char kRecipeEnd[];
 
+// How a text holds the marker lines: not at all, as one block (a begin
+// line, then an end line, and no other marker line), or broken (a marker
+// without its pair, or more than one block), which neither init nor undo
+// can tell from the user's own lines: such a file is left as it is.
+enum class RecipeMarkers { kNone, kOneBlock, kBroken };
+RecipeMarkers MarkersIn(std::string_view text);
+
 // The text with the recipe's block in its place: where a block already
 // stands, replacing it; otherwise mc's after the header's Version line
 // (with a header of its own in a text without one), ranger's at the top,
 // lf's at the end, vifm's before the first filetype rule (before the
 // outermost `if` around it), at the end without one. mc's block is made
 // from the text outside the block. Line ends are kept as the text has them
-// (LF for a new text).
+// (LF for a new text). A text with broken markers is given back as it is.
 std::string WithRecipeBlock(const FileManagerRecipe& recipe,
                             std::string_view text);
 
 // The text without the block (marker lines and what stands between), or
-// nullopt when it holds none.
+// nullopt when it holds no block, or broken markers.
 std::optional<std::string> WithoutRecipeBlock(std::string_view text);
 
 }  // namespace routepik
