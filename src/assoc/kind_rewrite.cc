@@ -194,16 +194,9 @@ int ResetKind(CommandContext& c) {
   ReplaceKindFile(path, lines);
   c.out() << "Reset " << ShownText(now.path) << ": " << EntriesText(lines)
           << "\n";
-  // What init made and reset rewrote is the user's choice now.
-  const std::string manifest_path = InitManifestPath();
-  if (!manifest_path.empty() && HostEntryExists(manifest_path)) {
-    InitManifest manifest = InitManifest::Load(manifest_path);
-    const std::string host = HostFileIn(c.dir().dos_path, now.FileName());
-    if (manifest.Find(kMadeFile, host) != nullptr) {
-      manifest.Remove(kMadeFile, host);
-      manifest.Save(manifest_path);
-    }
-  }
+  // What init made and reset rewrote is the user's choice now: undo keeps
+  // it, as one the user changed.
+  NoteChangedByUser(HostFileIn(c.dir().dos_path, now.FileName()));
   return kDone;
 }
 

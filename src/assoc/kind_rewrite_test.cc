@@ -195,15 +195,16 @@ TEST_F(ResetTest, ChangesNothingWhenSeedingGivesNothing) {
 }
 
 // A kind file that init made and reset rewrote is the user's: init's undo
-// keeps it.
-TEST_F(ResetTest, ARewrittenKindIsNoLongerInitsOwn) {
+// keeps it, as a file the user changed.
+TEST_F(ResetTest, ARewrittenKindIsNotedAsTheUsers) {
   WriteHost("UTIL/RPT.DAT", kMine);
   MakeDir("data/routepik");
   const std::string made = "file\t0123\t" + HostPath("UTIL/RPT.DAT") + "\n";
   const std::string other = "file\t4567\t" + HostPath("UTIL/Q.DAT") + "\n";
   WriteHost("data/routepik/manifest", made + other);
   ASSERT_EQ(Run({"reset", "RPT", "--yes"}), 0) << err_.str();
-  EXPECT_EQ(ReadHost("data/routepik/manifest"), other);
+  EXPECT_EQ(ReadHost("data/routepik/manifest"),
+            made + other + "yours\t-\t" + HostPath("UTIL/RPT.DAT") + "\n");
 }
 
 }  // namespace
