@@ -147,3 +147,8 @@ set_tests_properties(make_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 # The check of the README's blocks on small READMEs.
 add_test(NAME readme_blocks_check
          COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/readme_blocks_test.py)
+# Programs named as kinds (sh, awk, man, ps, tr) start as the host's, with
+# no batch file of routepik's answering for them.
+add_test(NAME road_shadowing
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/road_shadowing.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(road_shadowing PROPERTIES TIMEOUT 120)
