@@ -29,6 +29,11 @@ foreach(script interp_dosshell interp_fm_open)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
+# A PATH directory on a real overlay mount (root, a mount namespace of its
+# own): a program added to a lower layer is found; skipped without root.
+add_test(NAME interp_overlay_path
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/interp_overlay_path.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(interp_overlay_path PROPERTIES SKIP_RETURN_CODE 77)
 # fm-open's wait for a key, in the foreground and as a background job of an
 # interactive shell (tmux); skipped where tmux is missing.
 add_test(NAME fm_open_pause
