@@ -93,6 +93,12 @@ class TerminalRenderer {
   // small for the screen.
   std::string PlainRow(const Frame& frame, int row) const;
 
+  // The screen's row that a terminal row shows: one more on a terminal of
+  // 24 rows that shows rows 2 to 25.
+  int ScreenRowOf(int terminal_row) const {
+    return terminal_row + first_row_ - 1;
+  }
+
   const TermCaps& caps() const { return caps_; }
 
  private:
