@@ -491,6 +491,14 @@ int Win32FileSystem::KindOfVolume(const std::string& path, VolumeKind* kind) {
   CloseHandle(h);
   if (rc < 0) return rc;
   kind->name = Utf8OfWide(name);
+  // A share on another machine names the file system it stands on there,
+  // but others' changes reach this one's view of it late: it is no kind
+  // of the table.
+  wchar_t root[MAX_PATH + 1] = {};
+  if (!GetVolumePathNameW(wide->c_str(), root, MAX_PATH + 1) ||
+      GetDriveTypeW(root) == DRIVE_REMOTE) {
+    kind->name = "remote " + kind->name;
+  }
   return 0;
 }
 

@@ -49,7 +49,8 @@ class Win32FileSystem : public FileSystem {
                           std::string* path) override;
   int TryLock(int fd, bool exclusive) override;
   int ResolveLinks(const std::string& path, std::string* resolved) override;
-  // The file system's name that GetVolumeInformationByHandleW gives.
+  // The file system's name that GetVolumeInformationByHandleW gives,
+  // after "remote " on a network share.
   int KindOfVolume(const std::string& path, VolumeKind* kind) override;
   // The system time, which stamps the changes of a local volume.
   int64_t NowNanoseconds() override;
