@@ -30,7 +30,7 @@ full() {
   dd if=/dev/zero of="$1/filler" bs=4k 2>/dev/null
   : # dd ends at the full disk
 }
-trap 'umount "$DRIVE/FULL" "$DRIVE/FMFULL" 2>/dev/null; cleanup' EXIT
+trap 'kill "${LOCKER:-}" 2>/dev/null; umount "$DRIVE/FULL" "$DRIVE/FMFULL" 2>/dev/null; cleanup' EXIT
 
 install_opener
 make_recorder
@@ -63,9 +63,12 @@ expect_not_recorded
 # A teaching while another program keeps the association file's lock past
 # routepik's wait.
 hook_extension CSV
-flock "$DRIVE/OPENER/.CSV.DAT.lock" sleep 60 &
+# The holder is the process that keeps the lock, so that ending it lets go.
+(exec 9>"$DRIVE/OPENER/.CSV.DAT.lock" && flock 9 && exec sleep 60) \
+  >/dev/null 2>&1 &
 LOCKER=$!
-wait_until "[ -e '$DRIVE/OPENER/.CSV.DAT.lock' ]"
+wait_until "[ -e '$DRIVE/OPENER/.CSV.DAT.lock' ] && ! flock -n '$DRIVE/OPENER/.CSV.DAT.lock' true" ||
+  fail "the lock was never taken by its holder"
 start_in_pane "$DRIVE/DOCS" env -u ROUTEPIK_PAUSE "$BUILD/fm-open" \
   "$DRIVE/DOCS/planets.csv"
 teach_one || exit 1
