@@ -10,12 +10,12 @@
 // holds only
 //  - on file systems that change a directory's times with every change of
 //    its names, named in one table (ext2, ext3 and ext4, xfs, btrfs, tmpfs,
-//    f2fs; a local NTFS volume on Windows). Not overlayfs (a name added in a lower layer
-//    leaves the merged directory's times alone), FUSE (whose times are the
-//    server's to give), NFS, CIFS and SMB (another machine's changes and
-//    clock; on Windows any network share), FAT (Windows leaves a FAT
-//    directory's time as it is), nor any file system the table does not
-//    know;
+//    f2fs; a local NTFS volume on Windows). Not overlayfs (a name added in
+//    a lower layer leaves the merged directory's times alone), FUSE (whose
+//    times are the server's to give), NFS, CIFS and SMB (another machine's
+//    changes and clock; on Windows any network share), FAT (Windows leaves
+//    a FAT directory's time as it is), nor any file system the table does
+//    not know;
 //  - for a listing made well after the last change: a file system whose
 //    times are coarse (whole seconds on ext with small inodes, a clock
 //    tick elsewhere) stamps a change made in the same tick as the listing
