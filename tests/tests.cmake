@@ -18,6 +18,15 @@ set_tests_properties(road_file_managers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 2
 add_test(NAME init_file_managers
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/init_file_managers.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(init_file_managers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
+# init with nothing to seed, then add and an open through fm-open (tmux).
+add_test(NAME init_nothing_seeded
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/init_nothing_seeded.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(init_nothing_seeded PROPERTIES TIMEOUT 120)
+# init and its undo as a user who cannot read a file manager's file (an
+# unused uid through setpriv); skipped unless run as root.
+add_test(NAME init_unreadable
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/init_unreadable.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(init_unreadable PROPERTIES SKIP_RETURN_CODE 77)
 # A file-manager directory where nothing can be removed: a read-only mount
 # in a mount namespace of its own (or, for a user other than root, a
 # directory without write permission); skipped where neither can be made.
@@ -30,6 +39,9 @@ foreach(script interp_dosshell interp_fm_open)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
+# The fallback through mailcap's see is skipped where run-mailcap is
+# missing (make deps installs it).
+set_tests_properties(interp_fm_open PROPERTIES SKIP_RETURN_CODE 77)
 # fm-open's wait for a key, in the foreground and as a background job of an
 # interactive shell (tmux); skipped where tmux is missing.
 add_test(NAME fm_open_pause

@@ -47,7 +47,7 @@ constexpr char kUsageText[] =
     "standard input)\n"
     "  init [--fm mc|ranger|lf]... [--fmdir DIR] [--only EXT,...] "
     "[--dry-run]\n"
-    "                               sets routepik up, with kinds from this "
+    "       [--verbose]             sets routepik up, with kinds from this "
     "machine\n"
     "  init --undo                  takes out what init made\n"
     "KIND is TXT (or C, MD), or a file name that gives it (readme.txt, "
@@ -149,6 +149,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       a.dry_run = true;
     } else if (arg == "--undo") {
       a.undo = true;
+    } else if (arg == "--verbose") {
+      a.verbose = true;
     } else {
       throw UsageError{"unknown option " + QuotedName(arg)};
     }
@@ -211,11 +213,13 @@ const Command& CommandOf(const Arguments& a) {
     throw UsageError{"--yes is for reset"};
   }
   const bool init = std::string(command->name) == "init";
-  if (!init && (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.undo)) {
+  if (!init && (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.undo ||
+                a.verbose)) {
     throw UsageError{
-        "--fm, --fmdir, --only, --dry-run and --undo are for init"};
+        "--fm, --fmdir, --only, --dry-run, --verbose and --undo are for init"};
   }
-  if (a.undo && (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.dir)) {
+  if (a.undo &&
+      (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.dir || a.verbose)) {
     throw UsageError{"init --undo takes no other option"};
   }
   return *command;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "assoc/install_directory.h"
 #include "assoc/kind_file.h"
+#include "fmopen/install_directory.h"
 #include "openwith/association_lock.h"
 
 namespace routepik {
@@ -69,6 +69,7 @@ struct Arguments {
   std::optional<std::string> only;
   bool dry_run = false;
   bool undo = false;
+  bool verbose = false;
 };
 
 // The entry number (1 for A) of a letter A to T, either case; raises

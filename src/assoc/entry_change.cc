@@ -116,6 +116,11 @@ int AddEntry(CommandContext& c) {
             << " is found (by its DOS path, or on PATH): an open that picks "
                "this entry starts nothing until it is there\n";
   }
+  const std::string shadowed =
+      ShadowedProgram(entry.program, c.dir().file_manager_host_dir);
+  if (!shadowed.empty()) {
+    c.err() << "routepik-assoc: warning: " << shadowed << "\n";
+  }
   WireAfterAdd(c, a.words[0], *kind);
   return kDone;
 }

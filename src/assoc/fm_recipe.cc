@@ -36,16 +36,19 @@ std::vector<Line> LinesOf(std::string_view text) {
   return lines;
 }
 
-// Where the block stands: the lines of its markers.
+// Where the block stands: the lines of its markers, when the text holds
+// one block and no other marker line.
 std::optional<std::pair<size_t, size_t>> BlockLines(
     const std::vector<Line>& lines) {
+  std::vector<size_t> begins, ends;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].text != kRecipeBegin) continue;
-    for (size_t j = i + 1; j < lines.size(); ++j) {
-      if (lines[j].text == kRecipeEnd) return std::make_pair(i, j);
-    }
+    if (lines[i].text == kRecipeBegin) begins.push_back(i);
+    if (lines[i].text == kRecipeEnd) ends.push_back(i);
   }
-  return std::nullopt;
+  if (begins.size() != 1 || ends.size() != 1 || ends[0] < begins[0]) {
+    return std::nullopt;
+  }
+  return std::make_pair(begins[0], ends[0]);
 }
 
 std::string RegexEscaped(std::string_view ext) {
@@ -110,10 +113,9 @@ std::vector<std::string> RecipeBlock(const FileManagerRecipe& recipe,
       list += (list.empty() ? "" : "|") + RegexEscaped(ext);
     }
     block.push_back("[routepik]");
-    // An empty list matches no name.
-    block.push_back(list.empty()
-                        ? std::string("Regex=^$") + "\\." + kMcRegexSuffix
-                        : kMcRegexPrefix + list + kMcRegexSuffix);
+    // An empty list matches no name: no file's name is empty.
+    block.push_back(list.empty() ? std::string("Regex=^$")
+                                 : kMcRegexPrefix + list + kMcRegexSuffix);
     block.push_back("RegexIgnoreCase=true");
     block.push_back("Open=fm-open %f");
   } else if (name == "ranger") {
@@ -126,9 +128,21 @@ std::vector<std::string> RecipeBlock(const FileManagerRecipe& recipe,
   return block;
 }
 
+RecipeMarkers MarkersIn(std::string_view text) {
+  const std::vector<Line> lines = LinesOf(text);
+  if (BlockLines(lines)) return RecipeMarkers::kOneBlock;
+  for (const Line& line : lines) {
+    if (line.text == kRecipeBegin || line.text == kRecipeEnd) {
+      return RecipeMarkers::kBroken;
+    }
+  }
+  return RecipeMarkers::kNone;
+}
+
 std::string WithRecipeBlock(const FileManagerRecipe& recipe,
                             std::string_view text,
                             const std::vector<std::string>& block) {
+  if (MarkersIn(text) == RecipeMarkers::kBroken) return std::string(text);
   const std::vector<Line> lines = LinesOf(text);
   const std::string eol = LineEndOf(lines);
   std::string block_text;

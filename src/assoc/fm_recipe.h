@@ -40,6 +40,13 @@ const std::vector<FileManagerRecipe>& Recipes();
 extern const char kRecipeBegin[];
 extern const char kRecipeEnd[];
 
+// How a text holds the marker lines: not at all, as one block (a begin
+// line, then an end line, and no other marker line), or broken (a marker
+// without its pair, or more than one block), which neither init nor undo
+// can tell from the user's own lines: such a file is left as it is.
+enum class RecipeMarkers { kNone, kOneBlock, kBroken };
+RecipeMarkers MarkersIn(std::string_view text);
+
 // The block's lines, marker lines included, for these extensions (lower
 // case; mc's lists them).
 std::vector<std::string> RecipeBlock(const FileManagerRecipe& recipe,
@@ -48,13 +55,13 @@ std::vector<std::string> RecipeBlock(const FileManagerRecipe& recipe,
 // The text with the block in its place: where a block already stands,
 // replacing it; otherwise mc's after the header's Version line, ranger's
 // at the top and lf's at the end. Line ends are kept as the text has them
-// (LF for a new text).
+// (LF for a new text). A text with broken markers is given back as it is.
 std::string WithRecipeBlock(const FileManagerRecipe& recipe,
                             std::string_view text,
                             const std::vector<std::string>& block);
 
 // The text without the block (marker lines and what stands between), or
-// nullopt when it holds none.
+// nullopt when it holds no block, or broken markers.
 std::optional<std::string> WithoutRecipeBlock(std::string_view text);
 
 // The extensions that a block of mc's lists (its Regex line), or nullopt

@@ -57,5 +57,36 @@ TEST(FmRecipeTest, BlocksGoInTheirPlaceAndComeOutLeavingTheFileAsItWas) {
   EXPECT_EQ(RecipeNamed("vifm"), nullptr);
 }
 
+// Marker lines that do not make one block cannot be told from the user's
+// own lines: such a text is neither changed nor taken apart.
+TEST(FmRecipeTest, MarkersThatMakeNoOneBlockLeaveTheTextAsItIs) {
+  const std::string begin = std::string(kRecipeBegin) + "\n";
+  const std::string end = std::string(kRecipeEnd) + "\n";
+  struct Case {
+    std::string text;
+    RecipeMarkers markers;
+  } cases[] = {
+      {"set a\n", RecipeMarkers::kNone},
+      {"set a\n" + begin + "x\n" + end + "set b\n", RecipeMarkers::kOneBlock},
+      {"set a\n" + begin + "set b\nset c\n", RecipeMarkers::kBroken},
+      {"set a\n" + end + "set b\n", RecipeMarkers::kBroken},
+      {end + "set a\n" + begin, RecipeMarkers::kBroken},
+      {begin + "x\n" + end + "set a\n" + begin + "y\n" + end,
+       RecipeMarkers::kBroken},
+      {begin + begin + "x\n" + end, RecipeMarkers::kBroken},
+  };
+  const FileManagerRecipe& lf = *RecipeNamed("lf");
+  for (const Case& c : cases) {
+    EXPECT_EQ(MarkersIn(c.text), c.markers) << c.text;
+    EXPECT_EQ(WithoutRecipeBlock(c.text).has_value(),
+              c.markers == RecipeMarkers::kOneBlock)
+        << c.text;
+    if (c.markers == RecipeMarkers::kBroken) {
+      EXPECT_EQ(WithRecipeBlock(lf, c.text, RecipeBlock(lf, {})), c.text);
+      EXPECT_FALSE(RecipeExtensions(c.text));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace routepik

@@ -40,6 +40,7 @@ namespace {
 
 constexpr char kDrivesName[] = "ROUTEPIK_DRIVES";
 constexpr char kFmDirName[] = "ROUTEPIK_FMDIR";
+constexpr char kInstDirName[] = "ROUTEPIK_INSTDIR";
 // Letters tried for the drive of init's directories, R (routepik) first.
 constexpr char kDriveLetters[] = "RSTUVWXYZDEFGHIJKLMNOPQ";
 
@@ -80,51 +81,54 @@ std::string SettingOf(
   return "";
 }
 
-void SetSetting(std::vector<std::pair<std::string, std::string>>* settings,
-                const std::string& name, const std::string& value) {
-  for (auto& [n, v] : *settings) {
-    if (n == name) {
-      v = value;
-      return;
-    }
-  }
-  settings->emplace_back(name, value);
-}
-
 // One run of init: what it finds, what it writes, what it says.
 class Init {
  public:
   explicit Init(CommandContext& c)
-      : a_(c.args()), out_(c.out()), dry_(c.args().dry_run) {}
+      : c_(c),
+        a_(c.args()),
+        out_(c.out()),
+        dry_(c.args().dry_run),
+        detail_(c.args().verbose || c.args().dry_run ? c.out().rdbuf()
+                                                     : nullptr) {}
 
   int Run();
   // What is at work, for a failure's message.
   const std::string& step() const { return step_; }
 
  private:
-  int RunSteps();
   void FindPlaces();
   void ChooseDrive();
-  void MakeDirectory(const std::string& host);
+  void MakeData();
+  void MakeDirectories(const std::string& host);
   void Install();
   void WriteSettings();
   void Seed();
+  void RemoveEarlierHookCopies();
   // Dry runs say which types share a kind.
   void PrintSharing(const SeededKind& k);
-  void Wire(const std::string& ext);
   void PutRecipe(const FileManagerRecipe& recipe);
-  // Writes a host file init owns, noting it in the manifest; says so.
-  void WriteOwnFile(const std::string& host, const std::string& text,
-                    const std::string& what);
+  // Appends an item to the manifest before the thing is made, unless the
+  // manifest holds it as it is.
+  void Note(const ManifestItem& item);
+  // Says why a file is left as it is, and what to do; init then ends
+  // with 1.
+  void LeaveAsItIs(const std::string& host, const std::string& why,
+                   const std::string& remedy);
   std::string Verb(const char* done) const {
     return dry_ ? std::string("would ") + done : std::string(done);
   }
 
+  CommandContext& c_;
   const Arguments& a_;
   std::ostream& out_;
   const bool dry_;
+  // The lists --verbose (and --dry-run) print; discarded otherwise.
+  std::ostream detail_;
   int changes_ = 0;
+  int left_as_they_are_ = 0;
   InitManifest manifest_;
+  std::string manifest_path_;
   std::string data_;
   std::string install_host_, fm_host_;
   std::string install_dos_, fm_dos_;
@@ -132,12 +136,32 @@ class Init {
   char letter_ = 0;
   std::string drive_map_;  // the settings file's, with init's drive
   std::string hook_;
-  std::vector<std::string> wired_;  // extensions with a hook copy
+  // The extensions seeded, which mc's recipe lists.
+  std::vector<std::string> seeded_exts_;
   std::string step_;
 };
 
+void Init::Note(const ManifestItem& item) {
+  if (dry_) return;
+  const ManifestItem* had =
+      item.what == kSettingChanged
+          ? manifest_.FindSetting(SettingChangeOfTag(item.tag)->name, item.path)
+          : manifest_.Find(item.what, item.path);
+  if (had != nullptr && *had == item) return;
+  manifest_.Append(item, manifest_path_);
+}
+
+void Init::LeaveAsItIs(const std::string& host, const std::string& why,
+                       const std::string& remedy) {
+  ++left_as_they_are_;
+  c_.err() << "routepik-assoc: " << QuotedName(host)
+           << ": left as it is: " << why << ": " << remedy
+           << ", then run routepik-assoc init again\n";
+}
+
 void Init::FindPlaces() {
   data_ = InitDataDirectory();
+  manifest_path_ = InitManifestPath();
   settings_path_ = HelperSettingsPath();
   if (data_.empty() || settings_path_.empty()) {
     throw InitRefusal{
@@ -193,30 +217,30 @@ void Init::ChooseDrive() {
   hook_ = HookScriptText(fm_dos_, install_dos_);
 }
 
-void Init::MakeDirectory(const std::string& host) {
-  if (HostDirectoryExists(host)) return;
-  out_ << "  " << Verb("make") << " " << QuotedName(host) << "\n";
+void Init::MakeData() {
+  if (HostDirectoryExists(data_)) return;
+  detail_ << "  " << Verb("make") << " " << QuotedName(data_) << "\n";
   ++changes_;
-  if (dry_) return;
-  std::vector<std::string> made;
-  MakeHostDirectories(host, &made);
-  for (const std::string& dir : made) manifest_.Put({kMadeDirectory, "-", dir});
+  if (!dry_) MakeDataDirectory(data_, &manifest_);
 }
 
-void Init::WriteOwnFile(const std::string& host, const std::string& text,
-                        const std::string& what) {
-  const std::optional<std::string> had = ReadHostText(host);
-  if (had && *had == text) return;
-  out_ << "  " << Verb(had ? "replace" : "write") << " " << what << " "
-       << QuotedName(host) << "\n";
+void Init::MakeDirectories(const std::string& host) {
+  std::vector<std::string> missing;
+  for (std::string dir = host;
+       !HostDirectoryExists(dir) && HostDirectoryOf(dir) != dir;
+       dir = HostDirectoryOf(dir)) {
+    missing.insert(missing.begin(), dir);
+  }
+  if (missing.empty()) return;
+  detail_ << "  " << Verb("make") << " " << QuotedName(host) << "\n";
   ++changes_;
   if (dry_) return;
-  std::vector<std::string> made;
-  MakeHostDirectories(HostDirectoryOf(host), &made);
-  for (const std::string& dir : made) manifest_.Put({kMadeDirectory, "-", dir});
-  WriteHostText(host, text);
-  if (!had || manifest_.Find(kMadeFile, host) != nullptr) {
-    manifest_.Put({kMadeFile, ContentHash(text), host});
+  for (const std::string& dir : missing) {
+    Note({kMadeDirectory, "-", dir});
+    const int rc = CurrentFileSystem().MakeDirectory(dir);
+    if (rc < 0 && !HostDirectoryExists(dir)) {
+      RaiseHostError(rc, MissingName::kDirectory);
+    }
   }
 }
 
@@ -227,13 +251,11 @@ void Init::Install() {
        << QuotedName(install_host_) << "\n"
        << "  file-manager directory  " << ShownText(fm_dos_) << "  "
        << QuotedName(fm_host_) << "\n";
-  MakeDirectory(data_);
-  MakeDirectory(install_host_);
-  MakeDirectory(fm_host_);
-  if (!dry_) {
-    manifest_.Put({kInitPlace, "install", install_host_});
-    manifest_.Put({kInitPlace, "fm", fm_host_});
-  }
+  MakeData();
+  MakeDirectories(install_host_);
+  MakeDirectories(fm_host_);
+  Note({kInitPlace, "install", install_host_});
+  Note({kInitPlace, "fm", fm_host_});
   const std::optional<std::string> source = RoutepikToInstall();
   if (!source) {
     throw InitRefusal{
@@ -248,14 +270,14 @@ void Init::Install() {
                                    : HostFileIn(install_dos_, "ROUTEPIK.EXE");
   const std::optional<std::string> installed = ReadHostText(exe_host);
   if (!installed || *installed != *program) {
-    out_ << "  " << Verb(installed ? "replace" : "copy") << " "
-         << QuotedName(*source) << " as " << ShownText(exe_dos) << "\n";
+    detail_ << "  " << Verb(installed ? "replace" : "copy") << " "
+            << QuotedName(*source) << " as " << ShownText(exe_dos) << "\n";
     ++changes_;
     if (!dry_) {
-      CopyProgramFile(exe_dos, *source);
       if (!installed || manifest_.Find(kMadeFile, exe_host) != nullptr) {
-        manifest_.Put({kMadeFile, ContentHash(*program), exe_host});
+        Note({kMadeFile, ContentHash(*program), exe_host});
       }
+      CopyProgramFile(exe_dos, *source);
     }
   }
   const std::string hook_host = dry_ && !HostDirectoryExists(install_host_)
@@ -263,54 +285,108 @@ void Init::Install() {
                                     : HostFileIn(install_dos_, "EXT.BAT");
   const std::optional<std::string> had = ReadHostText(hook_host);
   if (!had || *had != hook_) {
-    out_ << "  " << Verb(had ? "replace" : "write") << " the hook script "
-         << ShownText(install_dos_ + "\\EXT.BAT") << "\n";
+    detail_ << "  " << Verb(had ? "replace" : "write") << " the hook script "
+            << ShownText(install_dos_ + "\\EXT.BAT") << "\n";
     ++changes_;
     if (!dry_) {
-      WriteHookScript(fm_dos_, install_dos_);
       if (!had || manifest_.Find(kMadeFile, hook_host) != nullptr) {
-        manifest_.Put({kMadeFile, ContentHash(hook_), hook_host});
+        Note({kMadeFile, ContentHash(hook_), hook_host});
       }
+      WriteHookScript(fm_dos_, install_dos_);
     }
   }
 }
 
 void Init::WriteSettings() {
-  const std::string text = ReadHostText(settings_path_).value_or("");
-  auto settings = ParseHelperSettings(text);
-  SetSetting(&settings, kDrivesName, drive_map_);
-  SetSetting(&settings, kFmDirName, Utf8(fm_dos_));
   out_ << "Settings of fm-open and routepik-assoc: "
        << QuotedName(settings_path_) << "\n";
-  WriteOwnFile(settings_path_, HelperSettingsText(settings), "the settings");
-}
-
-void Init::Wire(const std::string& ext) {
-  const std::string name = FoldDosName(Utf8ToCp437(ext)) + ".BAT";
-  if (IsReservedHookExtension(ext)) {
-    out_ << "  not wired: ." << ext << " (" << Utf8(name)
-         << " is no name for a copy of the hook script)\n";
+  const HostTextToChange file = ReadHostTextToChange(settings_path_);
+  if (!file.text) {
+    LeaveAsItIs(settings_path_, file.why, file.remedy);
     return;
   }
-  const std::string host = HostDirectoryExists(fm_host_)
-                               ? HostFileIn(fm_dos_, name)
-                               : JoinHostPath(fm_host_, Utf8(name));
-  const std::optional<std::string> had = ReadHostText(host);
-  if (had || HostEntryExists(host)) {
-    if (had && *had == hook_) wired_.push_back(ext);
-    return;
+  const auto settings = ParseHelperSettings(*file.text);
+  const std::pair<const char*, std::string> wanted[] = {
+      {kDrivesName, drive_map_},
+      {kFmDirName, Utf8(fm_dos_)},
+      {kInstDirName, Utf8(install_dos_)},
+  };
+  std::vector<std::pair<std::string, std::string>> changed;
+  for (const auto& [name, value] : wanted) {
+    const bool set =
+        std::any_of(settings.begin(), settings.end(),
+                    [&](const auto& s) { return s.first == name; });
+    if (!set || SettingOf(settings, name) != value) {
+      changed.emplace_back(name, value);
+    }
   }
-  wired_.push_back(ext);
+  if (changed.empty()) return;
+  detail_ << "  " << Verb(file.exists ? "change" : "write") << " the settings "
+          << QuotedName(settings_path_) << "\n";
   ++changes_;
   if (dry_) return;
-  WriteHostText(host, hook_);
-  manifest_.Put({kMadeFile, ContentHash(hook_), host});
+  // An earlier version noted a settings file it made by its hash.
+  const bool made = !file.exists ||
+                    manifest_.Find(kMadeSettings, settings_path_) != nullptr ||
+                    manifest_.Find(kMadeFile, settings_path_) != nullptr;
+  if (manifest_.Find(kMadeFile, settings_path_) != nullptr) {
+    Note({kGone, "-", settings_path_});
+  }
+  if (!file.exists) MakeDirectories(HostDirectoryOf(settings_path_));
+  if (made) Note({kMadeSettings, "-", settings_path_});
+  std::string text = *file.text;
+  for (const auto& [name, value] : changed) {
+    // The value before init first set it, however often init set it since.
+    std::optional<std::string> earlier;
+    if (const ManifestItem* had = manifest_.FindSetting(name, settings_path_)) {
+      earlier = SettingChangeOfTag(had->tag)->earlier;
+    } else if (!made &&
+               std::any_of(settings.begin(), settings.end(),
+                           [&](const auto& s) { return s.first == name; })) {
+      earlier = SettingOf(settings, name);
+    }
+    Note({kSettingChanged,
+          SettingChangeTag({name, ContentHash(value), earlier}),
+          settings_path_});
+    text = WithSetting(text, name, value);
+  }
+  WriteHostText(settings_path_, text);
+}
+
+// fm-open runs the install directory's EXT.BAT for an extension without a
+// batch file of its own, so init writes no copies of it: a copy named
+// after an extension is a batch file that the interpreter finds before
+// the program of that name (SH.BAT before sh). Those an earlier version
+// of init (or of add) made, and that are unchanged since, go.
+void Init::RemoveEarlierHookCopies() {
+  std::vector<std::string> copies;
+  for (const ManifestItem& item : manifest_.items()) {
+    if (item.what != kMadeFile || HostDirectoryOf(item.path) != fm_host_ ||
+        !item.path.ends_with(".BAT")) {
+      continue;
+    }
+    const std::optional<std::string> text = ReadHostText(item.path);
+    if (text && ContentHash(*text) == item.tag) copies.push_back(item.path);
+  }
+  if (copies.empty()) return;
+  out_ << "Copies of the hook script an earlier init made in "
+       << ShownText(fm_dos_) << ": " << copies.size()
+       << (dry_ ? ", would be removed" : ", removed") << " (fm-open runs "
+       << ShownText(install_dos_)
+       << "\\EXT.BAT for every extension without a batch file)\n";
+  ++changes_;
+  if (dry_) return;
+  for (const std::string& copy : copies) {
+    const int rc = CurrentFileSystem().Unlink(copy);
+    if (rc < 0) RaiseHostError(rc);
+    Note({kGone, "-", copy});
+  }
 }
 
 void Init::PrintSharing(const SeededKind& k) {
   const std::string sharing = SharingOfKind(k);
   if (!sharing.empty()) {
-    out_ << "      " << ShownText(k.kind + ".DAT")
+    detail_ << "      " << ShownText(k.kind + ".DAT")
          << " is shared, the commoner first: " << sharing << "\n";
   }
 }
@@ -338,19 +414,18 @@ void Init::Seed() {
   const SeedResult seeded = SeedKinds(input);
   int kinds = 0;
   for (const SeededKind& k : seeded.kinds) kinds += k.entries.empty() ? 0 : 1;
-  out_ << "Kinds seeded from this machine's mailcap and desktop entries ("
-       << kinds << "):\n";
-  std::vector<std::string> new_bats;
-  int in_place = 0;
+  detail_ << "Kinds seeded from this machine's mailcap and desktop entries ("
+          << kinds << "):\n";
+  int in_place = 0, written = 0, kept = 0;
   for (const SeededKind& k : seeded.kinds) {
     if (k.entries.empty()) {
       if (dry_) {
-        out_ << "  " << ShownText(k.kind) << "  (" << TypesOfKind(k)
-             << "): nothing to seed\n";
+        detail_ << "  " << ShownText(k.kind) << "  (" << TypesOfKind(k)
+                << "): nothing to seed\n";
         PrintSharing(k);
         for (const LeftOut& l : k.left_out) {
-          out_ << "      left out: " << QuotedName(l.command) << " ("
-               << l.source << "): " << l.why << "\n";
+          detail_ << "      left out: " << QuotedName(l.command) << " ("
+                  << l.source << "): " << l.why << "\n";
         }
       }
       continue;
@@ -370,75 +445,89 @@ void Init::Seed() {
     if (made != nullptr && dat_text && ContentHash(*dat_text) == made->tag) {
       ++in_place;
     } else if (exists) {
-      out_ << "  " << ShownText(k.kind) << " " << exts << "  ("
-           << TypesOfKind(k) << "): " << ShownText(k.kind + ".DAT")
-           << " is there already (taught or edited): kept as it is\n";
+      ++kept;
+      detail_ << "  " << ShownText(k.kind) << " " << exts << "  ("
+              << TypesOfKind(k) << "): " << ShownText(k.kind + ".DAT")
+              << " is there already (taught or edited): kept as it is\n";
     } else {
-      out_ << "  " << ShownText(k.kind) << " " << exts << "  ("
-           << TypesOfKind(k) << ")";
-      out_ << (dry_ ? ": would write " : ": ") << ShownText(k.kind) << ".DAT\n";
+      detail_ << "  " << ShownText(k.kind) << " " << exts << "  ("
+              << TypesOfKind(k) << ")";
+      detail_ << (dry_ ? ": would write " : ": ") << ShownText(k.kind)
+              << ".DAT\n";
       std::vector<std::string> lines;
       for (size_t i = 0; i < k.entries.size(); ++i) {
         const AssocEntry& e = k.entries[i];
-        out_ << "      " << LetterOf(static_cast<int>(i) + 1) << ") "
-             << ShownText(e.program) << "  " << PlacementWord(e.code);
-        if (!e.options.empty()) out_ << "  " << ShownText(e.options);
-        out_ << "  (" << k.sources[i] << ")\n";
+        detail_ << "      " << LetterOf(static_cast<int>(i) + 1) << ") "
+                << ShownText(e.program) << "  " << PlacementWord(e.code);
+        if (!e.options.empty()) detail_ << "  " << ShownText(e.options);
+        detail_ << "  (" << k.sources[i] << ")\n";
         lines.push_back(EntryLine(e));
       }
       ++changes_;
+      ++written;
       if (!dry_) {
         AssociationLock lock(path);
         // A routepik that taught the kind meanwhile wrote the user's file.
         const std::string host = HostFileIn(install_dos_, k.kind + ".DAT");
         if (!HostEntryExists(host)) {
-          ReplaceKindFile(path, lines);
           std::string text;
           for (const std::string& line : lines) text += line + "\r\n";
-          manifest_.Put({kMadeFile, ContentHash(text), host});
+          Note({kMadeFile, ContentHash(text), host});
+          ReplaceKindFile(path, lines);
+        } else {
+          --written;
+          ++kept;
         }
       }
     }
     if (dry_) {
       PrintSharing(k);
       for (const LeftOut& l : k.left_out) {
-        out_ << "      left out: " << QuotedName(l.command) << " (" << l.source
-             << "): " << l.why << "\n";
+        detail_ << "      left out: " << QuotedName(l.command) << " ("
+                << l.source << "): " << l.why << "\n";
       }
     }
     for (const std::string& ext : k.extensions) {
-      const int before = changes_;
-      Wire(ext);
-      if (changes_ != before) {
-        new_bats.push_back(Utf8(FoldDosName(Utf8ToCp437(ext))) + ".BAT");
-      }
+      if (!IsReservedHookExtension(ext)) seeded_exts_.push_back(ext);
     }
   }
   if (in_place > 0) {
-    out_ << "  " << in_place << (in_place == 1 ? " kind" : " kinds")
-         << " as init wrote them before\n";
+    detail_ << "  " << in_place << (in_place == 1 ? " kind" : " kinds")
+            << " as init wrote them before\n";
   }
   if (dry_) {
     for (const SkippedExtension& s : seeded.skipped) {
-      out_ << "  not seeded: ." << s.extension << ": " << s.why << "\n";
+      detail_ << "  not seeded: ." << s.extension << ": " << s.why << "\n";
     }
   }
-  if (!new_bats.empty()) {
-    out_ << "Hook copies " << (dry_ ? "to write" : "written") << " in "
-         << ShownText(fm_dos_) << " (" << new_bats.size() << "):";
-    for (const std::string& bat : new_bats) out_ << " " << bat;
-    out_ << "\n";
+  if (!detail_.rdbuf()) {
+    out_ << "Kinds seeded from this machine's mailcap and desktop entries: "
+         << kinds << " (" << written << " written now, " << in_place
+         << " as init wrote them before, " << kept
+         << " kept as they are, taught or edited; routepik-assoc init "
+            "--verbose lists them)\n";
   }
 }
 
 void Init::PutRecipe(const FileManagerRecipe& recipe) {
   const std::string home = ConfigurationHome();
   const std::string file = JoinHostPath(home, recipe.config_file);
-  const std::optional<std::string> had = ReadHostText(file);
+  const HostTextToChange had = ReadHostTextToChange(file);
+  if (!had.text) {
+    LeaveAsItIs(file, had.why, had.remedy);
+    return;
+  }
+  if (MarkersIn(*had.text) == RecipeMarkers::kBroken) {
+    LeaveAsItIs(file,
+                "routepik's marker lines stand in it unbalanced or more than "
+                "once",
+                "take out by hand what is routepik's between them");
+    return;
+  }
   std::string base;
-  bool started = had.has_value() || recipe.starting_files.empty();
-  if (had) {
-    base = *had;
+  bool started = had.exists || recipe.starting_files.empty();
+  if (had.exists) {
+    base = *had.text;
   } else {
     for (const char* start : recipe.starting_files) {
       if (std::optional<std::string> text = ReadHostText(start)) {
@@ -454,7 +543,8 @@ void Init::PutRecipe(const FileManagerRecipe& recipe) {
          << ", ...) is here to start from: the file holds routepik's recipe "
             "alone\n";
   }
-  std::vector<std::string> exts = wired_;
+  std::vector<std::string> exts = seeded_exts_;
+  // The copies of the hook script made by hand (the manual road).
   if (HostDirectoryExists(fm_host_)) {
     for (const std::string& ext : WiredExtensions(fm_host_, hook_)) {
       exts.push_back(ext);
@@ -465,50 +555,36 @@ void Init::PutRecipe(const FileManagerRecipe& recipe) {
   const std::string text =
       WithRecipeBlock(recipe, base, RecipeBlock(recipe, exts));
   out_ << recipe.name << ": " << QuotedName(file);
-  if (had && *had == text) {
+  if (had.exists && *had.text == text) {
     out_ << ": the recipe is in place\n";
     return;
   }
   out_ << ": "
-       << Verb(had ? "put the recipe into it" : "write it with the recipe");
+       << Verb(had.exists ? "put the recipe into it"
+                          : "write it with the recipe");
   const std::string backup = file + kBackupSuffix;
-  const bool back_up = had && !HostEntryExists(backup);
+  // The one backup, of the user's file: whatever stands under its name is
+  // never written over, and a file init made needs none.
+  const bool back_up = had.exists && !ReadHostTextToChange(backup).exists &&
+                       manifest_.Find(kMadeFmFile, file) == nullptr;
   if (back_up) out_ << ", its backup " << QuotedName(backup);
   out_ << "; " << recipe.restart << "\n";
   ++changes_;
   if (dry_) return;
-  std::vector<std::string> made;
-  MakeHostDirectories(HostDirectoryOf(file), &made);
-  for (const std::string& dir : made) manifest_.Put({kMadeDirectory, "-", dir});
+  MakeDirectories(HostDirectoryOf(file));
   if (back_up) {
-    WriteHostText(backup, *had);
-    manifest_.Put({kMadeBackup, ContentHash(*had), backup});
+    Note({kMadeBackup, ContentHash(*had.text), backup});
+    WriteHostText(backup, *had.text);
   }
+  if (!had.exists) {
+    Note({kMadeFmFile, ContentHash(WithoutRecipeBlock(text).value_or("")),
+          file});
+  }
+  Note({kRecipeInFile, recipe.name, file});
   WriteHostText(file, text);
-  if (!had) {
-    manifest_.Put({kMadeFmFile,
-                   ContentHash(WithoutRecipeBlock(text).value_or("")), file});
-  }
-  manifest_.Put({kRecipeInFile, recipe.name, file});
 }
 
 int Init::Run() {
-  try {
-    return RunSteps();
-  } catch (const Failure&) {
-    // What was made before the failure can still be undone.
-    if (!dry_ && !manifest_.empty()) {
-      try {
-        MakeHostDirectories(data_, nullptr);
-        manifest_.Save(InitManifestPath());
-      } catch (const Failure&) {
-      }
-    }
-    throw;
-  }
-}
-
-int Init::RunSteps() {
   std::vector<const FileManagerRecipe*> recipes;
   for (const std::string& name : a_.fm) {
     const FileManagerRecipe* recipe = RecipeNamed(name);
@@ -520,33 +596,43 @@ int Init::RunSteps() {
     }
   }
   FindPlaces();
-  manifest_ = InitManifest::Load(InitManifestPath());
+  manifest_ = InitManifest::Load(manifest_path_);
   ChooseDrive();
   if (dry_) out_ << "Dry run: nothing is written.\n";
+  // Every change is in the manifest before it is made: a failure, or an
+  // end partway, leaves what undo needs.
   step_ = "installing routepik into " + QuotedName(install_host_);
   Install();
   step_ = "writing " + QuotedName(settings_path_);
   WriteSettings();
   step_ = "seeding the kinds";
   Seed();
+  step_ = "removing the copies of the hook script in " + QuotedName(fm_host_);
+  RemoveEarlierHookCopies();
   for (const FileManagerRecipe* recipe : recipes) {
     step_ = std::string("putting the recipe of ") + recipe->name + " in place";
     PutRecipe(*recipe);
   }
-  step_ = "writing " + QuotedName(InitManifestPath());
-  if (!dry_ && changes_ > 0) {
-    MakeHostDirectories(data_, nullptr);
-    manifest_.Save(InitManifestPath());
-  }
-  if (changes_ == 0) {
+  const int left = left_as_they_are_;
+  if (changes_ == 0 && left == 0) {
     out_ << "Nothing to change: everything init makes is in place.\n";
-  } else if (!dry_) {
-    out_ << "Done: fm-open and routepik-assoc now work in any shell; what "
-            "init made is listed in "
-         << QuotedName(InitManifestPath())
-         << " (routepik-assoc init --undo takes it out).\n";
+    return kDone;
   }
-  return kDone;
+  if (left == 0) {
+    if (!dry_) out_ << "Done: fm-open and routepik-assoc now work in any shell";
+  } else {
+    out_ << (dry_ ? "Would be done" : "Done") << ", but for " << left
+         << (left == 1 ? " file" : " files")
+         << " left as it is (said above: routepik-assoc init again changes "
+            "it once it is put right)";
+  }
+  if (!dry_) {
+    out_ << "; what init made is listed in " << QuotedName(manifest_path_)
+         << " (routepik-assoc init --undo takes it out).\n";
+  } else if (left > 0) {
+    out_ << ".\n";
+  }
+  return left == 0 ? kDone : kRefused;
 }
 
 }  // namespace

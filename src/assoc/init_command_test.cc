@@ -4,75 +4,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <regex>
 
-#include "assoc/assoc_command_test.h"
 #include "assoc/fm_recipe.h"
+#include "assoc/host_text_file.h"
+#include "assoc/init_command_test.h"
+#include "assoc/init_manifest.h"
+#include "base/console_text.h"
 #include "base/text_lines.h"
-#include "testing/fake_desktop_programs.h"
 #include "testing/faulty_file_system.h"
 
 namespace routepik {
 namespace {
-
-// init in process: HOME on the test's drive, the machine's MIME data, its
-// mailcap and its desktop entries given by the test.
-class InitCommandTest : public AssocCommandTest {
- protected:
-  void SetUp() override {
-    AssocCommandTest::SetUp();
-    for (const char* dir : {"home", "xdg", "xdg/mime", "bin"}) MakeDir(dir);
-    for (const char* name :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-      host().SetEnv(name, std::nullopt);
-    }
-    host().SetEnv("HOME", HostPath("home"));
-    host().SetEnv("XDG_DATA_DIRS", HostPath("xdg"));
-    host().SetEnv("MAILCAPS", HostPath("mailcap"));
-    host().SetEnv("PATH", HostPath("bin") + ":/usr/bin:/bin");
-    WriteHost("xdg/mime/globs2",
-              "50:text/x-rp-plain:*.rpt\n"
-              "50:text/x-rp-plain:*.longrpt\n"
-              "50:text/x-rp-plain:*.q\n"
-              "50:text/x-rp-plain:*.next\n"
-              "50:text/x-rp-plain:*.exe\n"
-              "50:text/x-rp-plain:*.ext\n"
-              "50:text/x-rp-none:*.rpn\n");
-    WriteHost("mailcap",
-              "text/x-rp-plain; rpview %s; needsterminal\n"
-              "text/x-rp-plain; rpview -N %s; needsterminal\n"
-              "text/x-rp-plain; rpview %s | cat\n");
-    for (const char* program : {"rpview", "rpdesk"}) {
-      WriteHost(std::string("bin/") + program, "#!/bin/sh\n");
-      std::filesystem::permissions(HostPath(std::string("bin/") + program),
-                                   std::filesystem::perms::owner_all);
-    }
-    desktop_.programs["text/x-rp-plain"] = {{"rpdesk %U", false, true}};
-  }
-
-  std::string Home(const std::string& relative) {
-    return ReadHost("home/" + relative).value_or("<none>");
-  }
-  bool HomeHas(const std::string& relative) {
-    return std::filesystem::exists(HostPath("home/" + relative));
-  }
-  // Every entry below home, with each file's bytes.
-  std::map<std::string, std::string> HomeFiles() {
-    std::map<std::string, std::string> files;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(HostPath("home"))) {
-      const std::string relative =
-          entry.path().string().substr(HostPath("home/").size());
-      files[relative] = entry.is_regular_file()
-                            ? ReadHost("home/" + relative).value_or("")
-                            : "<dir>";
-    }
-    return files;
-  }
-
-  FakeDesktopPrograms desktop_;
-};
-
-constexpr char kData[] = ".local/share/routepik/";
 
 TEST_F(InitCommandTest, InstallsSeedsAndWiresOnceAndWritesNothingDryRun) {
   ASSERT_EQ(Run({"init", "--dry-run", "--fm", "lf"}, false), 0) << err_.str();
@@ -94,19 +38,15 @@ TEST_F(InitCommandTest, InstallsSeedsAndWiresOnceAndWritesNothingDryRun) {
   EXPECT_EQ(Home(".config/routepik/config"),
             "ROUTEPIK_DRIVES=C=" + drive_root() +
                 ";R=" + HostPath("home/.local/share/routepik") +
-                "\nROUTEPIK_FMDIR=R:\\FM\n");
+                "\nROUTEPIK_FMDIR=R:\\FM\nROUTEPIK_INSTDIR=R:\\INSTALL\n");
   // The default first, then the terminal programs; .longrpt shares RPT.
   EXPECT_EQ(Home(data + "install/RPT.DAT"),
             "rpdesk\x12\r\nrpview\x12\r\nrpview\x11-N\r\n");
   EXPECT_EQ(Home(data + "install/Q.DAT"), Home(data + "install/RPT.DAT"));
   EXPECT_FALSE(HomeHas(data + "install/RPN.DAT"));
-  // NEXT.BAT is the launch script's name, EXE.BAT one the installer warns
-  // of: neither is a hook copy.
-  EXPECT_FALSE(HomeHas(data + "fm/NEXT.BAT"));
-  EXPECT_FALSE(HomeHas(data + "fm/EXE.BAT"));
-  for (const char* bat : {"RPT.BAT", "LONGRPT.BAT", "Q.BAT"}) {
-    EXPECT_EQ(Home(data + "fm/" + bat), hook) << bat;
-  }
+  // No copies of the hook script: fm-open runs EXT.BAT for every
+  // extension, and a copy would stand in for the program of its name.
+  EXPECT_TRUE(std::filesystem::is_empty(HostPath("home/" + data + "fm")));
   EXPECT_NE(Home(".config/lf/lfrc").find("fm-open -- \"$f\""),
             std::string::npos);
 
@@ -195,10 +135,11 @@ TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
   // Q.DAT is init's; Q.BAT is the user's own.
   EXPECT_TRUE(HomeHas(data + "install/Q.DAT"));
 
-  // add wires the extension it is given; check says what is wired on one
-  // side only; remove unwires what add wired.
+  // add writes no hook copy (fm-open hands the extension to the install
+  // directory's hook script); check says what is wired on one side only;
+  // remove unwires what add wired.
   ASSERT_EQ(Run({"add", ".zzz", "rpview"}, false), 0) << err_.str();
-  EXPECT_EQ(Home(data + "fm/ZZZ.BAT"), Home(data + "install/EXT.BAT"));
+  EXPECT_FALSE(HomeHas(data + "fm/ZZZ.BAT"));
   WriteHost("home/" + data + "install/ZZY.DAT", "rpview\x12\r\n");
   RemoveHost("home/" + data + "install/Q.DAT");
   WriteHost("home/" + data + "fm/QQ.BAT", Home(data + "install/EXT.BAT"));
@@ -335,6 +276,46 @@ TEST_F(InitCommandTest, SeedsATypeWithItsParentsProgramsAndKeepsSharedKinds) {
   host().UseFileSystem(nullptr);
 }
 
+// A recipe that lists extensions (mc's) gets the extension add is given,
+// with no hook copy written; remove of the kind's last entry takes it out
+// again, and so a copy an earlier add wrote, while it is as written.
+TEST_F(InitCommandTest, AddListsTheExtensionWithoutAHookCopy) {
+  ASSERT_EQ(Run({"init", "--fm", "mc"}, false), 0) << err_.str();
+  const std::string data = std::string(kData);
+  const std::string ini = ".config/mc/mc.ext.ini";
+  auto listed = [this, &ini](const std::string& ext) {
+    const std::string text = Home(ini);
+    const size_t at = text.find("Regex=", text.find("[routepik]"));
+    const std::string regex = text.substr(at, text.find('\n', at) - at);
+    return regex.find("|" + ext + "|") != std::string::npos ||
+           regex.find("(" + ext + "|") != std::string::npos ||
+           regex.find("|" + ext + ")") != std::string::npos ||
+           regex.find("(" + ext + ")") != std::string::npos;
+  };
+  ASSERT_TRUE(listed("rpt")) << Home(ini);
+  ASSERT_FALSE(listed("zzz")) << Home(ini);
+  ASSERT_EQ(Run({"add", ".zzz", "rpview"}, false), 0) << err_.str();
+  EXPECT_FALSE(HomeHas(data + "fm/ZZZ.BAT"));
+  EXPECT_TRUE(listed("zzz")) << Home(ini);
+  EXPECT_TRUE(listed("rpt")) << Home(ini);
+  EXPECT_NE(out_.str().find("restart mc"), std::string::npos) << out_.str();
+  ASSERT_EQ(Run({"remove", "ZZZ", "A"}, false), 0) << err_.str();
+  EXPECT_FALSE(listed("zzz")) << Home(ini);
+  EXPECT_TRUE(listed("rpt")) << Home(ini);
+
+  // What an earlier version's add wrote and noted.
+  const std::string copy = HostPath("home/" + data + "fm/ZZY.BAT");
+  const std::string hook = Home(data + "install/EXT.BAT");
+  ASSERT_EQ(Run({"add", ".zzy", "rpview"}, false), 0) << err_.str();
+  WriteHost("home/" + data + "fm/ZZY.BAT", hook);
+  InitManifest manifest = InitManifest::Load(InitManifestPath());
+  manifest.Put({kMadeFile, ContentHash(hook), copy});
+  manifest.Save(InitManifestPath());
+  ASSERT_EQ(Run({"remove", "ZZY", "A"}, false), 0) << err_.str();
+  EXPECT_FALSE(HomeHas(data + "fm/ZZY.BAT"));
+  EXPECT_FALSE(listed("zzy")) << Home(ini);
+}
+
 TEST_F(InitCommandTest, AFailureNamesItsStepAndWhatWasMadeCanBeUndone) {
   MakeDir("home/.config");
   WriteHost("home/.config/lf", "a file where lf's directory would be");
@@ -348,6 +329,191 @@ TEST_F(InitCommandTest, AFailureNamesItsStepAndWhatWasMadeCanBeUndone) {
       {".config", "<dir>"},
       {".config/lf", "a file where lf's directory would be"}};
   EXPECT_EQ(HomeFiles(), left) << out_.str();
+}
+
+// A file manager's file that init cannot read whole, may not write, or
+// whose marker lines it cannot tell apart is left as it is, named, with
+// what to do; the other steps go on, init ends with 1, and undo leaves the
+// file as it is too. (One that the user may not read is tested as another
+// user, by tests/init_unreadable.sh.)
+TEST_F(InitCommandTest, LeavesAFileItCannotReadWholeOrKeepAsItIsAndGoesOn) {
+  const std::string begin = std::string(kRecipeBegin) + "\n";
+  const std::string end = std::string(kRecipeEnd) + "\n";
+  const std::string lfrc = ".config/lf/lfrc";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    const char* says;
+  } cases[] = {
+      {"larger than 64 MiB",
+       [&] {
+         WriteHome(lfrc, "set hidden\n");
+         std::filesystem::resize_file(HostPath("home/" + lfrc),
+                                      64u * 1024 * 1024 + 1);
+       },
+       "larger than 64 MiB"},
+      {"a link to nothing",
+       [&] {
+         WriteHome(".config/lf/.keep", "");
+         std::filesystem::create_symlink(HostPath("dotfiles/lfrc"),
+                                         HostPath("home/" + lfrc));
+       },
+       "a symbolic link to nothing"},
+      {"read-only",
+       [&] {
+         WriteHome(lfrc, "set hidden\n");
+         std::filesystem::permissions(HostPath("home/" + lfrc),
+                                      std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+       },
+       "read-only"},
+      {"a begin marker without its end",
+       [&] { WriteHome(lfrc, "set a\n" + begin + "set b\nset c\n"); },
+       "marker lines"},
+      {"an end marker without its begin",
+       [&] { WriteHome(lfrc, "set a\n" + end + "set b\n"); }, "marker lines"},
+      {"two blocks",
+       [&] {
+         WriteHome(lfrc, begin + "cmd open $fm-open \"$f\"\n" + end +
+                             "set a\n" + begin + "cmd open $x \"$f\"\n" + end);
+       },
+       "marker lines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearHome();
+    c.plant();
+    const auto before = HomeFiles();
+    EXPECT_EQ(Run({"init", "--fm", "lf", "--fm", "ranger"}, false), 1);
+    EXPECT_NE(err_.str().find(QuotedName(HostPath("home/" + lfrc)) +
+                              ": left as it is: "),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("run routepik-assoc init again"),
+              std::string::npos)
+        << err_.str();
+    auto after = HomeFiles();
+    EXPECT_EQ(after[lfrc], before.at(lfrc));
+    EXPECT_EQ(after.count(lfrc + ".routepik-backup"), 0u);
+    // The steps besides lf's went on.
+    EXPECT_NE(Home(".config/ranger/rifle.conf").find("fm-open"),
+              std::string::npos);
+    EXPECT_TRUE(HomeHas(std::string(kData) + "install/RPT.DAT"));
+    ASSERT_EQ(Run({"init", "--undo"}, false), 0) << err_.str();
+    EXPECT_EQ(HomeFiles(), before) << out_.str();
+  }
+}
+
+// The one-time backup holds the file as it was before init first changed
+// it, whatever the file has become since.
+TEST_F(InitCommandTest, TheOneTimeBackupIsNeverWrittenAgain) {
+  WriteHome(".config/lf/lfrc", "set hidden\n");
+  ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+  // The user takes the recipe out by hand and changes the file; init puts
+  // the recipe back.
+  WriteHome(".config/lf/lfrc", "set hidden\nset icons\n");
+  ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+  EXPECT_NE(Home(".config/lf/lfrc").find("fm-open"), std::string::npos);
+  EXPECT_EQ(Home(".config/lf/lfrc.routepik-backup"), "set hidden\n");
+}
+
+// init stopped at a change of the disk it makes (a process killed there:
+// every change from that one on fails): undo then leaves the home as it
+// was before init. Every one of the first changes (the data directory and
+// its manifest), then every fifth of a whole run.
+TEST_F(InitCommandTest, UndoAfterAnInitStoppedAnywhereLeavesTheHomeAsItWas) {
+  auto plant = [&] {
+    ClearHome();
+    WriteHome(".config/lf/lfrc", "set hidden\n");
+    WriteHome(".config/routepik/config",
+              "# mine\nROUTEPIK_FALLBACK=less\nROUTEPIK_FMDIR=C:\\OLD\n");
+  };
+  plant();
+  const auto before = HomeFiles();
+  const std::vector<std::string> init = {"init", "--fm", "lf",    "--fm",
+                                         "mc",   "--fm", "ranger"};
+  FaultyFileSystem fs(RealFileSystem());
+  host().UseFileSystem(&fs);
+  fs.StopAtChange(0);
+  ASSERT_EQ(Run(init, false), 0) << err_.str();
+  host().UseFileSystem(nullptr);
+  const size_t changes = fs.changes();
+  ASSERT_GT(changes, 20u);
+  for (size_t n = 1; n <= changes; n += n < 12 ? 1 : 5) {
+    plant();
+    host().UseFileSystem(&fs);
+    fs.StopAtChange(n);
+    Run(init, false);
+    host().UseFileSystem(nullptr);
+    ASSERT_EQ(Run({"init", "--undo"}, false), 0) << n << ": " << err_.str();
+    ASSERT_EQ(HomeFiles(), before) << "init stopped at change " << n << " of "
+                                   << changes << "; undo said:\n"
+                                   << out_.str();
+  }
+}
+
+// With nothing to seed (no MIME data, no mailcap: a minimal machine), init
+// still leaves a set-up that add can teach, and gives no file manager a
+// rule it cannot read.
+TEST_F(InitCommandTest, WithNothingSeededAddWorksAndEveryRuleIsValid) {
+  desktop_.has_database = false;
+  RemoveHost("xdg/mime/globs2");
+  WriteHost("mailcap", "");
+  ASSERT_EQ(Run({"init", "--fm", "mc", "--fm", "ranger", "--fm", "lf"}, false),
+            0)
+      << err_.str();
+  for (const char* file : {".config/mc/mc.ext.ini", ".config/ranger/rifle.conf",
+                           ".config/lf/lfrc"}) {
+    SCOPED_TRACE(file);
+    const std::string text = Home(file);
+    const size_t at = text.find(kRecipeBegin);
+    ASSERT_NE(at, std::string::npos) << text;
+    std::istringstream block(text.substr(at, text.find(kRecipeEnd) - at));
+    for (std::string line; std::getline(block, line);) {
+      if (!line.starts_with("Regex=")) continue;
+      // mc reads its patterns as Perl's.
+      EXPECT_NO_THROW(std::regex(line.substr(6), std::regex::ECMAScript))
+          << line;
+    }
+  }
+  // A second shell, with nothing exported: add finds the install
+  // directory from init's settings.
+  for (const char* name :
+       {"ROUTEPIK_DRIVES", "ROUTEPIK_FMDIR", "ROUTEPIK_INSTDIR"}) {
+    host().SetEnv(name, std::nullopt);
+  }
+  ASSERT_EQ(Run({"add", ".txt", "rpview"}, false), 0) << err_.str();
+  EXPECT_EQ(Home(std::string(kData) + "install/TXT.DAT"), "rpview\x12\r\n");
+}
+
+// The copies of the hook script an earlier version of init made go, when
+// they are as it made them; a copy changed since, or one of the user's own
+// (the manual road), stays.
+TEST_F(InitCommandTest, ASecondInitRemovesTheHookCopiesOfAnEarlierVersion) {
+  ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+  const std::string data = kData;
+  const std::string hook = Home(data + "install/EXT.BAT");
+  // As an earlier version left it: its copies, noted in the manifest, one
+  // of them changed since; and a copy of the user's own.
+  std::string manifest = Home(data + "manifest");
+  for (const char* bat : {"RPT.BAT", "Q.BAT"}) {
+    WriteHome(data + "fm/" + bat, hook);
+    manifest += std::string("file\t") + ContentHash(hook) + "\t" +
+                HostPath("home/" + data + "fm/" + bat) + "\n";
+  }
+  WriteHome(data + "manifest", manifest);
+  WriteHome(data + "fm/Q.BAT", hook + "REM mine\r\n");
+  WriteHome(data + "fm/CSV.BAT", hook);
+  ASSERT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+  EXPECT_FALSE(HomeHas(data + "fm/RPT.BAT")) << out_.str();
+  EXPECT_EQ(Home(data + "fm/Q.BAT"), hook + "REM mine\r\n");
+  EXPECT_EQ(Home(data + "fm/CSV.BAT"), hook);
+  ASSERT_EQ(Run({"init", "--undo"}, false), 0) << err_.str();
+  EXPECT_EQ(out_.str().find("RPT.BAT"), std::string::npos) << out_.str();
+  EXPECT_TRUE(HomeHas(data + "fm/Q.BAT"));
+  EXPECT_TRUE(HomeHas(data + "fm/CSV.BAT"));
 }
 
 TEST_F(InitCommandTest, RefusesDirectoriesWithoutPlainDosNamesAndWrongWords) {

@@ -76,6 +76,7 @@ class ProgramLookups {
       : program_dir_(std::move(program_dir)) {}
   // program: an entry's program text (CP437).
   bool Found(const std::string& program);
+  const std::string& program_dir() const { return program_dir_; }
 
  private:
   std::string program_dir_;
@@ -95,6 +96,16 @@ KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
 // Whether the kind has its association file, as routepik tells it (an
 // ordinary file of that name), without reading it.
 bool KindFileExists(const std::string& install_dir, const std::string& kind);
+
+// What the launch script, which runs in the file-manager directory
+// (program_dir, a host directory), would start for an entry's program in
+// place of the host program of that name: when the program's command word
+// is a bare name that the interpreter finds there first (a batch file,
+// such as a hook copy SH.BAT for "sh", or a program), while PATH holds a
+// host program of that name, a sentence for people naming both and the
+// mend; "" otherwise.
+std::string ShadowedProgram(const std::string& program,
+                            const std::string& program_dir);
 
 // A replacement of a kind's file (a DOS path) by these lines (CP437, each
 // written with CR LF), made whole beside the file and put in its place by

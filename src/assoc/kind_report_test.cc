@@ -197,6 +197,7 @@ TEST_F(AssocCommandTest, AKindWithoutProgramIsGivenTheCommandThatAddsOne) {
   WriteHost("XTG/TXT.BAT", kHook);
   WriteHost("XTG/MOD.BAT", "@ECHO OFF\r\nmpv %1\r\n");
   host().SetEnv("ROUTEPIK_FMDIR", "C:\\XTG");
+  host().SetEnv("ROUTEPIK_FALLBACK", "");
   struct Case {
     std::vector<std::string> words;
     int status;
@@ -268,6 +269,84 @@ TEST_F(AssocCommandTest, ListAndCheckReadEachFileOnceAndSeekEachProgramOnce) {
     }
   }
   host().UseFileSystem(nullptr);
+}
+
+// The manual road: hook copies in the file-manager directory, where the
+// launch script runs and where the interpreter looks first. An entry whose
+// program word a batch file or a program there would answer, in place of
+// the host program of that name, is named by check, and add warns of it.
+TEST_F(AssocCommandTest, CheckNamesProgramsThatTheFileManagerDirectoryHides) {
+  const std::string kHook =
+      "@ECHO OFF\r\nC:\\UTIL\\routepik.exe %1 C:\\XTG C:\\UTIL\r\n"
+      "call C:\\XTG\\next.bat\r\n";
+  MakeDir("bin");
+  for (const char* name : {"sh", "awk", "man", "ps", "tr", "ls", "rpview"}) {
+    WriteHost(std::string("bin/") + name, "#!/bin/sh\n");
+    std::filesystem::permissions(HostPath(std::string("bin/") + name),
+                                 std::filesystem::perms::owner_all);
+  }
+  host().SetEnv("PATH", HostPath("bin"));
+  for (const char* bat :
+       {"SH.BAT", "AWK.BAT", "MAN.BAT", "PS.BAT", "TR.BAT", "TXT.BAT"}) {
+    WriteHost(std::string("XTG/") + bat, kHook);
+  }
+  WriteHost("XTG/ls", "#!/bin/sh\n");
+  std::filesystem::permissions(HostPath("XTG/ls"),
+                               std::filesystem::perms::owner_all);
+  WriteHost("XTG/xtg.exe", "stand-in");
+  host().SetEnv("ROUTEPIK_FMDIR", "C:\\XTG");
+  WriteHost("UTIL/TXT.DAT",
+            "sh\x12\r\nawk\x11-f\r\nMAN\x12\r\nps\x12\r\ntr\x12\r\n"
+            "ls\x12\r\n" +
+                HostPath("bin/sh") + "\x12\r\nrpview\x12\r\nxtg\x12\r\n");
+  struct Case {
+    int line;
+    const char* found;  // as what the directory answers; nullptr: nothing
+    const char* host;   // the host program it hides
+  } const cases[] = {
+      {1, "SH.BAT, a copy of the hook script", "sh"},
+      {2, "AWK.BAT, a copy of the hook script", "awk"},
+      {3, "MAN.BAT, a copy of the hook script", "man"},
+      {4, "PS.BAT, a copy of the hook script", "ps"},
+      {5, "TR.BAT, a copy of the hook script", "tr"},
+      {6, "ls, not", "ls"},
+      // A path, a program only PATH has, and one only the directory has.
+      {7, nullptr, nullptr},
+      {8, nullptr, nullptr},
+      {9, nullptr, nullptr},
+  };
+  EXPECT_EQ(Run({"check", "TXT"}), 0) << err_.str();
+  const std::string said = out_.str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string where =
+        "TXT.DAT:" + std::to_string(c.line) + ": warning: entry " +
+        static_cast<char>('A' + c.line - 1) + ": the program \"";
+    if (c.found == nullptr) {
+      EXPECT_EQ(said.find(where), std::string::npos) << said;
+      continue;
+    }
+    const size_t at = said.find(where);
+    ASSERT_NE(at, std::string::npos) << said;
+    const std::string line = said.substr(at, said.find('\n', at) - at);
+    EXPECT_NE(line.find("is found in the file-manager directory, where the "
+                        "launch script runs, as " +
+                        std::string(c.found)),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("not as the host program " +
+                        HostPath(std::string("bin/") + c.host)),
+              std::string::npos)
+        << line;
+  }
+  EXPECT_EQ(Run({"add", ".sh", "sh"}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("routepik-assoc: warning: the program \"sh\" is "
+                            "found in the file-manager directory"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_EQ(Run({"add", ".sh", HostPath("bin/sh"), "--after"}), 0);
+  EXPECT_EQ(err_.str().find("file-manager directory"), std::string::npos)
+      << err_.str();
 }
 
 TEST_F(AssocCommandTest, CheckExitsByTheWorstItFinds) {

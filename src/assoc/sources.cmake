@@ -14,7 +14,6 @@ list(APPEND ROUTEPIK_SOURCES
   src/assoc/init_command.cc
   src/assoc/init_manifest.cc
   src/assoc/init_undo.cc
-  src/assoc/install_directory.cc
   src/assoc/kind.cc
   src/assoc/kind_extensions.cc
   src/assoc/kind_file.cc
@@ -37,6 +36,8 @@ list(APPEND ROUTEPIK_TESTS
   src/assoc/fm_recipe_test.cc
   src/assoc/form_input_test.cc
   src/assoc/init_command_test.cc
+  src/assoc/init_manifest_test.cc
+  src/assoc/init_undo_test.cc
   src/assoc/kind_file_test.cc
   src/assoc/kind_report_test.cc
   src/assoc/kind_rewrite_test.cc

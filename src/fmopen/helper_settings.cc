@@ -81,6 +81,51 @@ std::string HelperSettingsText(
   return text;
 }
 
+std::string WithSetting(std::string_view text, const std::string& name,
+                        const std::optional<std::string>& value) {
+  struct Line {
+    std::string_view text, end;
+  };
+  std::vector<Line> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    std::string_view line = text.substr(start, end - start);
+    size_t body = line.size();
+    if (body > 0 && line[body - 1] == '\n') --body;
+    if (body > 0 && line[body - 1] == '\r') --body;
+    lines.push_back({line.substr(0, body), line.substr(body)});
+    start = end;
+  }
+  const std::string prefix = name + "=";
+  std::optional<size_t> last;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].text.starts_with(prefix)) last = i;
+  }
+  std::string eol = "\n";
+  for (const Line& line : lines) {
+    if (!line.end.empty()) {
+      eol = std::string(line.end);
+      break;
+    }
+  }
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].text.starts_with(prefix) && (!value || i == *last)) {
+      if (!value) continue;
+      out += prefix + *value;
+    } else {
+      out += lines[i].text;
+    }
+    out += lines[i].end;
+  }
+  if (value && !last) {
+    if (!out.empty() && !out.ends_with("\n")) out += eol;
+    out += prefix + *value + eol;
+  }
+  return out;
+}
+
 std::string MergedDriveMap(std::string_view file_map,
                            std::string_view environment_map) {
   std::map<char, std::string> drives;

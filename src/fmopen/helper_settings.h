@@ -35,6 +35,14 @@ std::vector<std::pair<std::string, std::string>> ParseHelperSettings(
 std::string HelperSettingsText(
     const std::vector<std::pair<std::string, std::string>>& settings);
 
+// The file's text with one setting changed and every other line kept as
+// it stands: the line that sets the name (the last, which wins) gets the
+// value, or a line is added at the end; nullopt takes out the lines that
+// set the name. Line ends are kept as the text has them (LF for a line
+// added to a text without any).
+std::string WithSetting(std::string_view text, const std::string& name,
+                        const std::optional<std::string>& value);
+
 // The drive map of the file's ROUTEPIK_DRIVES with the environment's laid
 // over it letter by letter: a letter the environment maps keeps the
 // environment's directory, the others the file's; in letter order, in the

@@ -34,6 +34,34 @@ TEST(HelperSettingsTest, ReadsKnownNamesAndLaysTheEnvironmentOverTheDrives) {
   }
 }
 
+// A setting changed, added or taken out; every other line as it stands.
+TEST(HelperSettingsTest, OneSettingChangesAndEveryOtherLineStays) {
+  struct Case {
+    const char* text;
+    const char* name;
+    std::optional<std::string> value;
+    const char* with;
+  } cases[] = {
+      {"# mine\nROUTEPIK_FMDIR=C:\\OLD\nOTHER=x\n", "ROUTEPIK_FMDIR", "R:\\FM",
+       "# mine\nROUTEPIK_FMDIR=R:\\FM\nOTHER=x\n"},
+      {"# mine\r\nROUTEPIK_PAUSE=0\r\n", "ROUTEPIK_FMDIR", "R:\\FM",
+       "# mine\r\nROUTEPIK_PAUSE=0\r\nROUTEPIK_FMDIR=R:\\FM\r\n"},
+      {"ROUTEPIK_PAUSE=0", "ROUTEPIK_FMDIR", "R:\\FM",
+       "ROUTEPIK_PAUSE=0\nROUTEPIK_FMDIR=R:\\FM\n"},
+      {"", "ROUTEPIK_FMDIR", "R:\\FM", "ROUTEPIK_FMDIR=R:\\FM\n"},
+      // The last line of a name is the one that wins, and the one changed.
+      {"ROUTEPIK_FMDIR=A\nROUTEPIK_FMDIR=B\n", "ROUTEPIK_FMDIR", "C",
+       "ROUTEPIK_FMDIR=A\nROUTEPIK_FMDIR=C\n"},
+      {"# mine\nROUTEPIK_FMDIR=R:\\FM\nOTHER=x\n", "ROUTEPIK_FMDIR",
+       std::nullopt, "# mine\nOTHER=x\n"},
+      {"ROUTEPIK_FMDIRX=1\n", "ROUTEPIK_FMDIR", std::nullopt,
+       "ROUTEPIK_FMDIRX=1\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithSetting(c.text, c.name, c.value), c.with) << c.text;
+  }
+}
+
 TEST(HelperSettingsTest, TheFileFillsWhatTheEnvironmentLeavesUnset) {
   TestHost host;
   const std::string config = host.drive_root() + "/config";

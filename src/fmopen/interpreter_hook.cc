@@ -23,7 +23,9 @@ HookRun RunOf(const Interpreter& interpreter) {
 
 }  // namespace
 
-int RunHookInInterpreter(const OpenPlan& plan, StatusFile* status) {
+int RunHookInInterpreter(const OpenPlan& plan, StatusFile* status,
+                         AfterEnd* next) {
+  *next = AfterEnd::kNone;
   // Read and taken out of the environment by the interpreter below, before
   // it starts anything.
   SetEnvironment(kClickedFileVariable, EncodeClickedFile(plan.clicked));
@@ -31,13 +33,14 @@ int RunHookInInterpreter(const OpenPlan& plan, StatusFile* status) {
   Interpreter interpreter(console);
   {
     const EndingsPassedOn passed_on;
+    const TerminalModesKept modes_kept;
     interpreter.RunBatchFile(plan.batch_path, {plan.batch_name, plan.dos_path});
   }
   std::fflush(stdout);
   if (status == nullptr || !status->made()) {
     return interpreter.last_exit_code();
   }
-  return AfterRoutepik(plan, RunOf(interpreter), status->TakeLine());
+  return AfterRoutepik(plan, RunOf(interpreter), status->TakeLine(), next);
 }
 
 }  // namespace routepik

@@ -17,10 +17,11 @@ namespace routepik {
 struct ProcessRequest {
   std::string program;                 // host path handed to execve
   std::vector<std::string> arguments;  // argv[1] on (argv[0] is program)
-  // The program's standard input and output: handles that the host's
-  // FileSystem (file_system.h) gave out, -1 for the caller's own.
+  // The program's standard input, output and error: handles that the
+  // host's FileSystem (file_system.h) gave out, -1 for the caller's own.
   int input = -1;
   int output = -1;
+  int error = -1;
   // The arguments are a command tail that the program parses itself (a
   // DOS program's tail, an interpreter's "/C" command): on Windows they
   // are joined by blanks into its command line as they are; otherwise
@@ -37,6 +38,13 @@ struct ProcessResult {
   int exit_code = 0;
 };
 
+// Runs a program in place of this process, as a shell's exec would: the
+// first word is the program, found on PATH unless it holds a separator,
+// the others its arguments; it gets the environment and the signal
+// dispositions this process started with. Returns only when the program
+// cannot be started, with the host's words for why.
+std::string RunInPlaceOfThisProcess(const std::vector<std::string>& words);
+
 class ProcessStarter {
  public:
   virtual ~ProcessStarter() = default;
@@ -44,15 +52,12 @@ class ProcessStarter {
   // changed any directory: the DOS views this process keeps are forgotten
   // then (dos_directory.h).
   virtual ProcessResult Run(const ProcessRequest& request) = 0;
+  // RunInPlaceOfThisProcess through the starter, so that a test's starter
+  // can stand in for it.
+  virtual std::string RunInPlace(const std::vector<std::string>& words) {
+    return RunInPlaceOfThisProcess(words);
+  }
 };
-
-
-// Runs a program in place of this process, as a shell's exec would: the
-// first word is the program, found on PATH unless it holds a separator,
-// the others its arguments; it gets the environment and the signal
-// dispositions this process started with. Returns only when the program
-// cannot be started, with the host's words for why.
-std::string RunInPlaceOfThisProcess(const std::vector<std::string>& words);
 
 // Where the host's search finds a program by its name, as RunInPlace and
 // a shell would look: a name holding a separator is taken as it is; others
@@ -64,6 +69,28 @@ std::optional<std::string> FindProgramOnPath(const std::string& name);
 // COMSPEC names (cmd.exe) runs them, the hook script and NEXT.BAT
 // included; elsewhere the project's interpreter does.
 bool HostRunsBatchFiles();
+
+// While on (off at start), the terminal's modes as they were when it was
+// turned on are put back whenever a program started through the process
+// starter ends by a signal: one killed while it held the terminal raw (a
+// menu) cannot give it back itself. Nothing where no standard stream is
+// a terminal, nor while this process is not in the terminal's foreground,
+// nor on hosts whose programs end without signals.
+void KeepTerminalModesForStartedPrograms(bool on);
+
+// Puts the end of a started program's signal (POSIX's SIGCHLD) at its
+// default for this process and for what it starts, however it was
+// inherited: ignored, the system takes a program's end away before it can
+// be waited for, and its exit code is lost. Nothing where the host has no
+// such signal.
+void WaitForProgramsByDefault();
+
+// Asks the host to end this process, as a hangup ends it (its endings
+// run), when the process that started it ends: a program that holds the
+// terminal for the process that started it must not outlive it. Only
+// this process is asked for: what it starts is never ended this way.
+// Nothing where the host has no such request (only Linux has one).
+void EndWhenStarterEnds();
 
 // The number the host knows this process by.
 int64_t CurrentProcessId();

@@ -1,7 +1,9 @@
 // A FileSystem for tests that passes every call to another one, except the
 // calls chosen to fail: from a given point on, each call of one operation
-// returns the error of a host error kind instead. Writes can be let through for a number of bytes
-// first (a disk that fills up).
+// returns the error of a host error kind instead. Writes can be let through for
+// a number of bytes first (a disk that fills up). It can also stand for a
+// process that ends partway: from its Nth change of the disk on, every call
+// that would change it fails.
 #ifndef ROUTEPIK_TESTING_FAULTY_FILE_SYSTEM_H_
 #define ROUTEPIK_TESTING_FAULTY_FILE_SYSTEM_H_
 
@@ -46,7 +48,21 @@ class FaultyFileSystem : public FileSystem {
   void Fail(Op op, HostError kind, size_t after = 0) {
     faults_[Index(op)] = {true, static_cast<int>(kind), after};
   }
-  void Heal() { faults_ = {}; }
+  void Heal() {
+    faults_ = {};
+    stop_at_ = 0;
+  }
+
+  // Makes the nth call that would change the disk (an open for writing, a
+  // write, a rename, an unlink, a directory made or removed, a change of
+  // mode), and every one after it, fail with `kind`; 0 lets every call
+  // through. Either way changes() counts them from here.
+  void StopAtChange(size_t nth, HostError kind = HostError::kIoError) {
+    stop_at_ = nth;
+    stop_err_ = static_cast<int>(kind);
+    changes_ = 0;
+  }
+  size_t changes() const { return changes_; }
 
   int ListDirectory(const std::string& dir,
                     std::vector<std::string>* names) override {
@@ -60,6 +76,7 @@ class FaultyFileSystem : public FileSystem {
   int Open(const std::string& path, OpenMode mode,
            FilePermissions permissions = 0666) override {
     const bool writes = mode != OpenMode::kRead;
+    if (writes && Stopped()) return -stop_err_;
     if (int err = Trip(writes ? Op::kOpenForWriting : Op::kOpenForReading)) {
       return -err;
     }
@@ -70,6 +87,7 @@ class FaultyFileSystem : public FileSystem {
     return base_.Read(fd, buf, n);
   }
   int64_t Write(int fd, const void* buf, size_t n) override {
+    if (Stopped()) return -stop_err_;
     Fault& fault = faults_[Index(Op::kWrite)];
     if (fault.armed) {
       if (fault.after == 0) return -fault.err;
@@ -92,18 +110,22 @@ class FaultyFileSystem : public FileSystem {
     return rc;
   }
   int Rename(const std::string& from, const std::string& to) override {
+    if (Stopped()) return -stop_err_;
     if (int err = Trip(Op::kRename)) return -err;
     return base_.Rename(from, to);
   }
   int Unlink(const std::string& path) override {
+    if (Stopped()) return -stop_err_;
     if (int err = Trip(Op::kUnlink)) return -err;
     return base_.Unlink(path);
   }
   int MakeDirectory(const std::string& path) override {
+    if (Stopped()) return -stop_err_;
     if (int err = Trip(Op::kMakeDirectory)) return -err;
     return base_.MakeDirectory(path);
   }
   int RemoveDirectory(const std::string& path) override {
+    if (Stopped()) return -stop_err_;
     return base_.RemoveDirectory(path);
   }
   int ChangeDirectory(const std::string& path) override {
@@ -115,11 +137,13 @@ class FaultyFileSystem : public FileSystem {
     return base_.CurrentDirectory(path);
   }
   int Chmod(const std::string& path, FilePermissions permissions) override {
+    if (Stopped()) return -stop_err_;
     if (int err = Trip(Op::kChmod)) return -err;
     return base_.Chmod(path, permissions);
   }
   int CreateTemporaryFile(std::string_view stem, std::string_view suffix,
                           std::string* path) override {
+    if (Stopped()) return -stop_err_;
     if (int err = Trip(Op::kOpenForWriting)) return -err;
     return base_.CreateTemporaryFile(stem, suffix, path);
   }
@@ -140,6 +164,12 @@ class FaultyFileSystem : public FileSystem {
 
   static size_t Index(Op op) { return static_cast<size_t>(op); }
 
+  // Counts a change of the disk; whether the process has ended by now.
+  bool Stopped() {
+    ++changes_;
+    return stop_at_ > 0 && changes_ >= stop_at_;
+  }
+
   // The kind a call of `op` fails with now, or 0 to let it through.
   int Trip(Op op) {
     Fault& fault = faults_[Index(op)];
@@ -153,6 +183,9 @@ class FaultyFileSystem : public FileSystem {
 
   FileSystem& base_;
   std::array<Fault, static_cast<size_t>(Op::kCount)> faults_{};
+  size_t stop_at_ = 0;
+  int stop_err_ = 0;
+  size_t changes_ = 0;
 };
 
 }  // namespace routepik

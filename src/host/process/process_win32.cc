@@ -128,7 +128,8 @@ ProcessResult Win32ProcessStarter::Run(const ProcessRequest& request) {
       HandleOf(request.input >= 0 ? request.input : kStandardInput));
   streams.output = InheritableCopy(
       HandleOf(request.output >= 0 ? request.output : kStandardOutput));
-  streams.error = InheritableCopy(HandleOf(kStandardError));
+  streams.error = InheritableCopy(
+      HandleOf(request.error >= 0 ? request.error : kStandardError));
 
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
@@ -199,6 +200,12 @@ std::optional<std::string> FindProgramOnPath(const std::string& name) {
 }
 
 bool HostRunsBatchFiles() { return true; }
+
+// A program ends without a signal, and the console's modes are its own to
+// give back.
+void KeepTerminalModesForStartedPrograms(bool) {}
+void WaitForProgramsByDefault() {}
+void EndWhenStarterEnds() {}
 
 int64_t CurrentProcessId() {
   return static_cast<int64_t>(GetCurrentProcessId());
