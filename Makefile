@@ -29,7 +29,8 @@ WINDOWS_TEST_CHECKS := $(WINDOWS_CHECKS) wine:wine wine64:/usr/lib/wine/wine64 \
   tmux:tmux
 TEST_CHECKS := libgtest-dev:/usr/include/gtest/gtest.h tmux:tmux \
   faketime:faketime strace:strace python3:python3 vim:vim less:less \
-  mc:mc ranger:ranger lf:lf shared-mime-info:update-mime-database \
+  mc:mc ranger:ranger lf:lf mailcap:run-mailcap \
+  shared-mime-info:update-mime-database \
   desktop-file-utils:update-desktop-database \
   g++-mingw-w64-x86-64-posix:x86_64-w64-mingw32-g++-posix $(DEB_CHECKS) \
   lintian:lintian bash-completion:/usr/share/bash-completion/bash_completion

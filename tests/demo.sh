@@ -113,7 +113,8 @@ Then open the other files the same way:
   $shown/open $shown/drive/DOCS/planets.csv
 routepik does not know .csv files yet: press Y, type a program (less) and
 Enter, Enter again for no options, then Enter twice to end the list.
-Open planets.csv again and the program you taught opens it.
+planets.csv then opens at once with the program you taught, and so does
+every .csv file after it.
 
 EOF
 

@@ -3,8 +3,9 @@
 # terminal (tmux): run in the foreground, a refusal waits for a key; run as
 # a background job (lf's "&" commands), with the terminal still its input
 # and error output, the same refusal says why and ends at once, where a
-# wait for a key would stop the job for good. Skipped where tmux is
-# missing.
+# wait for a key would stop the job for good. A refusal after which the
+# fallback opens the file says why and does not wait. Skipped where tmux
+# is missing.
 # Usage: fm_open_pause.sh BUILD_DIR
 # shellcheck disable=SC2016  # the typed words expand in the shell in tmux
 command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
@@ -13,13 +14,14 @@ FM_OPEN="$BUILD/fm-open"
 [ -x "$FM_OPEN" ] || { echo "no $FM_OPEN" >&2; exit 1; }
 
 mkdir -p "$WORK/fm"
+echo hidden > "$WORK/.hidden.txt"
 # An interactive shell, so that "&" makes a job of its own process group
 # whose input stays the terminal. The words typed below stay short: the
 # paths come from the environment.
 tmx new-session -d -s shell -x 100 -y 30 \
   "env -u ROUTEPIK_PAUSE -u ROUTEPIK_FALLBACK -u ROUTEPIK_FMDIR \
    ROUTEPIK_DRIVES='C=$WORK' F='$FM_OPEN' D='$WORK/fm' M='$WORK/missing.txt' \
-   S='$WORK/status' PS1='$ ' bash --norc --noprofile -i" ||
+   S='$WORK/status' H='$WORK/.hidden.txt' PS1='$ ' bash --norc --noprofile -i" ||
   { echo "tmux cannot start" >&2; exit 1; }
 type_line() {
   send shell -l -- "$1"
@@ -38,6 +40,16 @@ send shell x
 wait_text shell 'foreground ended: 1'
 type_line 'clear'
 wait_gone shell 'foreground ended'
+
+# A fallback opens the file: the refusal is said, and nothing waits.
+type_line 'ROUTEPIK_FALLBACK=true "$F" "$H" "$D"; echo "fallback ended: $?"'
+wait_text shell 'fallback ended: 0' || exit 1
+pane_of shell | grep -qF '.hidden.txt cannot be routed: it is hidden' ||
+  fail "the refusal before the fallback was not said"
+pane_of shell | grep -q 'Press any key to return' &&
+  fail "fm-open waited for a key before the fallback"
+type_line 'clear'
+wait_gone shell 'fallback ended'
 
 # In the background: the refusal, and the end without a key.
 type_line '( "$F" "$M" "$D"; echo $? >"$S" ) &'

@@ -5,10 +5,10 @@
 # each file manager, files with names DOS cannot spell open through fm-open
 # and routepik, the program picked gets the real host path and the file
 # manager comes back; what routepik cannot route falls back to the file
-# manager's own opener, or is said so. When nothing opens (a program not
-# there, a broken TXT.DAT, a kind just taught) fm-open's words are on the
-# screen while it waits for a key, and it ends with the code the README
-# gives. A file manager that is not installed cannot be tested: the test
+# manager's own opener, or to the pager fm-open picks. A kind just taught
+# opens at once. When nothing opens (a program not there, a broken
+# TXT.DAT) fm-open's words are on the screen while it waits for a key, and
+# it ends with the code the README gives. A file manager that is not installed cannot be tested: the test
 # then ends as skipped (77), after testing the others.
 source "$(dirname "$0")/road_lib.sh" "$1"
 source "$(dirname "$0")/readme_lib.sh"
@@ -67,18 +67,20 @@ tar -C "$WORK/tar" -czf "$WORK/archive.tar.gz" inner.txt
 #   routed: routepik's menu, "a" picks the recorder;
 #   fallback ARGS: the file manager's opener gets ARGS then the host path;
 #   pager: ranger's own rule for the kind lists it into $PAGER;
-#   says: fm-open's reason waits for a key;
+#   declined: a kind with no batch file, taught through the install
+#   directory's hook script: declined, the fallback opens it;
 #   own TEXT: the file manager's own association shows TEXT;
 #   missing, broken, teach: TXT.DAT names a program that is not there,
-#   TXT.DAT has a line without a placement character, CSV is taught: fm-open
-#   says so while it waits, and ends with 7, 6 and 3.
+#   TXT.DAT has a line without a placement character: fm-open says so
+#   while it waits, and ends with 7 and 6; CSV is taught: the file opens
+#   at once with the program taught, and fm-open ends with its code.
 cases=(
   "mc|notes.txt||routed"
   "mc|README.TXT||routed"
   "mc|with space/my notes.txt||routed"
   "mc|notes.v2.txt||routed"
   "mc|日本.txt||routed"
-  "mc|.hidden.txt||says"
+  "mc|.hidden.txt||fallback"
   "mc|archive.tar.gz||own inner.txt"
   "mc|missing.txt||missing"
   "mc|broken.txt||broken"
@@ -101,7 +103,7 @@ cases=(
   "lf|日本.txt||routed"
   "lf|main.c||routed"
   "lf|README.md||routed"
-  "lf|archive.tar.gz||fallback"
+  "lf|archive.tar.gz||declined"
   "lf|.hidden.txt|hidden|fallback"
   "lf|missing.txt||missing"
   "lf|broken.txt||broken"
@@ -147,7 +149,9 @@ for c in "${cases[@]}"; do
     teach) rm -f "$ANN/OPENER/CSV.DAT" ;;
   esac
   rm -f "$WORK/fm_open_rc"
-  start_in_pane "$dir" env -u ROUTEPIK_FMDIR XDG_CONFIG_HOME="$home/.config" HOME="$home" SHELL=/bin/sh \
+  # No opener of the machine's: no graphical session, no mailcap rule.
+  start_in_pane "$dir" env -u ROUTEPIK_FMDIR -u DISPLAY -u WAYLAND_DISPLAY MAILCAPS=/dev/null \
+    XDG_CONFIG_HOME="$home/.config" HOME="$home" SHELL=/bin/sh \
     PATH="$WORK/wrap:$BUILD:$PATH" OPENER="$DRIVE/BIN/fallback" VISUAL="$DRIVE/BIN/fallback" \
     PAGER="$DRIVE/BIN/fallback" \
     "${command[@]}"
@@ -172,10 +176,15 @@ for c in "${cases[@]}"; do
       [ "$(cat "$WORK/record" 2>/dev/null)" = fallback ] ||
         fail "$what: the pager got: $(tr '\n' ' ' < "$WORK/record" 2>/dev/null)"
       rm -f "$WORK/record" ;;
-    says)
-      wait_for_text 'Press any key to return' || { fail "$what: no reason shown"; continue; }
+    declined)
+      wait_for_text "Sorry, RoutePICK doesn't know this file format" || { fail "$what: no teaching"; continue; }
+      send_keys n
+      wait_for_text 'Ok! Try again...' || { fail "$what: no end of the teaching"; continue; }
       send_keys x
-      expect_not_recorded ;;
+      wait_until "[ -s '$WORK/record' ]"
+      [ "$(cat "$WORK/record" 2>/dev/null)" = "$(printf '%s\n' fallback "$path")" ] ||
+        fail "$what: the opener got: $(tr '\n' ' ' < "$WORK/record" 2>/dev/null)"
+      rm -f "$WORK/record" ;;
     own*)
       wait_for_text "${outcome#own }" || fail "$what: mc's own association did not open it"
       expect_not_recorded ;;
@@ -191,7 +200,11 @@ for c in "${cases[@]}"; do
       send_keys Enter Enter
       wait_for_text 'Program name # 2:' || { fail "$what: no second program field"; continue; }
       send_keys Enter Enter
-      fm_open_says "$what" 3 'routepik knows CSV files now (C:\HOME\ANN\OPENER\CSV.DAT): open the file again to use what it learnt'
+      wait_until "[ -s '$WORK/record' ]"
+      expect_recorded "$path"
+      wait_until "[ -s '$WORK/fm_open_rc' ]" || fail "$what: fm-open did not end"
+      [ "$(cat "$WORK/fm_open_rc" 2>/dev/null)" = 0 ] ||
+        fail "$what: fm-open ended with $(cat "$WORK/fm_open_rc" 2>/dev/null), not 0"
       [ -s "$ANN/OPENER/CSV.DAT" ] || fail "$what: no CSV.DAT" ;;
   esac
   cp "$WORK/TXT.DAT.kept" "$ANN/OPENER/TXT.DAT"

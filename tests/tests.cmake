@@ -29,6 +29,9 @@ foreach(script interp_dosshell interp_fm_open)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
+# The fallback through mailcap's see is skipped where run-mailcap is
+# missing (make deps installs it).
+set_tests_properties(interp_fm_open PROPERTIES SKIP_RETURN_CODE 77)
 # fm-open's wait for a key, in the foreground and as a background job of an
 # interactive shell (tmux); skipped where tmux is missing.
 add_test(NAME fm_open_pause

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "assoc/install_directory.h"
 #include "assoc/kind_file.h"
+#include "fmopen/install_directory.h"
 #include "openwith/association_lock.h"
 
 namespace routepik {

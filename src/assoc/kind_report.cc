@@ -15,6 +15,7 @@
 #include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
+#include "install/installer.h"
 #include "openwith/association_file.h"
 #include "openwith/launch_script.h"
 #include "shell/batch_file.h"
@@ -69,8 +70,10 @@ std::string FileOfWord(const std::string& word) {
 // What fm-open does with the files of a kind when it does not hand them to
 // routepik: "" when it does, or when no file-manager directory is set to
 // tell. The batch file it runs is named after a file name's extension, or
-// after the kind itself.
-std::string UnroutedNote(const std::string& word, const std::string& kind) {
+// after the kind itself; without one, the install directory's hook script
+// runs in its place.
+std::string UnroutedNote(CommandContext& c, const std::string& word,
+                         const std::string& kind) {
   const std::optional<std::string> fm_dir = GetEnvironment("ROUTEPIK_FMDIR");
   if (!fm_dir || fm_dir->empty()) return "";
   const std::optional<std::string> host_dir = FileManagerHostDirectory(*fm_dir);
@@ -82,11 +85,14 @@ std::string UnroutedNote(const std::string& word, const std::string& kind) {
     const size_t dot = name.rfind('.');
     extension = dot == std::string::npos ? "" : name.substr(dot + 1);
   }
+  const std::optional<std::string> setting =
+      GetEnvironment("ROUTEPIK_FALLBACK");
   const std::string fallback =
-      GetEnvironment("ROUTEPIK_FALLBACK").value_or("").empty()
-          ? "; it says so and opens nothing"
-          : "; it hands them to ROUTEPIK_FALLBACK (" +
-                QuotedName(*GetEnvironment("ROUTEPIK_FALLBACK")) + ")";
+      !setting           ? "; it hands them to the opener it picks at the open "
+                           "(xdg-open, mailcap's see, or the pager for text)"
+      : setting->empty() ? "; it says so and opens nothing"
+                         : "; it hands them to ROUTEPIK_FALLBACK (" +
+                               QuotedName(*setting) + ")";
   if (extension.empty()) {
     return "fm-open does not hand files without an extension to routepik" +
            fallback;
@@ -95,14 +101,21 @@ std::string UnroutedNote(const std::string& word, const std::string& kind) {
   for (char& ch : lower) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   }
+  if (IsReservedHookExtension(Cp437ToUtf8(extension))) {
+    return "fm-open never hands ." + ShownText(lower) + " files to routepik" +
+           fallback;
+  }
   const std::string batch = extension + ".BAT";
   const std::optional<std::string> found =
       FindFileInDirectory(*host_dir, batch);
   if (!found) {
+    const std::string hook = HostFileIn(c.dir().dos_path, kHookScriptFileName);
+    HostStat st;
+    if (CurrentFileSystem().Stat(hook, &st) == 0 && st.regular) return "";
     return "fm-open does not hand ." + ShownText(lower) +
            " files to routepik: " + QuotedName(*fm_dir) + " has no " +
-           ShownText(batch) + " (a copy of EXT.BAT there as " +
-           ShownText(batch) + " routes them)" + fallback;
+           ShownText(batch) + ", and " + ShownText(c.dir().dos_path) + " no " +
+           kHookScriptFileName + " to run in its place" + fallback;
   }
   BatchLineReader reader(CurrentFileSystem());
   std::vector<std::string> lines;
@@ -189,7 +202,7 @@ int ShowKind(CommandContext& c) {
   std::optional<std::string> kind = c.Kind(c.args().words[0]);
   if (!kind) return kRefused;
   const KindFile f = c.Load(*kind);
-  const std::string note = UnroutedNote(c.args().words[0], *kind);
+  const std::string note = UnroutedNote(c, c.args().words[0], *kind);
   if (!f.exists) {
     return c.Refuse(ShownText(*kind) + ": no association file " +
                     ShownText(f.path) + ": " +

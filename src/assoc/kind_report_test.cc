@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "assoc/assoc_command_test.h"
 
 namespace routepik {
@@ -76,29 +78,35 @@ TEST_F(AssocCommandTest, ShowNamesTheFileByItsHostPath) {
 }
 
 // With a file-manager directory to look in, show says what fm-open does
-// with a kind that no batch file, or one without routepik, hands over.
+// with a kind that no batch file, or one without routepik, hands over. A
+// kind without a batch file of its own goes through the install
+// directory's hook script, and is taught at its next open.
 TEST_F(AssocCommandTest, ShowSaysWhatFmOpenDoesWithAKindNotWired) {
   const std::string kHook =
       "@ECHO OFF\r\nC:\\UTIL\\routepik.exe %1 C:\\XTG C:\\UTIL\r\n"
       "call C:\\XTG\\next.bat\r\n";
   WriteHost("UTIL/TXT.DAT", "less\x12\r\n");
+  WriteHost("UTIL/EXT.BAT", kHook);
   WriteHost("XTG/TXT.BAT", kHook);
   WriteHost("XTG/MOD.BAT", "@ECHO OFF\r\nmpv %1\r\n");
   host().SetEnv("ROUTEPIK_FMDIR", "C:\\XTG");
+  host().SetEnv("ROUTEPIK_FALLBACK", "");
   struct Case {
     const char* word;
     int status;
     const char* says;  // in out, or err when refused; "" for no note
   } cases[] = {
       {"TXT", 0, ""},
-      {"notes.xyz", 1,
-       "fm-open does not hand .xyz files to routepik: C:\\XTG has no XYZ.BAT "
-       "(a copy of EXT.BAT there as XYZ.BAT routes them); it says so and "
-       "opens nothing"},
+      {"notes.xyz", 1, "routepik teaches this kind at the next open"},
       {"song.mod", 1,
        "MOD.BAT in C:\\XTG does not start routepik: fm-open runs it for .mod "
        "files, and routepik is not asked"},
-      {"CSV", 1, "C:\\XTG has no CSV.BAT"},
+      {"tool.exe", 1,
+       "fm-open never hands .exe files to routepik; it says so and opens "
+       "nothing"},
+      {"README", 1,
+       "fm-open does not hand files without an extension to routepik; it "
+       "says so and opens nothing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -108,19 +116,27 @@ TEST_F(AssocCommandTest, ShowSaysWhatFmOpenDoesWithAKindNotWired) {
       EXPECT_EQ(said.find("fm-open"), std::string::npos) << said;
     } else {
       EXPECT_NE(said.find(c.says), std::string::npos) << said;
-      EXPECT_EQ(said.find("routepik teaches"), std::string::npos) << said;
     }
   }
-  // A kind with a file, not wired: its entries, then the note.
+  // Without the hook script, a kind with a file but no batch file: its
+  // entries, then the note.
+  std::filesystem::remove(HostPath("UTIL/EXT.BAT"));
   WriteHost("UTIL/CSV.DAT", "less\x12\r\n");
   EXPECT_EQ(Run({"show", "CSV"}), 0);
   EXPECT_NE(out_.str().find("  fm-open does not hand .csv files to routepik: "
-                            "C:\\XTG has no CSV.BAT"),
+                            "C:\\XTG has no CSV.BAT, and C:\\UTIL no EXT.BAT "
+                            "to run in its place; it says so and opens "
+                            "nothing"),
             std::string::npos)
       << out_.str();
   host().SetEnv("ROUTEPIK_FALLBACK", "xdg-open");
   EXPECT_EQ(Run({"show", "CSV"}), 0);
   EXPECT_NE(out_.str().find("it hands them to ROUTEPIK_FALLBACK (xdg-open)"),
+            std::string::npos)
+      << out_.str();
+  host().SetEnv("ROUTEPIK_FALLBACK", std::nullopt);
+  EXPECT_EQ(Run({"show", "CSV"}), 0);
+  EXPECT_NE(out_.str().find("it hands them to the opener it picks at the open"),
             std::string::npos)
       << out_.str();
 }
@@ -133,8 +149,7 @@ TEST_F(AssocCommandTest, CheckExitsByTheWorstItFinds) {
   } cases[] = {
       {"echo\x12\r\n", 0, "TXT.DAT: no problems (1 entry)\n"},
       {"echo\x12\r\nC:\\NOWHERE\\X\x12\r\n", 0, "TXT.DAT:2: warning: "},
-      {"echo\x12\r\nmcedit\r\n", 1,
-       "TXT.DAT:2: error: no placement character"},
+      {"echo\x12\r\nmcedit\r\n", 1, "TXT.DAT:2: error: no placement character"},
       {"", 1, "TXT.DAT: error: the file is empty"},
   };
   for (const Case& c : cases) {

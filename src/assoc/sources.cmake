@@ -13,7 +13,6 @@ list(APPEND ROUTEPIK_SOURCES
   src/assoc/init_command.cc
   src/assoc/init_manifest.cc
   src/assoc/init_undo.cc
-  src/assoc/install_directory.cc
   src/assoc/kind.cc
   src/assoc/kind_file.cc
   src/assoc/kind_report.cc

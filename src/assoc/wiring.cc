@@ -53,11 +53,6 @@ std::optional<std::string> HookOf(const std::string& install_dos) {
 
 }  // namespace
 
-bool IsReservedHookExtension(const std::string& ext) {
-  const std::string upper = FoldDosName(Utf8ToCp437(ext));
-  return upper == "NEXT" || upper == "EXE" || upper == "COM" || upper == "BAT";
-}
-
 std::string HookScriptText(const std::string& fm_dos,
                            const std::string& install_dos) {
   std::string text;

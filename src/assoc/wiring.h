@@ -15,11 +15,6 @@
 
 namespace routepik {
 
-// Whether an extension's batch file may not be a hook copy: NEXT.BAT is
-// the launch script itself, and the installer's closing text keeps
-// EXE.BAT, COM.BAT and BAT.BAT away from the file manager.
-bool IsReservedHookExtension(const std::string& ext);
-
 // The hook script's text, CR LF ended, as the installer writes it.
 std::string HookScriptText(const std::string& fm_dos,
                            const std::string& install_dos);

@@ -1,4 +1,5 @@
-// fm-open FILE [FMDIR]: the file manager's Open (fmopen/fm_open.h).
+// fm-open [--fmdir DIR] [--run-programs] [--] FILE...: the file manager's
+// Open (fmopen/fm_open.h).
 #include <string>
 #include <vector>
 

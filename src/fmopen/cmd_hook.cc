@@ -109,7 +109,8 @@ bool RunBatchFileInHostInterpreter(const OpenPlan& plan, int* code) {
 
 }  // namespace
 
-int RunHookInCmd(const OpenPlan& plan, StatusFile* status) {
+int RunHookInCmd(const OpenPlan& plan, StatusFile* status, AfterEnd* next) {
+  *next = AfterEnd::kNone;
   int code = 0;
   if (!RunBatchFileInHostInterpreter(plan, &code)) return code;
   if (status == nullptr || !status->made()) return code;
@@ -117,7 +118,7 @@ int RunHookInCmd(const OpenPlan& plan, StatusFile* status) {
   const std::vector<std::string> fields = EndStatusFields(line, 4);
   const std::string program =
       fields.size() == 4 && fields[0] == kEndChosen ? fields[3] : "";
-  return AfterRoutepik(plan, RunOfCmd(code, program), line);
+  return AfterRoutepik(plan, RunOfCmd(code, program), line, next);
 }
 
 }  // namespace routepik

@@ -45,6 +45,20 @@ std::string AssociationFileFault(const std::string& path) {
   }
 }
 
+// Whether entry A of an association file names no program: a teaching
+// ended at once writes that one empty entry. A file that cannot be read
+// is left to the next open to tell.
+bool FirstEntryHasNoProgram(const std::string& path) {
+  try {
+    EntryList programs, options, placements;
+    ReadAssociationFile(path, &programs, &options, &placements);
+    return programs[1].find_first_not_of(' ') == std::string::npos;
+  } catch (const Failure&) {
+    DiscardAllFiles();
+    return false;
+  }
+}
+
 }  // namespace
 
 void PauseForUser() {
@@ -77,7 +91,8 @@ std::string KindOfAssociationPath(const std::string& path) {
 }
 
 int AfterRoutepik(const OpenPlan& plan, const HookRun& run,
-                  const std::string& line) {
+                  const std::string& line, AfterEnd* next) {
+  *next = AfterEnd::kNone;
   const int program_code = run.exit_code;
   if (line.empty()) {
     // routepik wrote nothing: it never ran, or it was ended from outside
@@ -134,17 +149,23 @@ int AfterRoutepik(const OpenPlan& plan, const HookRun& run,
                          kExitErrorExit);
   }
   if (end == kEndTaught) {
-    return EndWithReason("routepik knows " +
-                             ConsoleText(KindOfAssociationPath(field(1))) +
-                             " files now (" + ConsoleText(field(1)) +
-                             "): open the file again to use what it learnt",
-                         kExitTaught);
+    const std::string kind = ConsoleText(KindOfAssociationPath(field(1)));
+    if (FirstEntryHasNoProgram(field(1))) {
+      return EndWithReason("routepik knows " + kind + " files now (" +
+                               ConsoleText(field(1)) +
+                               "), but its entry A has no program: "
+                               "routepik-assoc edit " +
+                               kind + " gives it one",
+                           kExitTaught);
+    }
+    *next = AfterEnd::kOpenAgain;
+    return kExitTaught;
   }
   if (end == kEndDeclined) {
-    return EndWithReason("nothing was learnt: routepik still does not know " +
-                             ConsoleText(KindOfAssociationPath(field(1))) +
-                             " files",
-                         kExitDeclined);
+    PrintReason("nothing was learnt: routepik still does not know " +
+                ConsoleText(KindOfAssociationPath(field(1))) + " files");
+    *next = AfterEnd::kFallBack;
+    return kExitDeclined;
   }
   if (end == kEndTerminal) {
     if (field(1) == kTerminalSmall) {

@@ -13,10 +13,10 @@ namespace routepik {
 // fm-open's exit codes when no program the batch file started gives one.
 // 1 also ends a program held back because the clicked file changed
 // (shell/interpreter.h).
-inline constexpr int kExitFailed = 1;             // said why (refused, ...)
-inline constexpr int kExitUsage = 2;              // a wrong command line
-inline constexpr int kExitTaught = 3;             // a kind taught
-inline constexpr int kExitDeclined = 4;           // a teaching declined
+inline constexpr int kExitFailed = 1;    // said why (refused, ...)
+inline constexpr int kExitUsage = 2;     // a wrong command line
+inline constexpr int kExitTaught = 3;    // a kind taught with no program
+inline constexpr int kExitDeclined = 4;  // a teaching declined, no fallback
 inline constexpr int kExitRoutepikNotFound = 5;   // "File not found..."
 inline constexpr int kExitErrorExit = 6;          // "Error in the command line"
 inline constexpr int kExitProgramNotStarted = 7;  // the chosen program
@@ -45,12 +45,21 @@ std::string CommandWordOf(const std::string& program);
 // TXT.
 std::string KindOfAssociationPath(const std::string& path);
 
+// What fm-open does next after routepik's end.
+enum class AfterEnd {
+  kNone,       // the exit code given is fm-open's
+  kOpenAgain,  // a kind was taught: the file opens again at once
+  kFallBack,   // a teaching was declined (said): the fallback opens it
+};
+
 // After a hook that starts routepik, with the line routepik wrote to its
 // status file (console/end_status.h): says, when no program was started
 // or the chosen one could not be, what happened, and gives fm-open's exit
-// code.
+// code, and in *next what follows. A kind taught whose entry A has no
+// program is not opened again: fm-open says that routepik-assoc edit gives
+// it one, and ends with kExitTaught.
 int AfterRoutepik(const OpenPlan& plan, const HookRun& run,
-                  const std::string& line);
+                  const std::string& line, AfterEnd* next);
 
 }  // namespace routepik
 

@@ -7,9 +7,11 @@
 
 #include "base/console_text.h"
 #include "base/failure.h"
+#include "base/host_error.h"
 #include "base/version.h"
 #include "fmopen/cmd_hook.h"
 #include "fmopen/helper_settings.h"
+#include "fmopen/hook_run.h"
 #include "fmopen/interpreter_hook.h"
 #include "fmopen/status_file.h"
 #include "host/dos_directory.h"
@@ -23,13 +25,160 @@ namespace routepik {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: fm-open FILE [FMDIR]\n"
-    "  Opens FILE as the file manager's Open does: runs EXT.BAT (EXT being\n"
-    "  FILE's extension) in the file-manager directory FMDIR, from there,\n"
-    "  with FILE's DOS path as %1. FMDIR defaults to $ROUTEPIK_FMDIR.\n"
-    "  A file that cannot be routed goes to $ROUTEPIK_FALLBACK, if set.\n"
-    "  \"--\" before FILE ends the options (for a FILE that begins with -).\n"
+    "Usage: fm-open [--fmdir DIR] [--run-programs] [--] FILE...\n"
+    "       fm-open FILE FMDIR\n"
+    "  Opens each FILE in turn as the file manager's Open does: runs EXT.BAT\n"
+    "  (EXT being FILE's extension) from the file-manager directory DIR\n"
+    "  (FMDIR, else $ROUTEPIK_FMDIR), with FILE's DOS path as %1; without an\n"
+    "  EXT.BAT there, the install directory's hook script EXT.BAT\n"
+    "  ($ROUTEPIK_INSTDIR, else the one a hook script in DIR starts).\n"
+    "  An argument that names an existing host file or directory is that\n"
+    "  host path; otherwise one that begins with a drive letter, a colon and\n"
+    "  \\ or / is a DOS path; anything else is a host path.\n"
+    "  A file that cannot be routed, and a program file, go to\n"
+    "  $ROUTEPIK_FALLBACK; unset, to xdg-open (in a graphical session),\n"
+    "  mailcap's see, or for text $PAGER or less. --run-programs runs a\n"
+    "  program file (an executable ELF binary or #! script) instead.\n"
+    "  After \"--\" every argument is a FILE; without it, two arguments of\n"
+    "  which the second is a directory are FILE FMDIR.\n"
     "  fm-open --version prints the release.\n";
+
+// fm-open's command line, read.
+struct Command {
+  std::vector<std::string> files;
+  std::optional<std::string> fm_dir;
+  bool run_programs = false;
+};
+
+// Reads the options and the files; false, with the reason in *why ("" for
+// the usage alone), on a usage error.
+bool ReadCommand(const std::vector<std::string>& given, Command* command,
+                 std::string* why) {
+  size_t at = 0;
+  bool ended = false;
+  while (at < given.size() && !ended) {
+    const std::string& word = given[at];
+    if (word == "--") {
+      ended = true;
+    } else if (word == "--run-programs") {
+      command->run_programs = true;
+    } else if (word == "--fmdir" || word.rfind("--fmdir=", 0) == 0) {
+      if (word == "--fmdir" && at + 1 == given.size()) {
+        *why = "--fmdir needs the file-manager directory";
+        return false;
+      }
+      command->fm_dir = word == "--fmdir" ? given[++at] : word.substr(8);
+    } else if (word.size() > 1 && word[0] == '-') {
+      *why = "unknown option " + QuotedName(word) +
+             " (\"--\" before a FILE whose name begins with -)";
+      return false;
+    } else {
+      break;
+    }
+    ++at;
+  }
+  command->files.assign(given.begin() + static_cast<std::ptrdiff_t>(at),
+                        given.end());
+  for (const std::string& file : command->files) {
+    if (file.empty()) return false;
+  }
+  if (command->files.empty()) return false;
+  // The command line of earlier releases, which recipes may still write.
+  if (!ended && !command->fm_dir && command->files.size() == 2 &&
+      FileManagerHostDirectory(command->files[1])) {
+    command->fm_dir = command->files[1];
+    command->files.pop_back();
+  }
+  return true;
+}
+
+// Runs a program file as the file manager's Enter would, from the current
+// directory; its exit code.
+int RunProgramFile(const std::string& host_path) {
+  ProcessRequest request;
+  request.program = host_path;
+  std::fflush(nullptr);
+  ProcessResult result;
+  {
+    const EndingsPassedOn passed_on;
+    result = CurrentProcessStarter().Run(request);
+  }
+  if (result.start_error != HostError::kNone) {
+    return EndWithReason("cannot run " + QuotedName(host_path) + " (" +
+                             FailureMessage(FailureOfHostResult(
+                                 HostErrorResult(result.start_error))) +
+                             ")",
+                         kExitFallbackNotStarted);
+  }
+  return result.exit_code;
+}
+
+// The fallback's open of a file fm-open does not route, its reason said
+// before; none_code when there is no fallback at all.
+int FallBack(const std::string& host_path, bool last, int none_code) {
+  const std::vector<std::string> words = FallbackFor(host_path);
+  if (words.empty()) return EndWithReason(NoFallbackReason(), none_code);
+  return RunFallback(words, host_path, last);
+}
+
+// Runs the plan's batch file from the file-manager directory; fm-open's
+// exit code, and what follows in *next.
+int RunHook(const OpenPlan& plan, AfterEnd* next) {
+  *next = AfterEnd::kNone;
+  // routepik removes the script as soon as it starts; a routepik that
+  // never starts (moved away, not executable) would leave the last open's
+  // for the hook's CALL to run on the last file.
+  if (plan.starts_routepik) {
+    const std::string why = RemoveEarlierLaunchScript(plan.host_dir);
+    if (!why.empty()) {
+      return EndWithReason(
+          "cannot remove " + why +
+          ", the launch script of an earlier open: not running " +
+          ConsoleText(plan.batch_name));
+    }
+  }
+  if (CurrentFileSystem().ChangeDirectory(plan.host_dir) < 0) {
+    return EndWithReason("cannot change to " + QuotedName(plan.host_dir));
+  }
+  // routepik tells how it ended; a hook of the user's own, without it,
+  // ends as its last program does.
+  std::optional<StatusFile> status;
+  if (plan.starts_routepik) status.emplace();
+  StatusFile* told = status ? &*status : nullptr;
+  return HostRunsBatchFiles() ? RunHookInCmd(plan, told, next)
+                              : RunHookInInterpreter(plan, told, next);
+}
+
+// Opens one file; its exit code. last: no file follows, so that a
+// fallback may run in fm-open's place.
+int OpenFile(const std::string& file, const std::string& fm_dir,
+             bool run_programs, bool last, const std::string& start_dir) {
+  for (bool again = false;; again = true) {
+    const OpenPlan plan = PlanFileManagerOpen(file, fm_dir, run_programs);
+    if (plan.run_program) return RunProgramFile(plan.host_path);
+    if (!plan.refusal.empty()) {
+      if (!plan.may_fall_back) return EndWithReason(plan.refusal);
+      PrintReason(plan.refusal);
+      return FallBack(plan.host_path, last, kExitFailed);
+    }
+    AfterEnd next;
+    const int code = RunHook(plan, &next);
+    // The file's own path, and the next file's, may be relative.
+    CurrentFileSystem().ChangeDirectory(start_dir);
+    if (next == AfterEnd::kFallBack) {
+      return FallBack(plan.host_path, last, kExitDeclined);
+    }
+    if (next != AfterEnd::kOpenAgain) return code;
+    // Once only: a kind taught twice in a row was taught while the file
+    // opened, and is left to the next open.
+    if (again) {
+      return EndWithReason("routepik knows the kind of " + QuotedName(file) +
+                               " now: open the file again to use what it "
+                               "learnt",
+                           kExitTaught);
+    }
+  }
+}
 
 }  // namespace
 
@@ -78,65 +227,39 @@ int FileManagerOpen(const std::vector<std::string>& given) {
     }
     return 0;
   }
-  // "--" ends the options: a file manager hands over any name, "-rf.zzz"
-  // among them.
-  const std::vector<std::string> args(
-      given.begin() + (!given.empty() && given[0] == "--" ? 1 : 0),
-      given.end());
-  if (args.empty() || args.size() > 2 || args[0].empty()) {
-    std::fputs(kUsage, stderr);
-    PauseForUser();
-    return kExitUsage;
-  }
   // The settings file fills in what the environment leaves unset, and the
   // hook inherits the merged drive map.
   ApplyHelperSettings();
-  std::string fm_dir;
-  if (args.size() == 2) {
-    fm_dir = args[1];
-  } else if (std::optional<std::string> env =
-                 GetEnvironment("ROUTEPIK_FMDIR")) {
-    fm_dir = *env;
-  }
-  if (fm_dir.empty()) {
-    PrintReason("no file-manager directory: give FMDIR or set ROUTEPIK_FMDIR");
+  LoadDriveMap();
+  Command command;
+  std::string why;
+  if (!ReadCommand(given, &command, &why)) {
+    if (!why.empty()) PrintReason(why);
     std::fputs(kUsage, stderr);
     PauseForUser();
     return kExitUsage;
   }
-
-  LoadDriveMap();
-  const OpenPlan plan = PlanFileManagerOpen(args[0], fm_dir);
-  if (!plan.refusal.empty()) {
-    std::string why;
-    if (plan.may_fall_back && RunFallback(plan.host_path, &why)) {
-      PrintReason(plan.refusal);
-      return EndWithReason(why, kExitFallbackNotStarted);
-    }
-    return EndWithReason(plan.refusal);
-  }
-  // routepik removes the script as soon as it starts; a routepik that
-  // never starts (moved away, not executable) would leave the last open's
-  // for the hook's CALL to run on the last file.
-  if (plan.starts_routepik) {
-    const std::string why = RemoveEarlierLaunchScript(plan.host_dir);
-    if (!why.empty()) {
-      return EndWithReason(
-          "cannot remove " + why +
-          ", the launch script of an earlier open: not running " +
-          ConsoleText(plan.batch_name));
+  std::string fm_dir = command.fm_dir.value_or("");
+  if (!command.fm_dir) {
+    if (std::optional<std::string> env = GetEnvironment("ROUTEPIK_FMDIR")) {
+      fm_dir = *env;
     }
   }
-  if (CurrentFileSystem().ChangeDirectory(plan.host_dir) < 0) {
-    return EndWithReason("cannot change to " + QuotedName(plan.host_dir));
+  if (fm_dir.empty()) {
+    PrintReason(
+        "no file-manager directory: give --fmdir DIR or set ROUTEPIK_FMDIR");
+    std::fputs(kUsage, stderr);
+    PauseForUser();
+    return kExitUsage;
   }
-  // routepik tells how it ended; a hook of the user's own, without it,
-  // ends as its last program does.
-  std::optional<StatusFile> status;
-  if (plan.starts_routepik) status.emplace();
-  StatusFile* told = status ? &*status : nullptr;
-  return HostRunsBatchFiles() ? RunHookInCmd(plan, told)
-                              : RunHookInInterpreter(plan, told);
+  std::string start_dir;
+  CurrentFileSystem().CurrentDirectory(&start_dir);
+  int code = 0;
+  for (size_t i = 0; i < command.files.size(); ++i) {
+    code = OpenFile(command.files[i], fm_dir, command.run_programs,
+                    i + 1 == command.files.size(), start_dir);
+  }
+  return code;
 }
 
 }  // namespace routepik

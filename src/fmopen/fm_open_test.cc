@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/host_error.h"
+#include "fmopen/fallback.h"
 #include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
@@ -91,8 +92,7 @@ TEST_F(FmOpenTest, RoutedFilesAreHandedOverUnderTheirDosPath) {
       {"C:/DOCS/../DOCS/README.TXT", "C:\\DOCS\\README.TXT", "TXT.BAT"},
       {"with space/my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT", "TXT.BAT"},
       // A DOS path with a blank goes under its short names too.
-      {"C:\\with space\\my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT",
-       "TXT.BAT"},
+      {"C:\\with space\\my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT", "TXT.BAT"},
       // Case twins and a host name with backslashes: each its own file.
       {"DOCS/NOTES.TXT", "C:\\DOCS\\NOTES.TXT", "TXT.BAT"},
       {"DOCS/notes.txt", "C:\\DOCS\\N~I3A48C.TXT", "TXT.BAT"},
@@ -114,17 +114,41 @@ TEST_F(FmOpenTest, RoutedFilesAreHandedOverUnderTheirDosPath) {
   }
 }
 
-TEST_F(FmOpenTest, TheFileManagerDirectoryIsDosWithADriveOrABackslash) {
-  for (const std::string& fm_dir :
-       {std::string("C:\\XTG"), std::string("\\xtg"), std::string("c:xtg"),
-        HostPath("XTG"), std::string("XTG")}) {
-    SCOPED_TRACE(fm_dir);
-    const OpenPlan plan = PlanFileManagerOpen("DOCS/readme.txt", fm_dir);
-    EXPECT_EQ(plan.refusal, "");
+// One rule for every argument, FILE and FMDIR alike: a name the host has
+// is the host's; otherwise a drive letter, a colon and a slash or
+// backslash begin a DOS path; anything else is a host path.
+TEST_F(FmOpenTest, ArgumentsAreHostNamesUnlessNoneExistsAndADriveRootsThem) {
+  // Host names that look like DOS paths.
+  WriteHostFile("c:x.txt", "relative host name");
+  WriteHostFile("C:\\DOCS\\README.TXT", "host name with backslashes");
+  WriteHostFile("x.txt", "C:\\X.TXT");
+  struct Case {
+    const char* file;
+    const char* fm_dir;
+    std::string refusal;  // "" when routed
+    const char* opened;   // the host file routed, below the drive
+  };
+  const Case kCases[] = {
+      {"c:x.txt", "C:\\XTG", "", "c:x.txt"},
+      {"C:\\DOCS\\README.TXT", "C:\\XTG", "", "C:\\DOCS\\README.TXT"},
+      {"C:\\DOCS\\NOTES.TXT", "C:\\XTG", "", "DOCS/NOTES.TXT"},
+      {"c:/docs/readme.txt", "C:\\XTG", "", "DOCS/readme.txt"},
+      // Without a slash after the colon it is no DOS path: not C:\X.TXT.
+      {"c:y.txt", "C:\\XTG", "c:y.txt: no such file", ""},
+      {"DOCS/readme.txt", "XTG", "", "DOCS/readme.txt"},
+      {"DOCS/readme.txt", "c:/xtg", "", "DOCS/readme.txt"},
+      {"DOCS/readme.txt", "\\xtg", "\\xtg is not a directory", ""},
+      {"DOCS/readme.txt", "c:xtg", "c:xtg is not a directory", ""},
+      {"DOCS/readme.txt", "C:\\NONE", "C:\\NONE is not a directory", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.fm_dir);
+    const OpenPlan plan = PlanFileManagerOpen(c.file, c.fm_dir);
+    EXPECT_EQ(plan.refusal, c.refusal);
+    if (!c.refusal.empty()) continue;
+    EXPECT_EQ(plan.clicked.host_path, HostPath(c.opened));
     EXPECT_EQ(plan.batch_path, HostPath("XTG/TXT.BAT"));
   }
-  EXPECT_EQ(PlanFileManagerOpen("DOCS/readme.txt", "C:\\NONE").refusal,
-            "C:\\NONE is not a directory");
 }
 
 TEST_F(FmOpenTest, FilesThatCannotBeRoutedAreRefusedWithTheReason) {
@@ -148,9 +172,10 @@ TEST_F(FmOpenTest, FilesThatCannotBeRoutedAreRefusedWithTheReason) {
       // One character more than the longest: "C:\", 114 + "\" + 12.
       {std::string(114, 'd') + "/longname.txt",
        " is longer than the 129 characters DOS allows", true},
+      // The install directory the hook names has no hook script.
       {"DOCS/notes.xyz",
        "DOCS/notes.xyz: no program is set to open .XYZ files (no XYZ.BAT in "
-       "C:\\XTG)",
+       "C:\\XTG; no EXT.BAT in C:\\OPENER)",
        true},
       {"DOCS/README",
        "DOCS/README: no program is set to open files without an extension",
@@ -331,7 +356,8 @@ TEST_F(FmOpenTest, AnEarlierLaunchScriptGoesBeforeAHookThatStartsRoutepik) {
     const std::string file =
         std::string("DOCS/") + (c.batch[0] == 'C' ? "prog.c" : "readme.txt");
     testing::internal::CaptureStderr();
-    const int code = FileManagerOpen({"--", HostPath(file), "C:\\XTG"});
+    const int code =
+        FileManagerOpen({"--fmdir", "C:\\XTG", "--", HostPath(file)});
     const std::string said = testing::internal::GetCapturedStderr();
     host().UseProcessStarter(nullptr);
     host().UseFileSystem(nullptr);
@@ -406,13 +432,6 @@ TEST_F(FmOpenTest, SaysWhyNothingOpenedAndEndsWithTheCodeOfThatEnd) {
        "", "", kExitErrorExit,
        kPrefix + "routepik ended at \"Error in the command line\": Illegal "
                  "function call\n"},
-      {"a kind taught", "taught\tC:\\OPENER\\TXT.DAT\n", "", "", kExitTaught,
-       kPrefix + "routepik knows TXT files now (C:\\OPENER\\TXT.DAT): open the "
-                 "file again to use what it learnt\n"},
-      {"a teaching declined", "declined\tC:\\OPENER\\TXT.DAT\n", "", "",
-       kExitDeclined,
-       kPrefix +
-           "nothing was learnt: routepik still does not know TXT files\n"},
       {"the target not found", "not-found\n", "", "", kExitRoutepikNotFound,
        kPrefix + "routepik found no file C:\\DOCS\\README.TXT\n"},
       {"the size notice left", "terminal\tsmall\n", "", "", kExitTerminal,
@@ -462,6 +481,389 @@ TEST_F(FmOpenTest, SaysWhyNothingOpenedAndEndsWithTheCodeOfThatEnd) {
     EXPECT_NE(status_path, "");
     EXPECT_FALSE(std::filesystem::exists(status_path));
     EXPECT_EQ(GetEnvironment("ROUTEPIK_STATUS"), std::nullopt);
+  }
+}
+
+// Never routed, whatever the file-manager directory holds: NEXT.BAT there
+// is the last open's launch script, and x.next would run it; programs
+// keep their own batch files away from the file manager.
+TEST_F(FmOpenTest, ReservedExtensionsAreNeverRouted) {
+  WriteHostFile("XTG/NEXT.BAT", "@ECHO OFF\r\nC:\\BIN\\CC C:\\DOCS\\X.TXT\r\n");
+  WriteHostFile("XTG/EXE.BAT", "@ECHO OFF\r\nC:\\BIN\\CC %1\r\n");
+  for (const char* file :
+       {"DOCS/tool.exe", "DOCS/TOOL.COM", "DOCS/run.Bat", "DOCS/last.next"}) {
+    SCOPED_TRACE(file);
+    WriteHostFile(file, "x");
+    const OpenPlan plan = PlanFileManagerOpen(file, "C:\\XTG");
+    EXPECT_EQ(plan.refusal,
+              std::string(file) +
+                  " cannot be routed: files of the extensions EXE, COM, BAT "
+                  "and NEXT never are");
+    EXPECT_TRUE(plan.may_fall_back);
+    EXPECT_EQ(plan.batch_path, "");
+  }
+}
+
+// A program file is run, not opened: it goes to the fallback, or is run
+// by fm-open itself when the recipe asks for that. A file that only looks
+// executable (every file of a vfat mount) goes through the menu.
+TEST_F(FmOpenTest, ProgramFilesAreRunOnlyWhenAskedAndGoToTheFallbackElse) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    bool executable;
+    bool program;
+  };
+  const Case kCases[] = {
+      {"DOCS/tool.txt",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0",
+                   8),
+       true, true},
+      {"DOCS/run.txt", "#!/bin/sh\necho hi\n", true, true},
+      {"DOCS/shown.txt", "#!/bin/sh\necho hi\n", false, false},
+      {"DOCS/vfat.txt", "just text\n", true, false},
+      {"DOCS/elf.txt",
+       std::string("\x7f"
+                   "ELF",
+                   4),
+       false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
+    WriteHostFile(c.file, c.bytes);
+    std::filesystem::permissions(HostPath(c.file),
+                                 c.executable
+                                     ? std::filesystem::perms::owner_all
+                                     : std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    EXPECT_EQ(IsProgramFile(HostPath(c.file)), c.program);
+    const OpenPlan refused = PlanFileManagerOpen(c.file, "C:\\XTG");
+    EXPECT_EQ(refused.refusal,
+              c.program ? std::string(c.file) +
+                              " is a program (an executable ELF binary or #! "
+                              "script): it is not opened through routepik"
+                        : "");
+    EXPECT_FALSE(refused.run_program);
+    const OpenPlan run = PlanFileManagerOpen(c.file, "C:\\XTG", true);
+    EXPECT_EQ(run.run_program, c.program);
+    EXPECT_EQ(run.refusal, "");
+    EXPECT_EQ(run.host_path, c.file);
+  }
+
+  // fm-open runs it from where it was started, with no arguments, and ends
+  // with its code.
+  RecordingProcessStarter starter;
+  starter.result.exit_code = 9;
+  std::string cwd;
+  starter.on_run = [&](const ProcessRequest&) {
+    CurrentFileSystem().CurrentDirectory(&cwd);
+  };
+  host().UseProcessStarter(&starter);
+  EXPECT_EQ(FileManagerOpen(
+                {"--run-programs", "--fmdir", "C:\\XTG", "--", "DOCS/run.txt"}),
+            9);
+  ASSERT_EQ(starter.requests.size(), 1u);
+  EXPECT_EQ(starter.requests[0].program, "DOCS/run.txt");
+  EXPECT_TRUE(starter.requests[0].arguments.empty());
+  EXPECT_EQ(cwd, drive_root());
+}
+
+// An extension without a batch file of its own runs the install
+// directory's hook script, as its copy in the file-manager directory
+// would: from there, with the same %0 and %1. The install directory is
+// ROUTEPIK_INSTDIR, else the one a hook copy names.
+TEST_F(FmOpenTest, AnExtensionWithoutABatchFileRunsTheInstallDirectorysHook) {
+  const char* kStandIn = "@ECHO OFF\r\nC:\\BIN\\CC %1 %0\r\n";
+  WriteHostFile("OPENER/EXT.BAT", kStandIn);
+  WriteHostFile("INST2/ext.bat", kStandIn);
+  WriteHostFile("BIN/CC", "stand-in");
+  std::filesystem::permissions(HostPath("BIN/CC"),
+                               std::filesystem::perms::owner_all);
+  struct Case {
+    const char* what;
+    std::optional<std::string> instdir;
+    bool hook_copies = true;    // TXT.BAT and md.bat, naming C:\OPENER
+    const char* own = nullptr;  // XYZ.BAT of the file-manager directory
+    std::string batch;          // below the drive; "" when refused
+    std::string refusal = "";
+  };
+  const Case kCases[] = {
+      {"a hook copy names it", std::nullopt, true, nullptr, "OPENER/EXT.BAT"},
+      {"ROUTEPIK_INSTDIR, a DOS path", "C:\\INST2", true, nullptr,
+       "INST2/ext.bat"},
+      {"ROUTEPIK_INSTDIR, a host path", HostPath("INST2"), false, nullptr,
+       "INST2/ext.bat"},
+      {"an own batch file wins", "C:\\INST2", true, "XYZ.BAT", "XTG/XYZ.BAT"},
+      {"none known", std::nullopt, false, nullptr, "",
+       "DOCS/notes.xyz: no program is set to open .XYZ files (no XYZ.BAT in "
+       "C:\\XTG; ROUTEPIK_INSTDIR is not set and no hook script in C:\\XTG "
+       "starts routepik)"},
+      {"no hook script there", "C:\\BIN", false, nullptr, "",
+       "DOCS/notes.xyz: no program is set to open .XYZ files (no XYZ.BAT in "
+       "C:\\XTG; no EXT.BAT in C:\\BIN)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    host().SetEnv("ROUTEPIK_INSTDIR", c.instdir);
+    if (!c.hook_copies) {
+      std::filesystem::remove(HostPath("XTG/TXT.BAT"));
+      std::filesystem::remove(HostPath("XTG/md.bat"));
+    }
+    if (c.own != nullptr) WriteHostFile(std::string("XTG/") + c.own, kStandIn);
+    DriveChangedBehindTheHost();
+    const OpenPlan plan = PlanFileManagerOpen("DOCS/notes.xyz", "C:\\XTG");
+    EXPECT_EQ(plan.refusal, c.refusal);
+    EXPECT_EQ(plan.batch_path, c.batch.empty() ? "" : HostPath(c.batch));
+    if (!c.refusal.empty()) continue;
+    EXPECT_EQ(plan.batch_name, "XYZ.BAT");
+
+    RecordingProcessStarter starter;
+    starter.result.exit_code = 4;
+    std::string cwd;
+    starter.on_run = [&](const ProcessRequest&) {
+      CurrentFileSystem().CurrentDirectory(&cwd);
+    };
+    host().UseProcessStarter(&starter);
+    EXPECT_EQ(FileManagerOpen({"--fmdir", "C:\\XTG", "--", "DOCS/notes.xyz"}),
+              4);
+    host().UseProcessStarter(nullptr);
+    ASSERT_EQ(starter.requests.size(), 1u);
+    EXPECT_EQ(
+        starter.requests[0].arguments,
+        (std::vector<std::string>{HostPath("DOCS/notes.xyz"), "XYZ.BAT"}));
+    EXPECT_EQ(cwd, HostPath("XTG"));
+    if (c.own != nullptr) std::filesystem::remove(HostPath("XTG/XYZ.BAT"));
+  }
+}
+
+// The whole road of a kind never seen: taught, the file opens again at
+// once, once; taught without a program, it does not, and fm-open says how
+// to give the kind one; declined, the fallback opens it. The stand-in for
+// routepik writes each run's end, and the launch script of a choice.
+TEST_F(FmOpenTest, ATaughtKindOpensAtOnceAndADeclinedOneGoesToTheFallback) {
+  const std::string kTaught = "taught\tC:\\OPENER\\TXT.DAT\n";
+  const std::string kPrefix = "fm-open: ";
+  struct Case {
+    const char* what;
+    std::vector<std::string> ends;  // routepik's, run by run
+    std::string txt_dat;            // what the teaching wrote
+    std::optional<std::string> fallback;
+    std::vector<std::string> started;  // host base names
+    std::vector<std::vector<std::string>> in_place;
+    int exit_code;
+    std::string says;
+  };
+  const std::string file = HostPath("DOCS/readme.txt");
+  const Case kCases[] = {
+      {"taught: opened again, with the program taught",
+       {kTaught, "chosen\tA\tC:\\OPENER\\TXT.DAT\tC:\\BIN\\CC\n"},
+       "C:\\BIN\\CC\x12\r\n",
+       std::nullopt,
+       {"routepik.exe", "routepik.exe", "CC"},
+       {},
+       5,
+       ""},
+      {"taught with no program: not opened again",
+       {kTaught},
+       "\x12\r\n",
+       std::nullopt,
+       {"routepik.exe"},
+       {},
+       kExitTaught,
+       kPrefix + "routepik knows TXT files now (C:\\OPENER\\TXT.DAT), but its "
+                 "entry A has no program: routepik-assoc edit TXT gives it "
+                 "one\n"},
+      {"taught twice: opened again once only",
+       {kTaught, kTaught},
+       "C:\\BIN\\CC\x12\r\n",
+       std::nullopt,
+       {"routepik.exe", "routepik.exe"},
+       {},
+       kExitTaught,
+       kPrefix + "routepik knows the kind of " + file +
+           " now: open the file again to use what it learnt\n"},
+      {"declined: the fallback in fm-open's place",
+       {"declined\tC:\\OPENER\\TXT.DAT\n"},
+       "",
+       "view -x",
+       {"routepik.exe"},
+       {{"view", "-x", file}},
+       kExitFallbackNotStarted,
+       kPrefix +
+           "nothing was learnt: routepik still does not know TXT "
+           "files\n" +
+           kPrefix +
+           "cannot start the fallback opener view: recorded, not "
+           "run\n"},
+      {"declined, and no fallback",
+       {"declined\tC:\\OPENER\\TXT.DAT\n"},
+       "",
+       "",
+       {"routepik.exe"},
+       {},
+       kExitDeclined,
+       kPrefix +
+           "nothing was learnt: routepik still does not know TXT "
+           "files\n" +
+           kPrefix + NoFallbackReason() + "\n"},
+  };
+  host().SetEnv("ROUTEPIK_PAUSE", "0");
+  WriteHostFile("OPENER/routepik.exe", "stand-in");
+  WriteHostFile("BIN/CC", "stand-in");
+  for (const char* name : {"OPENER/routepik.exe", "BIN/CC"}) {
+    std::filesystem::permissions(HostPath(name),
+                                 std::filesystem::perms::owner_all);
+  }
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    host().SetEnv("ROUTEPIK_FALLBACK", c.fallback);
+    std::filesystem::remove(HostPath("OPENER/TXT.DAT"));
+    RecordingProcessStarter starter;
+    starter.result.exit_code = 5;
+    std::vector<std::string> started;
+    size_t runs = 0;
+    starter.on_run = [&](const ProcessRequest& request) {
+      started.push_back(HostBaseNameOf(request.program));
+      if (started.back() != "routepik.exe") return;
+      const std::string end = runs < c.ends.size() ? c.ends[runs] : "";
+      ++runs;
+      std::ofstream(GetEnvironment("ROUTEPIK_STATUS").value_or(""),
+                    std::ios::binary)
+          << end;
+      WriteHostFile("OPENER/TXT.DAT", c.txt_dat);
+      if (end.rfind("chosen", 0) == 0) {
+        WriteHostFile("XTG/NEXT.BAT",
+                      "@ECHO OFF\r\nREM\r\nREM\r\nC:\\BIN\\CC "
+                      "C:\\DOCS\\README.TXT \r\nREM\r\n");
+      }
+    };
+    host().UseProcessStarter(&starter);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int code = FileManagerOpen({file, "C:\\XTG"});
+    testing::internal::GetCapturedStdout();
+    const std::string said = testing::internal::GetCapturedStderr();
+    host().UseProcessStarter(nullptr);
+    EXPECT_EQ(code, c.exit_code);
+    EXPECT_EQ(said, c.says);
+    EXPECT_EQ(started, c.started);
+    EXPECT_EQ(starter.in_place, c.in_place);
+  }
+}
+
+// fm-open's command line: options, then the files, each opened in turn
+// through its own batch file; after "--" every word is a file; without
+// it, FILE FMDIR of earlier releases. A fallback runs as a child while
+// files follow, in fm-open's place for the last. The last open's code is
+// fm-open's.
+TEST_F(FmOpenTest, OpensEveryFileInTurnAndEndsWithTheLastOnesCode) {
+  WriteHostFile("XTG/TXT.BAT", "@ECHO OFF\r\nC:\\BIN\\CC %1\r\n");
+  WriteHostFile("BIN/CC", "stand-in");
+  WriteHostFile("BIN/view", "stand-in");
+  for (const char* name : {"BIN/CC", "BIN/view"}) {
+    std::filesystem::permissions(HostPath(name),
+                                 std::filesystem::perms::owner_all);
+  }
+  const std::string kReadme = HostPath("DOCS/readme.txt");
+  const std::string kNotes = HostPath("DOCS/NOTES.TXT");
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> fm_dir_variable;
+    // Each program started: its base name, then its arguments.
+    std::vector<std::vector<std::string>> started;
+    std::vector<std::vector<std::string>> in_place;
+    int exit_code;
+    std::string says_first;  // the first line said ("" for nothing)
+  };
+  const Case kCases[] = {
+      {{"--fmdir", "C:\\XTG", "--", kReadme, "DOCS/NOTES.TXT"},
+       std::nullopt,
+       {{"CC", kReadme}, {"CC", kNotes}},
+       {},
+       12,
+       ""},
+      {{"--fmdir=C:\\XTG", "DOCS/readme.txt"},
+       std::nullopt,
+       {{"CC", kReadme}},
+       {},
+       11,
+       ""},
+      // FILE FMDIR: two words, the second a directory.
+      {{"DOCS/readme.txt", "XTG"}, std::nullopt, {{"CC", kReadme}}, {}, 11, ""},
+      {{"DOCS/readme.txt", "DOCS/NOTES.TXT"},
+       "C:\\XTG",
+       {{"CC", kReadme}, {"CC", kNotes}},
+       {},
+       12,
+       ""},
+      // After "--" a directory is a file, and is refused as one.
+      {{"--", "DOCS/readme.txt", "XTG"},
+       "C:\\XTG",
+       {{"CC", kReadme}},
+       {{"view", "XTG"}},
+       kExitFallbackNotStarted,
+       "fm-open: XTG is not a file"},
+      // Refused files between routed ones: the fallback as a child, and
+      // the last in fm-open's place.
+      {{"--fmdir", "C:\\XTG", "--", "DOCS/.hidden.txt", "DOCS/readme.txt",
+        "DOCS/README"},
+       std::nullopt,
+       {{"view", "DOCS/.hidden.txt"}, {"CC", kReadme}},
+       {{"view", "DOCS/README"}},
+       kExitFallbackNotStarted,
+       "fm-open: DOCS/.hidden.txt cannot be routed: it is hidden (its name "
+       "begins with a dot), and routepik does not see hidden files"},
+      {{"-x.txt"},
+       "C:\\XTG",
+       {},
+       {},
+       kExitUsage,
+       "fm-open: unknown option -x.txt (\"--\" before a FILE whose name "
+       "begins with -)"},
+      {{"--fmdir"},
+       std::nullopt,
+       {},
+       {},
+       kExitUsage,
+       "fm-open: --fmdir needs the file-manager directory"},
+      {{"--run-programs", "--"},
+       "C:\\XTG",
+       {},
+       {},
+       kExitUsage,
+       "Usage: fm-open [--fmdir DIR] [--run-programs] [--] FILE..."},
+      {{"DOCS/readme.txt"},
+       std::nullopt,
+       {},
+       {},
+       kExitUsage,
+       "fm-open: no file-manager directory: give --fmdir DIR or set "
+       "ROUTEPIK_FMDIR"},
+  };
+  host().SetEnv("ROUTEPIK_PAUSE", "0");
+  host().SetEnv("ROUTEPIK_FALLBACK", "view");
+  host().SetEnv("PATH", HostPath("BIN"));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args[0] + " ... " + c.args.back());
+    host().SetEnv("ROUTEPIK_FMDIR", c.fm_dir_variable);
+    RecordingProcessStarter starter;
+    std::vector<std::vector<std::string>> started;
+    starter.on_run = [&](const ProcessRequest& request) {
+      started.push_back({HostBaseNameOf(request.program)});
+      started.back().insert(started.back().end(), request.arguments.begin(),
+                            request.arguments.end());
+      starter.result.exit_code = 10 + static_cast<int>(started.size());
+    };
+    host().UseProcessStarter(&starter);
+    testing::internal::CaptureStderr();
+    const int code = FileManagerOpen(c.args);
+    const std::string said = testing::internal::GetCapturedStderr();
+    host().UseProcessStarter(nullptr);
+    EXPECT_EQ(code, c.exit_code);
+    EXPECT_EQ(started, c.started);
+    EXPECT_EQ(starter.in_place, c.in_place);
+    EXPECT_EQ(said.substr(0, said.find('\n')), c.says_first) << said;
   }
 }
 

@@ -19,7 +19,9 @@ HookRun RunOf(const Interpreter& interpreter) {
 
 }  // namespace
 
-int RunHookInInterpreter(const OpenPlan& plan, StatusFile* status) {
+int RunHookInInterpreter(const OpenPlan& plan, StatusFile* status,
+                         AfterEnd* next) {
+  *next = AfterEnd::kNone;
   // Read and taken out of the environment by the interpreter below, before
   // it starts anything.
   SetEnvironment(kClickedFileVariable, EncodeClickedFile(plan.clicked));
@@ -33,7 +35,7 @@ int RunHookInInterpreter(const OpenPlan& plan, StatusFile* status) {
   if (status == nullptr || !status->made()) {
     return interpreter.last_exit_code();
   }
-  return AfterRoutepik(plan, RunOf(interpreter), status->TakeLine());
+  return AfterRoutepik(plan, RunOf(interpreter), status->TakeLine(), next);
 }
 
 }  // namespace routepik

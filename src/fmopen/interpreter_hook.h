@@ -3,6 +3,7 @@
 #ifndef ROUTEPIK_FMOPEN_INTERPRETER_HOOK_H_
 #define ROUTEPIK_FMOPEN_INTERPRETER_HOOK_H_
 
+#include "fmopen/end_report.h"
 #include "fmopen/open_plan.h"
 #include "fmopen/status_file.h"
 
@@ -10,8 +11,9 @@ namespace routepik {
 
 // Runs plan's batch file with its DOS path as %1 and gives fm-open's exit
 // code: the last program's, or routepik's end as AfterRoutepik tells it
-// when status is not null.
-int RunHookInInterpreter(const OpenPlan& plan, StatusFile* status);
+// when status is not null, with what follows in *next.
+int RunHookInInterpreter(const OpenPlan& plan, StatusFile* status,
+                         AfterEnd* next);
 
 }  // namespace routepik
 

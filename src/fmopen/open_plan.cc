@@ -8,11 +8,13 @@
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "console/dos_name.h"
+#include "fmopen/install_directory.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
 #include "host/process.h"
+#include "install/installer.h"
 #include "shell/batch_file.h"
 #include "shell/program_search.h"
 
@@ -22,12 +24,6 @@ namespace {
 constexpr size_t kMaxDosPathLength = 129;
 // What cmd.exe reads as its own in a command line.
 constexpr char kCmdOperators[] = "&|<>^()%!";
-
-bool IsDosPathArgument(std::string_view text) {
-  return text.size() >= 2 && text[1] == ':' &&
-         ((text[0] >= 'A' && text[0] <= 'Z') ||
-          (text[0] >= 'a' && text[0] <= 'z'));
-}
 
 // Whether a drive holds the host path: the path itself or one of the
 // directories above it has a DOS path.
@@ -39,11 +35,19 @@ bool OnSomeDrive(std::string host_path) {
   return !DosPathOfHost(host_path).empty();
 }
 
-// The file-manager directory is a DOS path also without a drive
-// ("\XTGOLD"): a host directory's name rarely holds a backslash.
-bool IsDosDirectoryArgument(std::string_view text) {
-  return (text.size() >= 2 && text[1] == ':') ||
-         text.find('\\') != std::string_view::npos;
+// The first bytes of a file, at most n ("" when it cannot be read).
+std::string HeadOf(const std::string& host_path, size_t n) {
+  FileSystem& fs = CurrentFileSystem();
+  const int fd = fs.Open(host_path, OpenMode::kRead);
+  if (fd < 0) return "";
+  std::string head(n, '\0');
+  size_t got = 0;
+  for (int64_t r; got < n && (r = fs.Read(fd, &head[got], n - got)) > 0;) {
+    got += static_cast<size_t>(r);
+  }
+  fs.Close(fd);
+  head.resize(got);
+  return head;
 }
 
 bool SameFile(const HostStat& a, const HostStat& b) {
@@ -53,6 +57,30 @@ bool SameFile(const HostStat& a, const HostStat& b) {
 
 }  // namespace
 
+bool IsDosPathArgument(const std::string& text) {
+  const bool drive_rooted = text.size() >= 3 &&
+                            ((text[0] >= 'A' && text[0] <= 'Z') ||
+                             (text[0] >= 'a' && text[0] <= 'z')) &&
+                            text[1] == ':' &&
+                            (text[2] == '\\' || text[2] == '/');
+  if (!drive_rooted) return false;
+  HostStat st;
+  return CurrentFileSystem().Stat(text, &st) != 0 || !st.exists;
+}
+
+bool IsProgramFile(const std::string& host_path) {
+  HostStat st;
+  if (CurrentFileSystem().Stat(host_path, &st) != 0 || !st.regular ||
+      !st.executable) {
+    return false;
+  }
+  const std::string head = HeadOf(host_path, 4);
+  return head ==
+             "\x7f"
+             "ELF" ||
+         head.rfind("#!", 0) == 0;
+}
+
 std::string AbsoluteHostPath(const std::string& path) {
   std::string cwd;
   if (!IsAbsoluteHostPath(path)) CurrentFileSystem().CurrentDirectory(&cwd);
@@ -61,7 +89,7 @@ std::string AbsoluteHostPath(const std::string& path) {
 
 std::optional<std::string> FileManagerHostDirectory(const std::string& dir) {
   std::string host;
-  if (IsDosDirectoryArgument(dir)) {
+  if (IsDosPathArgument(dir)) {
     try {
       host = HostPathOf(FullDosPath(Utf8ToCp437(dir)));
     } catch (const Failure&) {
@@ -107,8 +135,8 @@ std::string RoutepikWordOf(const std::vector<std::string>& lines) {
   return "";
 }
 
-OpenPlan PlanFileManagerOpen(const std::string& file,
-                             const std::string& fm_dir) {
+OpenPlan PlanFileManagerOpen(const std::string& file, const std::string& fm_dir,
+                             bool run_programs) {
   OpenPlan plan;
   const std::string name = QuotedName(file);
   FileSystem& fs = CurrentFileSystem();
@@ -144,6 +172,18 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
   plan.may_fall_back = true;
   if (!given.regular) {
     plan.refusal = name + " is not a file";
+    return plan;
+  }
+  // A program is run, not opened; where the file manager runs programs
+  // itself on Enter, the recipe asks fm-open to do the same.
+  if (IsProgramFile(plan.host_path)) {
+    if (run_programs) {
+      plan.run_program = true;
+    } else {
+      plan.refusal = name +
+                     " is a program (an executable ELF binary or #! script): "
+                     "it is not opened through routepik";
+    }
     return plan;
   }
 
@@ -229,17 +269,47 @@ OpenPlan PlanFileManagerOpen(const std::string& file,
         name + ": no program is set to open files without an extension";
     return plan;
   }
-  plan.batch_name = extension + ".BAT";
-  std::optional<std::string> batch =
-      FindFileInDirectory(*host_dir, plan.batch_name);
-  if (!batch) {
-    plan.refusal = name + ": no program is set to open ." +
-                   ConsoleText(extension) + " files (no " +
-                   ConsoleText(plan.batch_name) + " in " + QuotedName(fm_dir) +
-                   ")";
+  if (IsReservedHookExtension(Cp437ToUtf8(extension))) {
+    plan.refusal = name + " cannot be routed: files of the extensions EXE, " +
+                   "COM, BAT and NEXT never are";
     return plan;
   }
-  plan.batch_path = JoinHostPath(*host_dir, *batch);
+  plan.batch_name = extension + ".BAT";
+  if (std::optional<std::string> batch =
+          FindFileInDirectory(*host_dir, plan.batch_name)) {
+    plan.batch_path = JoinHostPath(*host_dir, *batch);
+  } else {
+    // No batch file of its own: the install directory's hook script runs
+    // in its place, as a copy of it would, so that routepik learns the
+    // kind at its first open.
+    const std::string unset = name + ": no program is set to open ." +
+                              ConsoleText(extension) + " files (no " +
+                              ConsoleText(plan.batch_name) + " in " +
+                              QuotedName(fm_dir) + "; ";
+    std::string why;
+    const std::optional<InstallDirectory> install =
+        FindInstallDirectoryFor(fm_dir, &why);
+    if (!install) {
+      plan.refusal = unset + why + ")";
+      return plan;
+    }
+    std::string install_host;
+    try {
+      install_host = HostPathOf(FullDosPath(install->dos_path));
+    } catch (const Failure&) {
+      install_host.clear();
+    }
+    std::optional<std::string> hook;
+    if (!install_host.empty()) {
+      hook = FindFileInDirectory(install_host, kHookScriptFileName);
+    }
+    if (!hook) {
+      plan.refusal = unset + "no " + kHookScriptFileName + " in " +
+                     ConsoleText(install->dos_path) + ")";
+      return plan;
+    }
+    plan.batch_path = JoinHostPath(install_host, *hook);
+  }
   std::vector<std::string> lines;
   BatchLineReader reader(fs);
   if (!reader.Open(plan.batch_path)) {

@@ -5,11 +5,13 @@ list(APPEND ROUTEPIK_SOURCES
   src/fmopen/fallback.cc
   src/fmopen/fm_open.cc
   src/fmopen/helper_settings.cc
+  src/fmopen/install_directory.cc
   src/fmopen/interpreter_hook.cc
   src/fmopen/open_plan.cc
   src/fmopen/status_file.cc
 )
 list(APPEND ROUTEPIK_TESTS
+  src/fmopen/fallback_test.cc
   src/fmopen/fm_open_shell_test.cc
   src/fmopen/fm_open_test.cc
   src/fmopen/helper_settings_test.cc

@@ -17,10 +17,11 @@ namespace routepik {
 struct ProcessRequest {
   std::string program;                 // host path handed to execve
   std::vector<std::string> arguments;  // argv[1] on (argv[0] is program)
-  // The program's standard input and output: handles that the host's
-  // FileSystem (file_system.h) gave out, -1 for the caller's own.
+  // The program's standard input, output and error: handles that the
+  // host's FileSystem (file_system.h) gave out, -1 for the caller's own.
   int input = -1;
   int output = -1;
+  int error = -1;
   // The arguments are a command tail that the program parses itself (a
   // DOS program's tail, an interpreter's "/C" command): on Windows they
   // are joined by blanks into its command line as they are; otherwise
@@ -37,6 +38,13 @@ struct ProcessResult {
   int exit_code = 0;
 };
 
+// Runs a program in place of this process, as a shell's exec would: the
+// first word is the program, found on PATH unless it holds a separator,
+// the others its arguments; it gets the environment and the signal
+// dispositions this process started with. Returns only when the program
+// cannot be started, with the host's words for why.
+std::string RunInPlaceOfThisProcess(const std::vector<std::string>& words);
+
 class ProcessStarter {
  public:
   virtual ~ProcessStarter() = default;
@@ -44,15 +52,12 @@ class ProcessStarter {
   // changed any directory: the DOS views this process keeps are forgotten
   // then (dos_directory.h).
   virtual ProcessResult Run(const ProcessRequest& request) = 0;
+  // RunInPlaceOfThisProcess through the starter, so that a test's starter
+  // can stand in for it.
+  virtual std::string RunInPlace(const std::vector<std::string>& words) {
+    return RunInPlaceOfThisProcess(words);
+  }
 };
-
-
-// Runs a program in place of this process, as a shell's exec would: the
-// first word is the program, found on PATH unless it holds a separator,
-// the others its arguments; it gets the environment and the signal
-// dispositions this process started with. Returns only when the program
-// cannot be started, with the host's words for why.
-std::string RunInPlaceOfThisProcess(const std::vector<std::string>& words);
 
 // Where the host's search finds a program by its name, as RunInPlace and
 // a shell would look: a name holding a separator is taken as it is; others

@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "console/disk_file.h"
 #include "console/dos_command.h"
+#include "console/dos_name.h"
 #include "console/key_wait.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -150,6 +152,11 @@ void RunInstaller() {
       Join(Join(settings.install_directory, "\\"), kProgramFileName));
   WriteHookScript(settings.file_manager_directory, settings.install_directory);
   RunCommand(Join(Join("CD ", settings.install_directory), ">NUL"));
+}
+
+bool IsReservedHookExtension(const std::string& ext) {
+  const std::string upper = FoldDosName(Utf8ToCp437(ext));
+  return upper == "NEXT" || upper == "EXE" || upper == "COM" || upper == "BAT";
 }
 
 void ShowInstallerClosingText() {

@@ -12,4 +12,10 @@ ProcessResult RecordingProcessStarter::Run(const ProcessRequest& request) {
   return result;
 }
 
+std::string RecordingProcessStarter::RunInPlace(
+    const std::vector<std::string>& words) {
+  in_place.push_back(words);
+  return in_place_reason;
+}
+
 }  // namespace routepik

@@ -52,6 +52,9 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   if (setup_error == 0) {
     setup_error = AddRedirection(&actions, request.output, 1);
   }
+  if (setup_error == 0) {
+    setup_error = AddRedirection(&actions, request.error, 2);
+  }
 
   // Before this process sets any of its own, so that the program can be
   // given what the process inherited.

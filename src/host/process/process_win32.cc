@@ -128,7 +128,8 @@ ProcessResult Win32ProcessStarter::Run(const ProcessRequest& request) {
       HandleOf(request.input >= 0 ? request.input : kStandardInput));
   streams.output = InheritableCopy(
       HandleOf(request.output >= 0 ? request.output : kStandardOutput));
-  streams.error = InheritableCopy(HandleOf(kStandardError));
+  streams.error = InheritableCopy(
+      HandleOf(request.error >= 0 ? request.error : kStandardError));
 
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;

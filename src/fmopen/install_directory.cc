@@ -1,15 +1,14 @@
-#include "assoc/install_directory.h"
+#include "fmopen/install_directory.h"
 
 #include <algorithm>
 
-#include "assoc/terminal_text.h"
 #include "base/console_text.h"
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "console/text_file.h"
-#include "fmopen/fm_open.h"
+#include "fmopen/open_plan.h"
 #include "host/dos_directory.h"
 #include "host/environment.h"
 #include "host/file_system.h"
@@ -19,6 +18,11 @@ namespace routepik {
 namespace {
 
 constexpr int kFileNumber = 1;
+
+// A CP437 text for people, every control character as its glyph.
+std::string ShownText(std::string_view cp437) {
+  return Cp437ToUtf8(cp437, /*keep_controls=*/false);
+}
 
 bool BeginsAsDosPath(const std::string& text) {
   return (text.size() >= 2 && text[1] == ':' &&
@@ -75,14 +79,17 @@ std::string FirstLinesOf(const std::string& dos_file, int count) {
   return line;
 }
 
+// from names the variable that gave fm_dir, "" for a command line.
 std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
+                                                const std::string& from,
                                                 std::string* why) {
   // The file-manager directory as fm-open finds it.
   const std::string fm_host = FileManagerHostDirectory(fm_dir).value_or("");
   const std::string fm_dos = fm_host.empty() ? "" : DosPathOfHost(fm_host);
   if (fm_dos.empty()) {
-    *why = "ROUTEPIK_FMDIR (" + QuotedName(fm_dir) +
-           ") is no directory on the drives of ROUTEPIK_DRIVES";
+    *why = (from.empty() ? QuotedName(fm_dir)
+                         : from + " (" + QuotedName(fm_dir) + ")") +
+           " is no directory on the drives of ROUTEPIK_DRIVES";
     return std::nullopt;
   }
   std::vector<DosEntry> entries;
@@ -104,15 +111,14 @@ std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
     if (!found) {
       found = InstallDirectory{*resolved, fm_host, {}};
     } else if (*resolved != found->dos_path) {
-      found->warnings.push_back(ShownText(dos_name) + " in " +
-                                ShownText(fm_dos) + " names " +
-                                ShownText(*resolved) + ", not " +
-                                ShownText(found->dos_path));
+      found->warnings.push_back(
+          ShownText(dos_name) + " in " + ShownText(fm_dos) + " names " +
+          ShownText(*resolved) + ", not " + ShownText(found->dos_path));
     }
   }
   if (!found) {
     *why = "no hook script in " + ShownText(fm_dos) +
-           " (ROUTEPIK_FMDIR) starts routepik";
+           (from.empty() ? "" : " (" + from + ")") + " starts routepik";
   }
   return found;
 }
@@ -170,10 +176,28 @@ std::optional<InstallDirectory> FindInstallDirectory(
         "start routepik";
     return std::nullopt;
   }
-  std::optional<InstallDirectory> found = FromHookScripts(fm_env, why);
+  std::optional<InstallDirectory> found =
+      FromHookScripts(fm_env, "ROUTEPIK_FMDIR", why);
   if (!found) {
     *why += ": give --dir DIR or set ROUTEPIK_INSTDIR";
   }
+  return found;
+}
+
+std::optional<InstallDirectory> FindInstallDirectoryFor(
+    const std::string& fm_dir, std::string* why) {
+  const std::string env = GetEnvironment("ROUTEPIK_INSTDIR").value_or("");
+  if (!env.empty()) {
+    std::optional<std::string> dos = DosDirectoryOf(env, why);
+    if (!dos) {
+      *why = "ROUTEPIK_INSTDIR: " + *why;
+      return std::nullopt;
+    }
+    return InstallDirectory{
+        *dos, FileManagerHostDirectory(fm_dir).value_or(""), {}};
+  }
+  std::optional<InstallDirectory> found = FromHookScripts(fm_dir, "", why);
+  if (!found) *why = "ROUTEPIK_INSTDIR is not set and " + *why;
   return found;
 }
 

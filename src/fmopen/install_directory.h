@@ -1,7 +1,9 @@
-// Where routepik-assoc works: the install directory that holds the
-// association files, as routepik names it.
-#ifndef ROUTEPIK_ASSOC_INSTALL_DIRECTORY_H_
-#define ROUTEPIK_ASSOC_INSTALL_DIRECTORY_H_
+// The install directory that holds the association files and the hook
+// script, as routepik names it: where routepik-assoc works, and where
+// fm-open finds the hook script for an extension without a batch file of
+// its own.
+#ifndef ROUTEPIK_FMOPEN_INSTALL_DIRECTORY_H_
+#define ROUTEPIK_FMOPEN_INSTALL_DIRECTORY_H_
 
 #include <optional>
 #include <string>
@@ -31,6 +33,12 @@ struct InstallDirectory {
 std::optional<InstallDirectory> FindInstallDirectory(
     const std::optional<std::string>& dir_option, std::string* why);
 
+// The install directory for the file-manager directory fm_dir (as fm-open
+// reads its argument): ROUTEPIK_INSTDIR, else the hook scripts of fm_dir,
+// by the rule above. nullopt, with *why, when neither gives one.
+std::optional<InstallDirectory> FindInstallDirectoryFor(
+    const std::string& fm_dir, std::string* why);
+
 // The full DOS path of a directory named on the command line or in a
 // variable (UTF-8), by the rule above; nullopt with *why.
 std::optional<std::string> DosDirectoryOf(const std::string& text,
@@ -38,4 +46,4 @@ std::optional<std::string> DosDirectoryOf(const std::string& text,
 
 }  // namespace routepik
 
-#endif  // ROUTEPIK_ASSOC_INSTALL_DIRECTORY_H_
+#endif  // ROUTEPIK_FMOPEN_INSTALL_DIRECTORY_H_
