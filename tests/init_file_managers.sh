@@ -78,6 +78,7 @@ HOME_ENV=(env -u ROUTEPIK_DRIVES -u ROUTEPIK_FMDIR -u ROUTEPIK_INSTDIR
   XDG_DATA_DIRS="$XDG" MAILCAPS="$WORK/mailcap" LANG=C.UTF-8 LC_ALL=C.UTF-8
   PATH="$BIN:$BUILD:$PATH" SHELL=/bin/sh)
 assoc() { (cd "$HOME_DIR" && "${HOME_ENV[@]}" "$BUILD/routepik-assoc" "$@"); }
+FM_DIR="$HOME_DIR/.local/share/routepik/fm"
 
 # Every file of the home with its hash, but the file managers' own.
 snapshot() {
@@ -131,8 +132,13 @@ for c in "${cases[@]}"; do
     rifle=$(cat "$HOME_DIR/.config/ranger/rifle.conf" 2>/dev/null)
     lfrc=$(cat "$HOME_DIR/.config/lf/lfrc" 2>/dev/null)
     assoc add .zzz recmail > "$WORK/add.out" 2>&1 || fail "add failed: $(cat "$WORK/add.out")"
-    grep -qF "ZZZ.BAT" "$WORK/add.out" || fail "add does not say it wired .zzz: $(cat "$WORK/add.out")"
+    # No hook copy: nothing of add's may stand in a program's way.
+    [ -e "$FM_DIR/ZZZ.BAT" ] && fail "add wrote a hook copy ZZZ.BAT"
     grep -qF "restart mc" "$WORK/add.out" || fail "add does not say mc must be restarted"
+    # The manual road's copy, which routes .zzz whether fm-open hands an
+    # extension without a batch file to the install directory's hook
+    # script or not; taken out again below.
+    cp "$HOME_DIR/.local/share/routepik/install/EXT.BAT" "$FM_DIR/ZZZ.BAT"
     [ "$(cat "$HOME_DIR/.config/ranger/rifle.conf" 2>/dev/null)" = "$rifle" ] ||
       fail "add changed ranger's recipe"
     [ "$(cat "$HOME_DIR/.config/lf/lfrc" 2>/dev/null)" = "$lfrc" ] || fail "add changed lf's recipe"
@@ -169,8 +175,9 @@ for c in "${cases[@]}"; do
 done
 
 # What add wired, remove unwires; then init finds everything in place.
+rm -f "$FM_DIR/ZZZ.BAT"
 assoc remove ZZZ A > "$WORK/remove.out" 2>&1 || fail "remove failed: $(cat "$WORK/remove.out")"
-[ -e "$HOME_DIR/.local/share/routepik/fm/ZZZ.BAT" ] && fail "remove left ZZZ.BAT"
+grep -q 'zzz' "$HOME_DIR/.config/mc/mc.ext.ini" && fail "remove left .zzz in mc's list"
 assoc check > "$WORK/check.out" 2>&1
 grep -q 'ZZZ' "$WORK/check.out" && fail "check still names ZZZ: $(grep ZZZ "$WORK/check.out")"
 once=$(snapshot)

@@ -5,7 +5,8 @@ foreach(script openwith_choose openwith_teach openwith_ends openwith_teach_twice
 endforeach()
 # The installer and the whole road from fm-open to the chosen program.
 foreach(script install_run road_known road_teach road_ends road_short_names
-               road_clicked_file road_file_managers road_read_only)
+               road_clicked_file road_file_managers road_read_only
+               road_batch_syntax)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()

@@ -26,12 +26,13 @@ constexpr char kUsageText[] =
     "each entry\n"
     "  check [KIND...]              what routepik will make of each file\n"
     "  add KIND PROGRAM [--after | --before] [--options TEXT] [--at LETTER]\n"
+    "      [--batch-syntax]\n"
     "  remove KIND LETTER | --all   one entry, or the file with every "
     "entry\n"
-    "  edit KIND                    the kind's entries in $VISUAL or "
+    "  edit KIND [--batch-syntax]   the kind's entries in $VISUAL or "
     "$EDITOR\n"
     "  export                       every kind, for import\n"
-    "  import FILE                  replaces the kinds FILE names (- for "
+    "  import FILE [--batch-syntax] replaces the kinds FILE names (- for "
     "standard input)\n"
     "  init [--fm mc|ranger|lf]... [--fmdir DIR] [--only EXT,...] "
     "[--dry-run]\n"
@@ -44,6 +45,10 @@ constexpr char kUsageText[] =
     "scripts\n"
     "in $ROUTEPIK_FMDIR name, holds the association files. See "
     "routepik-assoc(1).\n"
+    "add, edit and import refuse a program or options that the launch "
+    "script acts on\n"
+    "(> >> < | & ^ %), unless --batch-syntax is given; show and list say "
+    "what they do.\n"
     "routepik-assoc --version prints the release.\n";
 
 constexpr int kNoLetter = -1;
@@ -53,22 +58,23 @@ struct Command {
   const char* name;
   size_t min_words;
   size_t max_words;
-  bool tsv;         // takes --tsv
-  bool placement;   // takes --after, --before, --options and --at
-  bool all;         // takes --all in place of its last word
-  int letter_word;  // the word that is an entry letter, or kNoLetter
+  bool tsv;           // takes --tsv
+  bool placement;     // takes --after, --before, --options and --at
+  bool all;           // takes --all in place of its last word
+  bool batch_syntax;  // takes --batch-syntax
+  int letter_word;    // the word that is an entry letter, or kNoLetter
   int (*run)(CommandContext&);
 };
 constexpr Command kCommands[] = {
-    {"list", 0, 0, true, false, false, kNoLetter, ListKinds},
-    {"show", 1, 1, true, false, false, kNoLetter, ShowKind},
-    {"check", 0, 1000, false, false, false, kNoLetter, CheckKinds},
-    {"add", 2, 2, false, true, false, kNoLetter, AddEntry},
-    {"remove", 2, 2, false, false, true, 1, RemoveEntry},
-    {"edit", 1, 1, false, false, false, kNoLetter, EditKind},
-    {"export", 0, 0, false, false, false, kNoLetter, ExportKinds},
-    {"import", 1, 1, false, false, false, kNoLetter, ImportKinds},
-    {"init", 0, 0, false, false, false, kNoLetter, InitCommand},
+    {"list", 0, 0, true, false, false, false, kNoLetter, ListKinds},
+    {"show", 1, 1, true, false, false, false, kNoLetter, ShowKind},
+    {"check", 0, 1000, false, false, false, false, kNoLetter, CheckKinds},
+    {"add", 2, 2, false, true, false, true, kNoLetter, AddEntry},
+    {"remove", 2, 2, false, false, true, false, 1, RemoveEntry},
+    {"edit", 1, 1, false, false, false, true, kNoLetter, EditKind},
+    {"export", 0, 0, false, false, false, false, kNoLetter, ExportKinds},
+    {"import", 1, 1, false, false, false, true, kNoLetter, ImportKinds},
+    {"init", 0, 0, false, false, false, false, kNoLetter, InitCommand},
 };
 
 Arguments ParseArguments(const std::vector<std::string>& args) {
@@ -106,6 +112,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       a.after = true;
     } else if (arg == "--before") {
       a.before = true;
+    } else if (arg == "--batch-syntax") {
+      a.batch_syntax = true;
     } else if (is("--dir")) {
       a.dir = value("--dir");
     } else if (is("--options")) {
@@ -147,6 +155,9 @@ const Command& CommandOf(const Arguments& a) {
   if (words < command->min_words || words > command->max_words) {
     throw UsageError{std::string("wrong number of words for ") + command->name +
                      (command->all ? " (a letter, or --all)" : "")};
+  }
+  if (a.batch_syntax && !command->batch_syntax) {
+    throw UsageError{"--batch-syntax is for add, edit and import"};
   }
   if (a.tsv && !command->tsv) {
     throw UsageError{"--tsv is for list and show"};

@@ -51,6 +51,8 @@ struct Arguments {
   bool all = false;
   bool after = false;
   bool before = false;
+  // add, edit and import take entries that hold batch syntax.
+  bool batch_syntax = false;
   bool help = false;
   bool version = false;
   // init's.

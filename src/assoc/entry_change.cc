@@ -1,5 +1,6 @@
 #include "assoc/entry_change.h"
 
+#include "assoc/batch_syntax.h"
 #include "assoc/entry_form.h"
 #include "assoc/terminal_text.h"
 #include "assoc/wiring.h"
@@ -59,6 +60,13 @@ int AddEntry(CommandContext& c) {
                    *options};
   const std::string problem = EntryProblem(entry);
   if (!problem.empty()) return c.Refuse("cannot add this entry: " + problem);
+  // routepik writes it into the launch script as it stands, where a ">"
+  // sends the output over a file, the one being opened among them.
+  const std::string syntax = BatchSyntaxSentence(entry);
+  if (!syntax.empty() && !a.batch_syntax) {
+    return c.Refuse("cannot add this entry: " + syntax +
+                    "; --batch-syntax adds it as it stands");
+  }
 
   const std::string path = AssociationFileName(c.dir().dos_path, *kind);
   const std::unique_ptr<AssociationLock> lock = c.LockForChange(path);
@@ -105,6 +113,11 @@ int AddEntry(CommandContext& c) {
     c.err() << "routepik-assoc: warning: no program " << ShownText(word)
             << " is found (by its DOS path, or on PATH): an open that picks "
                "this entry starts nothing until it is there\n";
+  }
+  const std::string shadowed =
+      ShadowedProgram(entry.program, c.dir().file_manager_host_dir);
+  if (!shadowed.empty()) {
+    c.err() << "routepik-assoc: warning: " << shadowed << "\n";
   }
   WireAfterAdd(c, a.words[0], *kind);
   return kDone;

@@ -7,6 +7,8 @@
 
 #include "assoc/assoc_command_test.h"
 #include "assoc/fm_recipe.h"
+#include "assoc/host_text_file.h"
+#include "assoc/init_manifest.h"
 #include "base/text_lines.h"
 #include "testing/fake_desktop_programs.h"
 #include "testing/faulty_file_system.h"
@@ -186,10 +188,11 @@ TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
   // Q.DAT is init's; Q.BAT is the user's own.
   EXPECT_TRUE(HomeHas(data + "install/Q.DAT"));
 
-  // add wires the extension it is given; check says what is wired on one
-  // side only; remove unwires what add wired.
+  // add writes no hook copy (fm-open hands the extension to the install
+  // directory's hook script); check says what is wired on one side only;
+  // remove unwires what add wired.
   ASSERT_EQ(Run({"add", ".zzz", "rpview"}, false), 0) << err_.str();
-  EXPECT_EQ(Home(data + "fm/ZZZ.BAT"), Home(data + "install/EXT.BAT"));
+  EXPECT_FALSE(HomeHas(data + "fm/ZZZ.BAT"));
   WriteHost("home/" + data + "install/ZZY.DAT", "rpview\x12\r\n");
   RemoveHost("home/" + data + "install/Q.DAT");
   WriteHost("home/" + data + "fm/QQ.BAT", Home(data + "install/EXT.BAT"));
@@ -324,6 +327,46 @@ TEST_F(InitCommandTest, SeedsATypeWithItsParentsProgramsAndKeepsSharedKinds) {
     EXPECT_EQ(programs, c.programs) << c.file << ":\n" << out_.str();
   }
   host().UseFileSystem(nullptr);
+}
+
+// A recipe that lists extensions (mc's) gets the extension add is given,
+// with no hook copy written; remove of the kind's last entry takes it out
+// again, and so a copy an earlier add wrote, while it is as written.
+TEST_F(InitCommandTest, AddListsTheExtensionWithoutAHookCopy) {
+  ASSERT_EQ(Run({"init", "--fm", "mc"}, false), 0) << err_.str();
+  const std::string data = std::string(kData);
+  const std::string ini = ".config/mc/mc.ext.ini";
+  auto listed = [this, &ini](const std::string& ext) {
+    const std::string text = Home(ini);
+    const size_t at = text.find("Regex=", text.find("[routepik]"));
+    const std::string regex = text.substr(at, text.find('\n', at) - at);
+    return regex.find("|" + ext + "|") != std::string::npos ||
+           regex.find("(" + ext + "|") != std::string::npos ||
+           regex.find("|" + ext + ")") != std::string::npos ||
+           regex.find("(" + ext + ")") != std::string::npos;
+  };
+  ASSERT_TRUE(listed("rpt")) << Home(ini);
+  ASSERT_FALSE(listed("zzz")) << Home(ini);
+  ASSERT_EQ(Run({"add", ".zzz", "rpview"}, false), 0) << err_.str();
+  EXPECT_FALSE(HomeHas(data + "fm/ZZZ.BAT"));
+  EXPECT_TRUE(listed("zzz")) << Home(ini);
+  EXPECT_TRUE(listed("rpt")) << Home(ini);
+  EXPECT_NE(out_.str().find("restart mc"), std::string::npos) << out_.str();
+  ASSERT_EQ(Run({"remove", "ZZZ", "A"}, false), 0) << err_.str();
+  EXPECT_FALSE(listed("zzz")) << Home(ini);
+  EXPECT_TRUE(listed("rpt")) << Home(ini);
+
+  // What an earlier version's add wrote and noted.
+  const std::string copy = HostPath("home/" + data + "fm/ZZY.BAT");
+  const std::string hook = Home(data + "install/EXT.BAT");
+  ASSERT_EQ(Run({"add", ".zzy", "rpview"}, false), 0) << err_.str();
+  WriteHost("home/" + data + "fm/ZZY.BAT", hook);
+  InitManifest manifest = InitManifest::Load(InitManifestPath());
+  manifest.Put({kMadeFile, ContentHash(hook), copy});
+  manifest.Save(InitManifestPath());
+  ASSERT_EQ(Run({"remove", "ZZY", "A"}, false), 0) << err_.str();
+  EXPECT_FALSE(HomeHas(data + "fm/ZZY.BAT"));
+  EXPECT_FALSE(listed("zzy")) << Home(ini);
 }
 
 TEST_F(InitCommandTest, AFailureNamesItsStepAndWhatWasMadeCanBeUndone) {

@@ -2,19 +2,25 @@
 
 #include <algorithm>
 
+#include "assoc/batch_syntax.h"
 #include "assoc/kind.h"
 #include "assoc/terminal_text.h"
+#include "base/console_text.h"
+#include "base/cp437.h"
 #include "base/failure.h"
 #include "base/host_error.h"
 #include "console/dir_search.h"
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "console/text_file.h"
+#include "fmopen/open_plan.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
+#include "host/process.h"
 #include "openwith/association_file.h"
 #include "openwith/chooser.h"
 #include "openwith/count_files.h"
+#include "shell/batch_file.h"
 #include "shell/command_line.h"
 #include "shell/program_search.h"
 
@@ -28,7 +34,7 @@ constexpr char kFails[] =
     "every open of a file of this kind ends at \"Error in the command line\"";
 
 // The interpreter's own commands: an entry may name one.
-constexpr const char* kBuiltins[] = {"CD",   "CHDIR", "MD",   "MKDIR",
+constexpr const char* kBuiltins[] = {"CD",   "CHDIR", "MD",    "MKDIR",
                                      "COPY", "DEL",   "ERASE", "ECHO",
                                      "REM",  "EXIT",  "CALL"};
 
@@ -79,26 +85,48 @@ std::optional<std::string> HostBytes(const std::string& dos_path) {
   return bytes;
 }
 
-bool IsFound(const std::string& program, const std::string& program_dir) {
-  const std::string word = ParseCommandLine(program).word;
-  if (word.empty()) return true;
-  const std::string upper = UpperCase(word);
-  for (const char* builtin : kBuiltins) {
-    if (upper == builtin) return true;
-  }
-  if (upper.size() == 2 && upper[1] == ':') return true;
+// What the interpreter finds for a command word from directory dir.
+std::optional<FoundProgram> FindProgramFrom(const std::string& word,
+                                            const std::string& dir) {
   FileSystem& fs = CurrentFileSystem();
   std::string saved;
-  const bool moved = !program_dir.empty() &&
-                     fs.CurrentDirectory(&saved) == 0 &&
-                     fs.ChangeDirectory(program_dir) == 0;
-  bool found = false;
+  const bool moved = !dir.empty() && fs.CurrentDirectory(&saved) == 0 &&
+                     fs.ChangeDirectory(dir) == 0;
+  std::optional<FoundProgram> found;
   try {
-    found = FindProgram(word).has_value();
+    found = FindProgram(word);
   } catch (const Failure&) {
   }
   if (moved) fs.ChangeDirectory(saved);
   return found;
+}
+
+bool IsBuiltin(const std::string& word) {
+  const std::string upper = UpperCase(word);
+  for (const char* builtin : kBuiltins) {
+    if (upper == builtin) return true;
+  }
+  return upper.size() == 2 && upper[1] == ':';
+}
+
+bool IsFound(const std::string& program, const std::string& program_dir) {
+  const std::string word = ParseCommandLine(program).word;
+  if (word.empty() || IsBuiltin(word)) return true;
+  return FindProgramFrom(word, program_dir).has_value();
+}
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+  HostStat sa, sb;
+  FileSystem& fs = CurrentFileSystem();
+  return fs.Stat(a, &sa) == 0 && fs.Stat(b, &sb) == 0 && sa.exists &&
+         sb.exists && sa.volume == sb.volume && sa.file_index == sb.file_index;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
 }
 
 void Analyse(KindFile& f, const std::string& program_dir) {
@@ -140,7 +168,8 @@ void Analyse(KindFile& f, const std::string& program_dir) {
     add(Problem::kWarning, f.line_numbers[static_cast<size_t>(hidden - 1)],
         std::string("entry ") + LetterOf(hidden) +
             " has no program: the chooser shows entries up to " +
-            LetterOf(f.shown) + " only and hides this one and every entry "
+            LetterOf(f.shown) +
+            " only and hides this one and every entry "
             "after it");
   }
   if (programs[1].empty()) {
@@ -165,17 +194,68 @@ void Analyse(KindFile& f, const std::string& program_dir) {
   }
   for (int i = 0; i < f.shown; ++i) {
     const auto line = static_cast<size_t>(i);
+    const std::string syntax = BatchSyntaxSentence(*f.EntryAt(line));
+    if (!syntax.empty()) {
+      add(Problem::kWarning, f.line_numbers[line],
+          std::string("entry ") + LetterOf(i + 1) + ": " + syntax);
+    }
+  }
+  for (int i = 0; i < f.shown; ++i) {
+    const auto line = static_cast<size_t>(i);
+    const std::string shadowed =
+        ShadowedProgram(programs[line + 1], program_dir);
+    if (!shadowed.empty()) {
+      add(Problem::kWarning, f.line_numbers[line],
+          std::string("entry ") + LetterOf(i + 1) + ": " + shadowed);
+    }
+  }
+  for (int i = 0; i < f.shown; ++i) {
+    const auto line = static_cast<size_t>(i);
     const std::string& program = programs[line + 1];
     if (program.empty() || IsFound(program, program_dir)) continue;
     add(Problem::kWarning, f.line_numbers[line],
         "the program \"" + ShownText(ParseCommandLine(program).word) +
             "\" is found neither on the drives nor on PATH: opening with "
-            "entry " + LetterOf(i + 1) +
-            " ends at \"Bad command or file name\"");
+            "entry " +
+            LetterOf(i + 1) + " ends at \"Bad command or file name\"");
   }
 }
 
 }  // namespace
+
+std::string ShadowedProgram(const std::string& program,
+                            const std::string& program_dir) {
+  const std::string word = ParseCommandLine(program).word;
+  if (program_dir.empty() || word.empty() || IsBuiltin(word) ||
+      word.find_first_of(":\\/") != std::string::npos) {
+    return "";
+  }
+  const std::optional<FoundProgram> found = FindProgramFrom(word, program_dir);
+  if (!found ||
+      !SameDirectory(HostDirectoryOf(found->host_path), program_dir)) {
+    return "";
+  }
+  const std::string host_word = Cp437ToUtf8(word);
+  std::optional<std::string> host = FindProgramOnPath(host_word);
+  if (!host) host = FindProgramOnPath(LowerAscii(host_word));
+  if (!host || SameDirectory(HostDirectoryOf(*host), program_dir)) return "";
+  std::string what = QuotedName(HostBaseNameOf(found->host_path));
+  if (found->kind == ProgramKind::kBatch) {
+    BatchLineReader reader(CurrentFileSystem());
+    std::vector<std::string> lines;
+    if (reader.Open(found->host_path)) {
+      for (std::string l; reader.NextLine(&l);) lines.push_back(l);
+    }
+    if (StartsRoutepik(lines)) {
+      what += ", a copy of the hook script (routepik's menu comes back)";
+    }
+  }
+  return "the program \"" + ShownText(word) +
+         "\" is found in the file-manager directory, where the launch "
+         "script runs, as " +
+         what + ", not as the host program " + QuotedName(*host) +
+         ": give its path in the entry (" + QuotedName(*host) + ")";
+}
 
 bool KindFile::Fails() const {
   return std::any_of(problems.begin(), problems.end(), [](const Problem& p) {
@@ -188,8 +268,7 @@ std::optional<AssocEntry> KindFile::EntryAt(size_t i) const {
   if (!SplitAssociationLine(lines[i], &program, &placement, &options)) {
     return std::nullopt;
   }
-  return AssocEntry{program, static_cast<unsigned char>(placement[0]),
-                    options};
+  return AssocEntry{program, static_cast<unsigned char>(placement[0]), options};
 }
 
 std::string KindFile::FileName() const { return kind + ".DAT"; }
@@ -245,10 +324,9 @@ KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
     }
   }
   Analyse(f, program_dir);
-  std::stable_sort(f.problems.begin(), f.problems.end(),
-                   [](const Problem& a, const Problem& b) {
-                     return a.line < b.line;
-                   });
+  std::stable_sort(
+      f.problems.begin(), f.problems.end(),
+      [](const Problem& a, const Problem& b) { return a.line < b.line; });
   return f;
 }
 

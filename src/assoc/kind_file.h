@@ -56,6 +56,16 @@ struct KindFile {
 KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
                       const std::string& program_dir);
 
+// What the launch script, which runs in the file-manager directory
+// (program_dir, a host directory), would start for an entry's program in
+// place of the host program of that name: when the program's command word
+// is a bare name that the interpreter finds there first (a batch file,
+// such as a hook copy SH.BAT for "sh", or a program), while PATH holds a
+// host program of that name, a sentence for people naming both and the
+// mend; "" otherwise.
+std::string ShadowedProgram(const std::string& program,
+                            const std::string& program_dir);
+
 // A replacement of a kind's file (a DOS path) by these lines (CP437, each
 // written with CR LF), made whole beside the file and put in its place by
 // Commit; no line removes the file instead. A read-only file, a link to a

@@ -55,6 +55,36 @@ TEST_F(AssocCommandTest, ListAndShowSayWhatTheChooserShows) {
   EXPECT_NE(err_.str().find("MOD.DAT:2: error"), std::string::npos);
 }
 
+// Every sign of batch syntax in an entry is said in words by list, show and
+// check, with what comes of it; check counts it as a warning.
+TEST_F(AssocCommandTest, BatchSyntaxIsSaidInWords) {
+  WriteHost("UTIL/TXT.DAT",
+            "rec\x11-d>\r\nview\x10| more %HOME%\r\nless\x11-N\r\n");
+  const char* const kSaid[] = {
+      "TXT.DAT:1: warning: entry A: its options hold batch syntax, which the "
+      "launch script acts on: >FILE (output replaces FILE); the interpreter "
+      "refuses a redirection onto the file being opened, and starts nothing; "
+      "it fails on Windows",
+      "TXT.DAT:2: warning: entry B: its options hold batch syntax, which the "
+      "launch script acts on: | (a pipe (cmd.exe only)), %HOME% (the "
+      "variable HOME at the time of the open); it fails on Windows",
+  };
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{
+           {"list"}, {"show", "TXT"}, {"check", "TXT"}}) {
+    SCOPED_TRACE(words[0]);
+    EXPECT_EQ(Run(words), 0) << err_.str();
+    for (const char* said : kSaid) {
+      EXPECT_NE(out_.str().find(said), std::string::npos) << out_.str();
+    }
+    EXPECT_EQ(out_.str().find("TXT.DAT:3: warning: entry C"), std::string::npos)
+        << out_.str();
+  }
+  EXPECT_EQ(Run({"show", "TXT"}), 0);
+  EXPECT_NE(out_.str().find("opens as: rec -d> FILE\n"), std::string::npos)
+      << out_.str();
+}
+
 // show names the file a program gets: the host path of a file that is
 // there, else FILE.
 TEST_F(AssocCommandTest, ShowNamesTheFileByItsHostPath) {
@@ -139,6 +169,84 @@ TEST_F(AssocCommandTest, ShowSaysWhatFmOpenDoesWithAKindNotWired) {
   EXPECT_NE(out_.str().find("it hands them to the opener it picks at the open"),
             std::string::npos)
       << out_.str();
+}
+
+// The manual road: hook copies in the file-manager directory, where the
+// launch script runs and where the interpreter looks first. An entry whose
+// program word a batch file or a program there would answer, in place of
+// the host program of that name, is named by check, and add warns of it.
+TEST_F(AssocCommandTest, CheckNamesProgramsThatTheFileManagerDirectoryHides) {
+  const std::string kHook =
+      "@ECHO OFF\r\nC:\\UTIL\\routepik.exe %1 C:\\XTG C:\\UTIL\r\n"
+      "call C:\\XTG\\next.bat\r\n";
+  MakeDir("bin");
+  for (const char* name : {"sh", "awk", "man", "ps", "tr", "ls", "rpview"}) {
+    WriteHost(std::string("bin/") + name, "#!/bin/sh\n");
+    std::filesystem::permissions(HostPath(std::string("bin/") + name),
+                                 std::filesystem::perms::owner_all);
+  }
+  host().SetEnv("PATH", HostPath("bin"));
+  for (const char* bat :
+       {"SH.BAT", "AWK.BAT", "MAN.BAT", "PS.BAT", "TR.BAT", "TXT.BAT"}) {
+    WriteHost(std::string("XTG/") + bat, kHook);
+  }
+  WriteHost("XTG/ls", "#!/bin/sh\n");
+  std::filesystem::permissions(HostPath("XTG/ls"),
+                               std::filesystem::perms::owner_all);
+  WriteHost("XTG/xtg.exe", "stand-in");
+  host().SetEnv("ROUTEPIK_FMDIR", "C:\\XTG");
+  WriteHost("UTIL/TXT.DAT",
+            "sh\x12\r\nawk\x11-f\r\nMAN\x12\r\nps\x12\r\ntr\x12\r\n"
+            "ls\x12\r\n" +
+                HostPath("bin/sh") + "\x12\r\nrpview\x12\r\nxtg\x12\r\n");
+  struct Case {
+    int line;
+    const char* found;  // as what the directory answers; nullptr: nothing
+    const char* host;   // the host program it hides
+  } const cases[] = {
+      {1, "SH.BAT, a copy of the hook script", "sh"},
+      {2, "AWK.BAT, a copy of the hook script", "awk"},
+      {3, "MAN.BAT, a copy of the hook script", "man"},
+      {4, "PS.BAT, a copy of the hook script", "ps"},
+      {5, "TR.BAT, a copy of the hook script", "tr"},
+      {6, "ls, not", "ls"},
+      // A path, a program only PATH has, and one only the directory has.
+      {7, nullptr, nullptr},
+      {8, nullptr, nullptr},
+      {9, nullptr, nullptr},
+  };
+  EXPECT_EQ(Run({"check", "TXT"}), 0) << err_.str();
+  const std::string said = out_.str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string where =
+        "TXT.DAT:" + std::to_string(c.line) + ": warning: entry " +
+        static_cast<char>('A' + c.line - 1) + ": the program \"";
+    if (c.found == nullptr) {
+      EXPECT_EQ(said.find(where), std::string::npos) << said;
+      continue;
+    }
+    const size_t at = said.find(where);
+    ASSERT_NE(at, std::string::npos) << said;
+    const std::string line = said.substr(at, said.find('\n', at) - at);
+    EXPECT_NE(line.find("is found in the file-manager directory, where the "
+                        "launch script runs, as " +
+                        std::string(c.found)),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("not as the host program " +
+                        HostPath(std::string("bin/") + c.host)),
+              std::string::npos)
+        << line;
+  }
+  EXPECT_EQ(Run({"add", ".sh", "sh"}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("routepik-assoc: warning: the program \"sh\" is "
+                            "found in the file-manager directory"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_EQ(Run({"add", ".sh", HostPath("bin/sh"), "--after"}), 0);
+  EXPECT_EQ(err_.str().find("file-manager directory"), std::string::npos)
+      << err_.str();
 }
 
 TEST_F(AssocCommandTest, CheckExitsByTheWorstItFinds) {

@@ -2,6 +2,7 @@
 # ROUTEPIK_TESTS.
 list(APPEND ROUTEPIK_SOURCES
   src/assoc/assoc_command.cc
+  src/assoc/batch_syntax.cc
   src/assoc/command_context.cc
   src/assoc/editor_session.cc
   src/assoc/entry_change.cc
@@ -25,6 +26,7 @@ list(APPEND ROUTEPIK_SOURCES
 )
 list(APPEND ROUTEPIK_TESTS
   src/assoc/assoc_command_test.cc
+  src/assoc/batch_syntax_test.cc
   src/assoc/editor_session_test.cc
   src/assoc/entry_change_test.cc
   src/assoc/entry_form_test.cc

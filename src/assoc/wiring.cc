@@ -150,6 +150,41 @@ void UpdateListedRecipes(const InitManifest& manifest,
   }
 }
 
+namespace {
+
+// The extension a manifest item of add names: its batch file's name (the
+// hook copy an earlier version made) without ".BAT", lower case.
+std::string ExtensionOfWiredItem(const ManifestItem& item) {
+  const std::string name = HostBaseNameOf(item.path);
+  return LowerAscii(name.size() > 4 ? name.substr(0, name.size() - 4) : name);
+}
+
+// The extension lists of init's recipes that list them, with ext put in
+// (or taken out); says on out which files changed.
+void ListInRecipes(const InitManifest& manifest, const std::string& ext,
+                   bool listed, std::ostream& out) {
+  for (const ManifestItem& item : manifest.items()) {
+    if (item.what != kRecipeInFile) continue;
+    const FileManagerRecipe* recipe = RecipeNamed(item.tag);
+    if (recipe == nullptr || !recipe->lists_extensions) continue;
+    const std::optional<std::string> text = ReadHostText(item.path);
+    if (!text) continue;
+    std::optional<std::vector<std::string>> exts = RecipeExtensions(*text);
+    if (!exts) continue;
+    std::erase(*exts, ext);
+    if (listed) exts->push_back(ext);
+    std::sort(exts->begin(), exts->end());
+    const std::string updated =
+        WithRecipeBlock(*recipe, *text, RecipeBlock(*recipe, *exts));
+    if (updated == *text) continue;
+    WriteHostText(item.path, updated);
+    out << "Updated " << QuotedName(item.path) << ": " << recipe->restart
+        << "\n";
+  }
+}
+
+}  // namespace
+
 void WireAfterAdd(CommandContext& c, const std::string& word,
                   const std::string& kind) {
   const std::string fm_dos = FmDosOf(c);
@@ -157,39 +192,16 @@ void WireAfterAdd(CommandContext& c, const std::string& word,
   if (fm_dos.empty() || !ext) return;
   std::string why;
   const std::optional<std::string> ext_kind = KindOfWord("." + *ext, &why);
-  if (!ext_kind || *ext_kind != kind) return;
-  if (IsReservedHookExtension(*ext)) {
-    c.out() << "Not wired: " << ShownText(BatNameOf(*ext))
-            << " is no name for a copy of the hook script\n";
-    return;
-  }
+  if (!ext_kind || *ext_kind != kind || IsReservedHookExtension(*ext)) return;
+  // fm-open hands such a file to the install directory's hook script
+  // itself: no copy of it is written, none can stand in a program's way.
+  const std::string manifest_path = InitManifestPath();
+  if (manifest_path.empty() || !HostEntryExists(manifest_path)) return;
+  InitManifest manifest = InitManifest::Load(manifest_path);
   const std::string bat = HostFileIn(fm_dos, BatNameOf(*ext));
-  const std::optional<std::string> hook = HookOf(InstallDosOf(c));
-  if (!HostEntryExists(bat)) {
-    if (!hook) {
-      c.out() << "Not wired: no EXT.BAT in " << ShownText(InstallDosOf(c))
-              << " to copy as " << ShownText(BatNameOf(*ext)) << "\n";
-      return;
-    }
-    WriteHostText(bat, *hook);
-    c.out() << "Wired ." << *ext << ": " << QuotedName(bat)
-            << " routes its files to routepik\n";
-    const std::string manifest_path = InitManifestPath();
-    if (!manifest_path.empty() && HostEntryExists(manifest_path)) {
-      InitManifest manifest = InitManifest::Load(manifest_path);
-      manifest.Put({kMadeFile, ContentHash(*hook), bat});
-      manifest.Put({kWiredByAdd, kind, bat});
-      manifest.Save(manifest_path);
-    }
-  }
-  if (hook) {
-    const std::string manifest_path = InitManifestPath();
-    if (!manifest_path.empty()) {
-      UpdateListedRecipes(InitManifest::Load(manifest_path),
-                          WiredExtensions(c.dir().file_manager_host_dir, *hook),
-                          c.out());
-    }
-  }
+  ListInRecipes(manifest, *ext, true, c.out());
+  manifest.Put({kWiredByAdd, kind, bat});
+  manifest.Save(manifest_path);
 }
 
 void UnwireAfterRemove(CommandContext& c, const std::string& kind) {
@@ -197,26 +209,27 @@ void UnwireAfterRemove(CommandContext& c, const std::string& kind) {
   if (manifest_path.empty() || !HostEntryExists(manifest_path)) return;
   InitManifest manifest = InitManifest::Load(manifest_path);
   bool changed = false;
+  const std::optional<std::string> hook = HookOf(InstallDosOf(c));
   const std::vector<ManifestItem> items = manifest.items();
   for (const ManifestItem& item : items) {
     if (item.what != kWiredByAdd || item.tag != kind) continue;
+    // A copy an earlier version of add wrote goes while it is as written.
     const ManifestItem* made = manifest.Find(kMadeFile, item.path);
     const std::optional<std::string> text = ReadHostText(item.path);
     if (made != nullptr && text && ContentHash(*text) == made->tag) {
       CurrentFileSystem().Unlink(item.path);
       c.out() << "Unwired: removed " << QuotedName(item.path) << "\n";
     }
+    // A hook copy of the user's own keeps routing the extension.
+    const std::optional<std::string> left = ReadHostText(item.path);
+    if (!left || !hook || *left != *hook) {
+      ListInRecipes(manifest, ExtensionOfWiredItem(item), false, c.out());
+    }
     manifest.Remove(kMadeFile, item.path);
     manifest.Remove(kWiredByAdd, item.path);
     changed = true;
   }
-  if (!changed) return;
-  manifest.Save(manifest_path);
-  if (const std::optional<std::string> hook = HookOf(InstallDosOf(c))) {
-    UpdateListedRecipes(manifest,
-                        WiredExtensions(c.dir().file_manager_host_dir, *hook),
-                        c.out());
-  }
+  if (changed) manifest.Save(manifest_path);
 }
 
 void ReportWiring(CommandContext& c, const std::vector<std::string>& kinds) {

@@ -1,8 +1,8 @@
 // Wiring: the hook copies in the file-manager directory that route an
 // extension's files to routepik (HTML.BAT for .html, each a copy of the
 // install directory's EXT.BAT), and the file managers' recipes that list
-// extensions (mc's), kept in step by add and remove; and check's report of
-// a kind wired on one side only.
+// extensions (mc's), which add and remove keep in step; and check's report
+// of a kind wired on one side only.
 #ifndef ROUTEPIK_ASSOC_WIRING_H_
 #define ROUTEPIK_ASSOC_WIRING_H_
 
@@ -49,13 +49,16 @@ void UpdateListedRecipes(const InitManifest& manifest,
                          const std::vector<std::string>& exts,
                          std::ostream& out);
 
-// After add: wires the word's extension when its hook copy is missing,
-// notes it in init's manifest, and updates the recipes that list
-// extensions. Says what it did on out.
+// After add: puts the word's extension into init's recipes that list
+// extensions and notes it in init's manifest; writes no hook copy (one in
+// the file-manager directory, where the launch script runs, could answer
+// for a program an entry names). Says what it changed on out.
 void WireAfterAdd(CommandContext& c, const std::string& word,
                   const std::string& kind);
-// After remove took a kind's file: takes out what add wired for the kind,
-// when it is still as add wrote it.
+// After remove took a kind's file: takes the extensions add listed for the
+// kind out of the recipes again (unless a hook copy of the user's own
+// still routes one), and a hook copy an earlier version of add wrote,
+// while it is still as written.
 void UnwireAfterRemove(CommandContext& c, const std::string& kind);
 // check's lines on wiring: a hook copy whose kind has no association file
 // ("taught at the next open"), a kind that no hook copy routes ("not

@@ -11,8 +11,8 @@
 namespace routepik {
 
 // fm-open's exit codes when no program the batch file started gives one.
-// 1 also ends a program held back because the clicked file changed
-// (shell/interpreter.h).
+// 1 also ends a program held back because the clicked file changed, and a
+// launch line refused for a redirection onto it (shell/interpreter.h).
 inline constexpr int kExitFailed = 1;    // said why (refused, ...)
 inline constexpr int kExitUsage = 2;     // a wrong command line
 inline constexpr int kExitTaught = 3;    // a kind taught with no program
@@ -54,7 +54,9 @@ enum class AfterEnd {
 
 // After a hook that starts routepik, with the line routepik wrote to its
 // status file (console/end_status.h): says, when no program was started
-// or the chosen one could not be, what happened, and gives fm-open's exit
+// or the chosen one could not be, what happened (a launch line refused for
+// a redirection onto the file being opened names the entry and its
+// association file, and ends with kExitFailed), and gives fm-open's exit
 // code, and in *next what follows. A kind taught whose entry A has no
 // program is not opened again: fm-open says that routepik-assoc edit gives
 // it one, and ends with kExitTaught.

@@ -9,8 +9,9 @@
 //
 // Files are reached through handles, small numbers of the file system's
 // own; the standard streams are the handles 0, 1 and 2 of every file
-// system. On Windows any other handle is the value of the system's own. No handle is inherited by a program the host starts, but the
-// streams it is given (host/process.h).
+// system. On Windows any other handle is the value of the system's own. No
+// handle is inherited by a program the host starts, but the streams it is given
+// (host/process.h).
 #ifndef ROUTEPIK_HOST_FILE_SYSTEM_H_
 #define ROUTEPIK_HOST_FILE_SYSTEM_H_
 
@@ -59,6 +60,9 @@ struct HostStat {
   bool hidden = false;
   bool executable = false;
   FilePermissions permissions = 0;
+  // It belongs to the user this process acts as (POSIX: its owner is the
+  // effective user); false where the host does not say.
+  bool owned_by_user = false;
   // Which file this is: the volume and the file's number on it.
   uint64_t volume = 0;
   uint64_t file_index = 0;

@@ -4,8 +4,13 @@
 #define ROUTEPIK_OPENWITH_LAUNCH_SCRIPT_H_
 
 #include <string>
+#include <string_view>
 
 namespace routepik {
+
+// Whether a text holds a sign that cmd.exe acts on as a shell in a command
+// line: & | < > ^.
+bool CmdActsOn(std::string_view text);
 
 // The line that follows "REM ----- " in every launch script.
 extern const char kLaunchScriptNotice[];
@@ -14,7 +19,8 @@ extern const char kLaunchScriptNotice[];
 // options before the target for the code OptionsBefore (placement_code is
 // the one code character), after it otherwise. Raises kIllegalFunctionCall
 // when it would be longer than the longest text.
-std::string LaunchCommand(const std::string& program, const std::string& options,
+std::string LaunchCommand(const std::string& program,
+                          const std::string& options,
                           const std::string& placement_code,
                           const std::string& target);
 

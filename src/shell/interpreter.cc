@@ -114,7 +114,6 @@ int Interpreter::NulDescriptor() {
   return nul_fd_;
 }
 
-
 void Interpreter::RunLine(std::string_view line) { Execute(line, nullptr); }
 
 void Interpreter::Execute(std::string_view raw, BatchState* batch) {
@@ -131,6 +130,10 @@ void Interpreter::Execute(std::string_view raw, BatchState* batch) {
   }
   // A remark is not a command: nothing in it is redirected either.
   if (UpperCase(line.word) == "REM") return;
+
+  // Before any of its files is opened: a ">" onto the file would have
+  // emptied it.
+  if (RefusedOntoClickedFile(line.redirections)) return;
 
   const char* refused = nullptr;
   {

@@ -100,10 +100,9 @@ std::vector<Record> Parse(std::string_view text) {
     uint64_t count;
     if (records.size() >= kMostDirectories || !in.Number(&r.volume) ||
         !in.Literal(" ") || !in.Number(&r.file_index) || !in.Literal(" ") ||
-        !in.Signed(&r.modified) || !in.Literal(" ") ||
-        !in.Signed(&r.changed) || !in.Literal(" ") || !in.Number(&count) ||
-        !in.Literal(" ") || !in.Counted(&r.host_dir) ||
-        count > kMostNamesPerDirectory) {
+        !in.Signed(&r.modified) || !in.Literal(" ") || !in.Signed(&r.changed) ||
+        !in.Literal(" ") || !in.Number(&count) || !in.Literal(" ") ||
+        !in.Counted(&r.host_dir) || count > kMostNamesPerDirectory) {
       return {};
     }
     r.cased_names.resize(count);
@@ -125,9 +124,9 @@ void AppendCounted(std::string* out, std::string_view s) {
 std::string Format(const std::vector<Record>& records) {
   std::string out(kHeader);
   for (const Record& r : records) {
-    out += std::to_string(r.volume) + ' ' + std::to_string(r.file_index) +
-           ' ' + std::to_string(r.modified) + ' ' + std::to_string(r.changed) +
-           ' ' + std::to_string(r.cased_names.size()) + ' ';
+    out += std::to_string(r.volume) + ' ' + std::to_string(r.file_index) + ' ' +
+           std::to_string(r.modified) + ' ' + std::to_string(r.changed) + ' ' +
+           std::to_string(r.cased_names.size()) + ' ';
     AppendCounted(&out, r.host_dir);
     for (const std::string& name : r.cased_names) AppendCounted(&out, name);
   }
@@ -198,16 +197,15 @@ void RecordCasedNames(FileSystem& fs, const std::string& host_dir,
   if (!path) return;
   const std::string temporary =
       *path + "." + std::to_string(CurrentProcessId());
-  const int fd = fs.Open(temporary, OpenMode::kCreateOrTruncate, 0600);
+  const int fd = CreateRuntimeFile(fs, temporary);
   if (fd < 0) return;
   // The new file's time is now on the file system's own clock.
   HostStat now;
-  const bool settled =
-      fs.Stat(temporary, &now) == 0 &&
-      status.modified_nanoseconds + kSettledNanoseconds <
-          now.modified_nanoseconds &&
-      status.changed_nanoseconds + kSettledNanoseconds <
-          now.modified_nanoseconds;
+  const bool settled = fs.Stat(temporary, &now) == 0 &&
+                       status.modified_nanoseconds + kSettledNanoseconds <
+                           now.modified_nanoseconds &&
+                       status.changed_nanoseconds + kSettledNanoseconds <
+                           now.modified_nanoseconds;
   std::vector<Record> records;
   if (settled) {
     records.push_back(Record{host_dir, status.volume, status.file_index,

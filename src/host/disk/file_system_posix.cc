@@ -102,6 +102,7 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
   st->hidden = IsHiddenHostName(HostBaseNameOf(path));
   st->executable = ::access(path.c_str(), X_OK) == 0 && !st->directory;
   st->permissions = static_cast<FilePermissions>(s.st_mode & 07777);
+  st->owned_by_user = s.st_uid == ::geteuid();
   st->volume = static_cast<uint64_t>(s.st_dev);
   st->file_index = static_cast<uint64_t>(s.st_ino);
   st->size = static_cast<int64_t>(s.st_size);
@@ -123,8 +124,7 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode,
   if (MayCreate(mode)) ForgetViewsOfDirectoryHolding(path);
   int fd;
   do {
-    fd = ::open(path.c_str(), FlagsOf(mode),
-                static_cast<mode_t>(permissions));
+    fd = ::open(path.c_str(), FlagsOf(mode), static_cast<mode_t>(permissions));
   } while (fd < 0 && errno == EINTR);
   return Result(fd);
 }

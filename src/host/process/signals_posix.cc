@@ -21,15 +21,12 @@ struct SignalRule {
 // Every catchable signal whose default is not to ignore it; the real-time
 // signals (SIGRTMIN to SIGRTMAX) end the program too.
 constexpr SignalRule kSignalTable[] = {
-    {SIGHUP, Rule::kEnd},     {SIGINT, Rule::kEnd},
-    {SIGQUIT, Rule::kEnd},    {SIGILL, Rule::kEnd},
-    {SIGTRAP, Rule::kEnd},    {SIGABRT, Rule::kEnd},
-    {SIGBUS, Rule::kEnd},     {SIGFPE, Rule::kEnd},
-    {SIGUSR1, Rule::kEnd},    {SIGSEGV, Rule::kEnd},
-    {SIGUSR2, Rule::kEnd},    {SIGALRM, Rule::kEnd},
-    {SIGTERM, Rule::kEnd},    {SIGXCPU, Rule::kEnd},
-    {SIGVTALRM, Rule::kEnd},  {SIGPROF, Rule::kEnd},
-    {SIGIO, Rule::kEnd},      {SIGSYS, Rule::kEnd},
+    {SIGHUP, Rule::kEnd},     {SIGINT, Rule::kEnd},     {SIGQUIT, Rule::kEnd},
+    {SIGILL, Rule::kEnd},     {SIGTRAP, Rule::kEnd},    {SIGABRT, Rule::kEnd},
+    {SIGBUS, Rule::kEnd},     {SIGFPE, Rule::kEnd},     {SIGUSR1, Rule::kEnd},
+    {SIGSEGV, Rule::kEnd},    {SIGUSR2, Rule::kEnd},    {SIGALRM, Rule::kEnd},
+    {SIGTERM, Rule::kEnd},    {SIGXCPU, Rule::kEnd},    {SIGVTALRM, Rule::kEnd},
+    {SIGPROF, Rule::kEnd},    {SIGIO, Rule::kEnd},      {SIGSYS, Rule::kEnd},
 #ifdef SIGSTKFLT
     {SIGSTKFLT, Rule::kEnd},
 #endif
@@ -42,9 +39,8 @@ constexpr SignalRule kSignalTable[] = {
 #ifdef SIGLOST
     {SIGLOST, Rule::kEnd},
 #endif
-    {SIGPIPE, Rule::kIgnore}, {SIGXFSZ, Rule::kIgnore},
-    {SIGWINCH, Rule::kNote},  {SIGCONT, Rule::kNote},
-    {SIGTSTP, Rule::kStop},
+    {SIGPIPE, Rule::kIgnore}, {SIGXFSZ, Rule::kIgnore}, {SIGWINCH, Rule::kNote},
+    {SIGCONT, Rule::kNote},   {SIGTSTP, Rule::kStop},
 };
 
 // The steps of an ending, set by the rooms that own what they undo.
@@ -159,6 +155,13 @@ void NoteStartSignalDispositions() {
     ignored_at_start[sig] = !custom && old.sa_handler == SIG_IGN;
     handled_at_start[sig] = custom;
   }
+}
+
+void DefaultAtStart(int sig) {
+  NoteStartSignalDispositions();
+  if (handled_at_start[sig]) return;
+  ignored_at_start[sig] = false;
+  signal(sig, SIG_DFL);
 }
 
 void ResetSignalsForExec() {
