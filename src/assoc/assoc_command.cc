@@ -45,7 +45,7 @@ constexpr char kUsageText[] =
     "  export                       every kind, for import\n"
     "  import FILE [--batch-syntax] replaces the kinds FILE names (- for "
     "standard input)\n"
-    "  init [--fm mc|ranger|lf]... [--fmdir DIR] [--only EXT,...] "
+    "  init [--fm mc|ranger|lf|explorer]... [--fmdir DIR] [--only EXT,...] "
     "[--dry-run]\n"
     "       [--verbose]             sets routepik up, with kinds from this "
     "machine\n"
