@@ -12,11 +12,8 @@ if [ "$(id -u)" != 0 ]; then
   exit 77
 fi
 command -v setpriv > /dev/null || { echo "setpriv is missing" >&2; exit 1; }
-# An unused uid, with nobody's group.
+# nobody's uid and group, which own no file of the machine.
 USER_ID=65534
-while getent passwd "$USER_ID" > /dev/null && [ "$USER_ID" != 65534 ]; do
-  USER_ID=$((USER_ID + 1))
-done
 
 chmod 711 "$WORK"
 HOME_DIR="$WORK/home"

@@ -83,6 +83,12 @@ std::string SettingOf(
   return "";
 }
 
+bool IsSet(const std::vector<std::pair<std::string, std::string>>& settings,
+           const std::string& name) {
+  return std::any_of(settings.begin(), settings.end(),
+                     [&](const auto& s) { return s.first == name; });
+}
+
 // One run of init: what it finds, what it writes, what it says.
 class Init {
  public:
@@ -347,10 +353,7 @@ void Init::WriteSettings() {
   };
   std::vector<std::pair<std::string, std::string>> changed;
   for (const auto& [name, value] : wanted) {
-    const bool set =
-        std::any_of(settings.begin(), settings.end(),
-                    [&](const auto& s) { return s.first == name; });
-    if (!set || SettingOf(settings, name) != value) {
+    if (!IsSet(settings, name) || SettingOf(settings, name) != value) {
       changed.emplace_back(name, value);
     }
   }
@@ -374,9 +377,7 @@ void Init::WriteSettings() {
     std::optional<std::string> earlier;
     if (const ManifestItem* had = manifest_.FindSetting(name, settings_path_)) {
       earlier = SettingChangeOfTag(had->tag)->earlier;
-    } else if (!made &&
-               std::any_of(settings.begin(), settings.end(),
-                           [&](const auto& s) { return s.first == name; })) {
+    } else if (!made && IsSet(settings, name)) {
       earlier = SettingOf(settings, name);
     }
     Note({kSettingChanged,
