@@ -16,12 +16,15 @@ namespace routepik {
 
 class FakeRegistry : public Registry {
  public:
-  FakeRegistry() { InstallRegistry(this); }
+  explicit FakeRegistry(bool with_registry = true)
+      : has_registry(with_registry) {
+    InstallRegistry(this);
+  }
   ~FakeRegistry() override { InstallRegistry(nullptr); }
   FakeRegistry(const FakeRegistry&) = delete;
   FakeRegistry& operator=(const FakeRegistry&) = delete;
 
-  bool HasRegistry() const override { return true; }
+  bool HasRegistry() const override { return has_registry; }
   bool KeyExists(RegistryRoot root, const std::string& key) override {
     return keys_.count({root, Lower(key)}) > 0;
   }
@@ -78,6 +81,9 @@ class FakeRegistry : public Registry {
   // Every key of a root, lower case, for comparing a registry before and
   // after.
   std::set<std::pair<RegistryRoot, std::string>> keys() const { return keys_; }
+
+  // False stands for a host without one (POSIX): init works as there.
+  bool has_registry = true;
 
  private:
   static std::string Lower(std::string text) {
