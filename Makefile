@@ -203,6 +203,7 @@ test-windows:
 	WINEDEBUG=-all wine cmd /c exit </dev/null >/dev/null 2>&1
 	WINEDEBUG=-all ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure -j $(JOBS)
 	WINEDEBUG=-all bash tests/windows_road.sh $(WINDOWS_TEST_BUILD)
+	WINEDEBUG=-all bash tests/windows_init.sh $(WINDOWS_TEST_BUILD)
 
 # Measurements, not tests: the figures of docs/PERFORMANCE.md. The open
 # request and the whole road against their peers are timed on the Release

@@ -18,6 +18,7 @@
 
 #include "assoc/assoc_command.h"
 #include "openwith/openwith_test.h"
+#include "testing/fake_registry.h"
 
 namespace routepik {
 
@@ -82,6 +83,9 @@ class AssocCommandTest : public OpenWithTest {
   // Standard input a terminal; the width of the terminal out is (0: none).
   bool interactive_ = false;
   int out_columns_ = 0;
+  // A host of the MIME data's kind on every platform: no registry, unless
+  // a test says otherwise (registry_.has_registry).
+  FakeRegistry registry_{/*has_registry=*/false};
 };
 
 }  // namespace routepik

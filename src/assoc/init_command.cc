@@ -9,10 +9,12 @@
 #include "assoc/host_text_file.h"
 #include "assoc/init_manifest.h"
 #include "assoc/init_undo.h"
+#include "assoc/init_windows.h"
 #include "assoc/kind_file.h"
 #include "assoc/machine_seed_input.h"
 #include "assoc/mailcap.h"
 #include "assoc/mime_types.h"
+#include "assoc/registry_seeding.h"
 #include "assoc/terminal_text.h"
 #include "assoc/wiring.h"
 #include "base/console_text.h"
@@ -105,6 +107,7 @@ class Init {
  private:
   void FindPlaces();
   void ChooseDrive();
+  void ChooseWindowsDrives();
   void MakeData();
   void MakeDirectories(const std::string& host);
   void Install();
@@ -170,8 +173,8 @@ void Init::FindPlaces() {
   settings_path_ = HelperSettingsPath();
   if (data_.empty() || settings_path_.empty()) {
     throw InitRefusal{
-        "neither XDG_DATA_HOME and XDG_CONFIG_HOME nor HOME is "
-        "set: no place for routepik's files"};
+        "neither XDG_DATA_HOME and XDG_CONFIG_HOME, LOCALAPPDATA and "
+        "APPDATA, nor HOME is set: no place for routepik's files"};
   }
   install_host_ =
       a_.dir ? AbsoluteHostPath(*a_.dir) : JoinHostPath(data_, "install");
@@ -183,7 +186,35 @@ void Init::FindPlaces() {
   }
 }
 
+void Init::ChooseWindowsDrives() {
+  // The machine's own letters reach every directory, by its short path.
+  const auto settings =
+      ParseHelperSettings(ReadHostText(settings_path_).value_or(""));
+  drive_map_ = SettingOf(settings, kDrivesName);
+  if (drive_map_.empty()) drive_map_ = WindowsDriveMap();
+  SetDriveMap(
+      MergedDriveMap(drive_map_, GetEnvironment(kDrivesName).value_or("")));
+  auto dos_of = [&](const std::string& host, const char* what) {
+    std::optional<std::string> dos = WindowsDosPathOf(host);
+    if (!dos) {
+      throw InitRefusal{std::string("the ") + what + " " + QuotedName(host) +
+                        " has a part DOS cannot spell and its volume keeps no "
+                        "short name for it: name directories DOS can spell "
+                        "with --dir and --fmdir"};
+    }
+    return *dos;
+  };
+  install_dos_ = dos_of(install_host_, "install directory");
+  fm_dos_ = dos_of(fm_host_, "file-manager directory");
+  letter_ = install_dos_[0];
+  hook_ = HookScriptText(fm_dos_, install_dos_);
+}
+
 void Init::ChooseDrive() {
+  if (InitOnWindows()) {
+    ChooseWindowsDrives();
+    return;
+  }
   const std::string settings_text = ReadHostText(settings_path_).value_or("");
   const auto settings = ParseHelperSettings(settings_text);
   std::string file_map = SettingOf(settings, kDrivesName);
@@ -250,8 +281,11 @@ void Init::MakeDirectories(const std::string& host) {
 }
 
 void Init::Install() {
-  out_ << "Directories (drive " << letter_ << ": is " << QuotedName(data_)
-       << "):\n"
+  out_ << "Directories";
+  if (!InitOnWindows()) {
+    out_ << " (drive " << letter_ << ": is " << QuotedName(data_) << ")";
+  }
+  out_ << ":\n"
        << "  install directory       " << ShownText(install_dos_) << "  "
        << QuotedName(install_host_) << "\n"
        << "  file-manager directory  " << ShownText(fm_dos_) << "  "
@@ -387,7 +421,7 @@ void Init::PrintSharing(const SeededKind& k) {
   const std::string sharing = SharingOfKind(k);
   if (!sharing.empty()) {
     detail_ << "      " << ShownText(k.kind + ".DAT")
-         << " is shared, the commoner first: " << sharing << "\n";
+            << " is shared, the commoner first: " << sharing << "\n";
   }
 }
 
@@ -395,27 +429,37 @@ void Init::Seed() {
   // The MIME database gives each extension its type and the desktop
   // entries its programs; where the host has none, mailcap alone cannot
   // name a kind.
-  if (!CurrentDesktopPrograms().HasDatabase()) {
+  const bool windows = InitOnWindows();
+  if (!windows && !CurrentDesktopPrograms().HasDatabase()) {
     out_ << "No kinds seeded: the programs of a file type come from the XDG "
             "MIME database and desktop entries, which this system does not "
             "have; teach each kind at its first open, or routepik-assoc add "
             "it\n";
     return;
   }
-  SeedInput input = MachineSeedInput();
+  std::optional<std::set<std::string>> only;
   if (a_.only) {
-    std::set<std::string> only;
+    only.emplace();
     for (std::string ext : SplitNonEmpty(*a_.only, ',')) {
       if (ext.starts_with(".")) ext.erase(0, 1);
-      if (!ext.empty()) only.insert(LowerAscii(ext));
+      if (!ext.empty()) only->insert(LowerAscii(ext));
     }
-    input.only = only;
   }
-  const SeedResult seeded = SeedKinds(input);
+  const char* const from = windows ? "registry" : "mailcap and desktop entries";
+  SeedResult seeded;
+  if (windows) {
+    RegistrySeedInput input = MachineRegistrySeedInput();
+    input.only = only;
+    seeded = SeedKindsFromRegistry(input);
+  } else {
+    SeedInput input = MachineSeedInput();
+    input.only = only;
+    seeded = SeedKinds(input);
+  }
   int kinds = 0;
   for (const SeededKind& k : seeded.kinds) kinds += k.entries.empty() ? 0 : 1;
-  detail_ << "Kinds seeded from this machine's mailcap and desktop entries ("
-          << kinds << "):\n";
+  detail_ << "Kinds seeded from this machine's " << from << " (" << kinds
+          << "):\n";
   int in_place = 0, written = 0, kept = 0;
   for (const SeededKind& k : seeded.kinds) {
     if (k.entries.empty()) {
@@ -498,8 +542,8 @@ void Init::Seed() {
     }
   }
   if (!detail_.rdbuf()) {
-    out_ << "Kinds seeded from this machine's mailcap and desktop entries: "
-         << kinds << " (" << written << " written now, " << in_place
+    out_ << "Kinds seeded from this machine's " << from << ": " << kinds << " ("
+         << written << " written now, " << in_place
          << " as init wrote them before, " << kept
          << " kept as they are, taught or edited; routepik-assoc init "
             "--verbose lists them)\n";
@@ -583,10 +627,15 @@ void Init::PutRecipe(const FileManagerRecipe& recipe) {
 
 int Init::Run() {
   std::vector<const FileManagerRecipe*> recipes;
+  bool explorer = false;
   for (const std::string& name : a_.fm) {
     const FileManagerRecipe* recipe = RecipeNamed(name);
+    if (name == "explorer") {
+      explorer = true;
+      continue;
+    }
     if (recipe == nullptr) {
-      throw UsageError{"--fm takes " + RecipeNames() + ", not " +
+      throw UsageError{"--fm takes " + RecipeNames() + " or explorer, not " +
                        QuotedName(name)};
     }
     if (std::find(recipes.begin(), recipes.end(), recipe) == recipes.end()) {
@@ -610,6 +659,13 @@ int Init::Run() {
   for (const FileManagerRecipe* recipe : recipes) {
     step_ = std::string("putting the recipe of ") + recipe->name + " in place";
     PutRecipe(*recipe);
+  }
+  if (explorer) {
+    if (!InitOnWindows()) {
+      throw InitRefusal{"--fm explorer needs Windows' registry"};
+    }
+    step_ = "putting Explorer's verb in place";
+    if (PutExplorerVerb(&manifest_, manifest_path_, dry_, out_)) ++changes_;
   }
   const int left = left_as_they_are_;
   if (changes_ == 0 && left == 0) {

@@ -22,8 +22,8 @@ class InitCommandTest : public AssocCommandTest {
   void SetUp() override {
     AssocCommandTest::SetUp();
     for (const char* dir : {"home", "xdg", "xdg/mime", "bin"}) MakeDir(dir);
-    for (const char* name :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                             "XDG_CACHE_HOME", "LOCALAPPDATA", "APPDATA"}) {
       host().SetEnv(name, std::nullopt);
     }
     host().SetEnv("HOME", HostPath("home"));

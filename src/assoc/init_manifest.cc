@@ -15,9 +15,16 @@ constexpr char kManifestName[] = "manifest";
 // The line that follows a line cut short, once more is appended.
 constexpr char kCutShortLine[] = "cut\t-\t-";
 
-std::string XdgHome(const char* variable, const char* below_home) {
+// windows_place: Windows' own place of the user's files (LOCALAPPDATA),
+// which holds no dot names, before the home's.
+std::string XdgHome(const char* variable, const char* windows_place,
+                    const char* below_home) {
   const std::string set = GetEnvironment(variable).value_or("");
   if (!set.empty() && IsAbsoluteHostPath(set)) return set;
+  if (windows_place != nullptr) {
+    const std::string place = GetEnvironment(windows_place).value_or("");
+    if (!place.empty() && IsAbsoluteHostPath(place)) return place;
+  }
   const std::string home = GetEnvironment("HOME").value_or("");
   if (home.empty()) return "";
   return JoinHostPath(home, below_home);
@@ -220,12 +227,13 @@ void InitManifest::Remove(const std::string& what, const std::string& path) {
 }
 
 std::string InitDataDirectory() {
-  const std::string data = XdgHome("XDG_DATA_HOME", ".local/share");
+  const std::string data =
+      XdgHome("XDG_DATA_HOME", "LOCALAPPDATA", ".local/share");
   return data.empty() ? "" : JoinHostPath(data, "routepik");
 }
 
 std::string ConfigurationHome() {
-  return XdgHome("XDG_CONFIG_HOME", ".config");
+  return XdgHome("XDG_CONFIG_HOME", nullptr, ".config");
 }
 
 std::string InitManifestPath() {

@@ -89,9 +89,10 @@ class InitManifest {
 };
 
 // Where init works unless told otherwise: the data directory
-// ($XDG_DATA_HOME/routepik, else ~/.local/share/routepik), which also
-// holds the manifest, and the configuration home ($XDG_CONFIG_HOME, else
-// ~/.config) of the file managers' files. "" when HOME is unset too.
+// ($XDG_DATA_HOME/routepik, else %LOCALAPPDATA%\routepik on Windows, else
+// ~/.local/share/routepik), which also holds the manifest, and the
+// configuration home ($XDG_CONFIG_HOME, else ~/.config) of the file
+// managers' files. "" when HOME is unset too.
 std::string InitDataDirectory();
 std::string ConfigurationHome();
 std::string InitManifestPath();

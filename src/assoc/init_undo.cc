@@ -10,6 +10,7 @@
 #include "assoc/fm_recipe.h"
 #include "assoc/host_text_file.h"
 #include "assoc/init_manifest.h"
+#include "assoc/init_windows.h"
 #include "assoc/terminal_text.h"
 #include "base/console_text.h"
 #include "fmopen/helper_settings.h"
@@ -43,6 +44,11 @@ class Undo {
   void PutSettingsBack();
   void RemoveTemporaries();
   void RemoveDirectories(const std::string& manifest_path);
+  void RemoveRegistryItems() {
+    std::vector<std::string> kept;
+    UndoRegistryItems(manifest_, out_, &kept);
+    for (const std::string& k : kept) kept_.push_back(k);
+  }
   void Report() const;
 
  private:
@@ -290,7 +296,8 @@ void Undo::RemoveDirectories(const std::string& manifest_path) {
               return x.size() > y.size();
             });
   auto holds_data = [&](const std::string& dir) {
-    return dir == data_ || data_.starts_with(dir + "/");
+    return dir == data_ || data_.starts_with(dir + "/") ||
+           data_.starts_with(dir + "\\");
   };
   for (const std::string& dir : dirs) {
     if (holds_data(dir)) continue;
@@ -361,6 +368,7 @@ int UndoInit(std::ostream& out) {
   // which are removed only when their files are as they were.
   Undo undo(out, InitManifest::Load(manifest_path), data);
   undo.TakeOutRecipes();
+  undo.RemoveRegistryItems();
   undo.RemoveBackups();
   undo.RemoveMadeFiles();
   undo.PutSettingsBack();

@@ -14,6 +14,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/assoc/init_command.cc
   src/assoc/init_manifest.cc
   src/assoc/init_undo.cc
+  src/assoc/init_windows.cc
   src/assoc/kind.cc
   src/assoc/kind_extensions.cc
   src/assoc/kind_file.cc
@@ -22,6 +23,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/assoc/machine_seed_input.cc
   src/assoc/mailcap.cc
   src/assoc/mime_types.cc
+  src/assoc/registry_seeding.cc
   src/assoc/seeding.cc
   src/assoc/terminal_text.cc
   src/assoc/wiring.cc
@@ -43,5 +45,6 @@ list(APPEND ROUTEPIK_TESTS
   src/assoc/kind_rewrite_test.cc
   src/assoc/kind_test.cc
   src/assoc/mime_types_test.cc
+  src/assoc/registry_seeding_test.cc
   src/assoc/seeding_test.cc
 )

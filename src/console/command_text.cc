@@ -14,6 +14,31 @@ std::string& CommandTail() {
   return tail;
 }
 
+std::vector<std::string>& Arguments() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+
+// UTF-8 as code page 437; false when a character could not be carried.
+bool Cp437Of(const std::string& utf8, std::string* cp437) {
+  bool whole = true;
+  for (size_t at = 0; at < utf8.size();) {
+    char32_t ch = 0;
+    int code = -1;
+    if (DecodeUtf8(utf8, &at, &ch)) {
+      code = ch < 0x80 ? static_cast<int>(ch) : Cp437CodeOf(ch);
+    }
+    if (code < 0) {
+      // A sequence cut short leaves `at` on the byte that broke it.
+      *cp437 += kUncarried;
+      whole = false;
+    } else {
+      *cp437 += static_cast<char>(code);
+    }
+  }
+  return whole;
+}
+
 bool& Whole() {
   static bool whole = true;
   return whole;
@@ -28,27 +53,27 @@ void SetCommandLine(const std::vector<std::string>& arguments) {
     joined += arguments[i];
   }
   std::string tail;
-  Whole() = true;
-  for (size_t at = 0; at < joined.size();) {
-    char32_t ch = 0;
-    int code = -1;
-    if (DecodeUtf8(joined, &at, &ch)) {
-      code = ch < 0x80 ? static_cast<int>(ch) : Cp437CodeOf(ch);
-    }
-    if (code < 0) {
-      // A sequence cut short leaves `at` on the byte that broke it.
-      tail += kUncarried;
-      Whole() = false;
-    } else {
-      tail += static_cast<char>(code);
-    }
-  }
+  Whole() = Cp437Of(joined, &tail);
   CommandTail() = std::move(tail);
+  Arguments() = arguments;
 }
 
 bool CommandLineIsWhole() { return Whole(); }
 
 std::string GetCommandText() { return CommandTextOf(CommandTail()); }
+
+std::vector<std::string> CommandArguments() {
+  std::vector<std::string> converted;
+  for (const std::string& argument : Arguments()) {
+    std::string cp437;
+    Cp437Of(argument, &cp437);
+    for (char& c : cp437) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    converted.push_back(std::move(cp437));
+  }
+  return converted;
+}
 
 std::string CommandTextOf(const std::string& cp437_tail) {
   std::string text = cp437_tail.substr(

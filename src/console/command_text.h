@@ -17,6 +17,9 @@ namespace routepik {
 void SetCommandLine(const std::vector<std::string>& arguments);
 bool CommandLineIsWhole();
 std::string GetCommandText();
+// The arguments SetCommandLine was given, each converted and folded as the
+// command text is (no blank dropped).
+std::vector<std::string> CommandArguments();
 // The rules above on a raw CP437 tail.
 std::string CommandTextOf(const std::string& cp437_tail);
 

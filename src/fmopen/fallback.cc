@@ -15,6 +15,7 @@
 #include "host/file_system.h"
 #include "host/host_path.h"
 #include "host/process.h"
+#include "openwith/launch_script.h"
 
 namespace routepik {
 namespace {
@@ -113,8 +114,28 @@ std::string NoFallbackReason() {
          "for files routepik does not open";
 }
 
+bool OpenerIsBatchFile(const std::vector<std::string>& words) {
+  if (words.empty() || !HostRunsBatchFiles()) return false;
+  const std::string program = FindProgramOnPath(words[0]).value_or(words[0]);
+  if (program.size() < 4) return false;
+  std::string extension = program.substr(program.size() - 4);
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return extension == ".bat" || extension == ".cmd";
+}
+
 int RunFallback(const std::vector<std::string>& words,
                 const std::string& host_path, bool in_place) {
+  // No quoting keeps cmd.exe from acting on "%" and "!", and a batch file
+  // that uses its parameter unquoted acts on the rest.
+  if (CmdActsOnPath(host_path) && OpenerIsBatchFile(words)) {
+    return EndWithReason(
+        "the fallback opener " + QuotedName(words[0]) +
+        " is a batch file, and cmd.exe, which runs it, would act on a "
+        "character of " +
+        QuotedName(host_path) + " (& | < > ^ ( ) % !): not starting it");
+  }
   std::vector<std::string> line = words;
   // A relative path that begins with "-" would be taken for an option.
   line.push_back(host_path[0] == '-' ? "./" + host_path : host_path);

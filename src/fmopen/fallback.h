@@ -34,6 +34,11 @@ std::vector<std::string> FallbackFor(const std::string& host_path);
 // setting that would have opened it.
 std::string NoFallbackReason();
 
+// Whether the opener is a batch file that cmd.exe runs (HostRunsBatchFiles):
+// its program, as the host's search finds it, ends in .bat or .cmd, in any
+// case.
+bool OpenerIsBatchFile(const std::vector<std::string>& words);
+
 // Starts the opener's words with the host path as its last argument (a
 // relative path that begins with "-" made "./-..."), ROUTEPIK_FALLBACK
 // set empty in its environment so that an opener that comes back to
@@ -41,7 +46,10 @@ std::string NoFallbackReason();
 // in_place: then it returns only when the opener cannot be started.
 // Otherwise as a child, which the endings that end fm-open are passed on
 // to. Gives the opener's exit code; when it cannot be started, says why
-// (EndWithReason) and gives kExitFallbackNotStarted.
+// (EndWithReason) and gives kExitFallbackNotStarted. cmd.exe reads a batch
+// file's command line as a shell does: a batch-file opener (OpenerIsBatchFile)
+// is not started on a path holding a sign cmd.exe acts on (CmdActsOnPath,
+// openwith/launch_script.h); fm-open says so and gives kExitFailed.
 int RunFallback(const std::vector<std::string>& words,
                 const std::string& host_path, bool in_place);
 

@@ -238,6 +238,63 @@ TEST_F(FallbackTest, RunsAsAChildOrInPlaceWithTheSettingEmptiedForIt) {
             "found\n");
 }
 
+// cmd.exe runs a batch file's command line as a shell: where it runs batch
+// files, a batch-file opener gets no path with a sign it acts on (the name
+// "a&RAN&x.txt" would run RAN), and fm-open says so; any other opener, and
+// any opener elsewhere, gets the file as it is.
+class BatchFileOpenerTest : public ProgramTest {};
+
+TEST_F(BatchFileOpenerTest, GetsNoNameCmdExeActsOn) {
+  RecordingProcessStarter starter;
+  host().UseProcessStarter(&starter);
+  host().SetEnv("ROUTEPIK_PAUSE", "0");
+  const bool cmd = HostRunsBatchFiles();
+  struct Case {
+    const char* opener;
+    const char* file;
+    bool batch_file;  // the opener is one
+    bool cmd_acts;    // on the file's name
+  } cases[] = {
+      {"FB.BAT", "a&RAN&x.txt", true, true},
+      {"fb.Cmd", "a&b.txt", true, true},
+      {"FB.BAT", "a|b.txt", true, true},
+      {"FB.BAT", "a^b.txt", true, true},
+      {"FB.BAT", "(a).txt", true, true},
+      {"FB.BAT", "100%.txt", true, true},
+      {"FB.BAT", "a!b.txt", true, true},
+      {"FB.BAT", "plain name.txt", true, false},
+      {"VIEW.EXE", "a&b.txt", false, true},
+      {"FB.BAT.EXE", "a&b.txt", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.opener) + " " + c.file);
+    const std::string opener = HostPath(c.opener);
+    const std::string file = HostPath(c.file);
+    const std::vector<std::string> words = {opener, "-v"};
+    EXPECT_EQ(OpenerIsBatchFile(words), cmd && c.batch_file);
+    const bool refused = cmd && c.batch_file && c.cmd_acts;
+    starter.requests.clear();
+    starter.result.exit_code = 0;
+    testing::internal::CaptureStderr();
+    const int code = RunFallback(words, file, /*in_place=*/false);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (refused) {
+      EXPECT_EQ(code, 1);
+      EXPECT_TRUE(starter.requests.empty());
+      EXPECT_EQ(said, "fm-open: the fallback opener " + opener +
+                          " is a batch file, and cmd.exe, which runs it, would "
+                          "act on a character of " +
+                          file + " (& | < > ^ ( ) % !): not starting it\n");
+    } else {
+      EXPECT_EQ(code, 0);
+      ASSERT_EQ(starter.requests.size(), 1u);
+      EXPECT_EQ(starter.requests[0].arguments,
+                (std::vector<std::string>{"-v", file}));
+      EXPECT_EQ(said, "");
+    }
+  }
+}
+
 TEST(FallbackTextTest, TextIsUtf8WithoutNulInItsFirst4KiB) {
   const std::string kCut = std::string(4095, 'a') + "\xC3";  // é cut
   struct Case {

@@ -114,6 +114,36 @@ TEST_F(FmOpenTest, RoutedFilesAreHandedOverUnderTheirDosPath) {
   }
 }
 
+// The file manager picks the batch file by the long name's extension; the
+// DOS name's, which a volume's short name may cut, stands in only where DOS
+// cannot spell the long one.
+TEST(BatchFileExtensionTest, IsTheLongNamesWhereDosCanSpellIt) {
+  struct Case {
+    const char* host_name;
+    const char* dos_name;
+    const char* extension;
+  } cases[] = {
+      {"photo 2024.jpeg", "PHOTO2~1.JPE", "JPEG"},
+      {"archive.tar.gz", "ARCHIV~1.GZ", "GZ"},
+      {"jquery.min.js", "JQUERY~1.JS", "JS"},
+      {"notes.v2.txt", "NOTESV~1.TXT", "TXT"},
+      {"v1.2.txt", "V12~1.TXT", "TXT"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "8AFA~1.TXT", "TXT"},
+      {"README.Md", "README.MD", "MD"},
+      {"prog.c", "PROG.C", "C"},
+      {"README", "README", ""},
+      {"trailing.", "TRAILI~1", ""},
+      // An extension DOS cannot spell: the short name's.
+      {"data.\xE6\x97\xA5", "DATA~1.___", "___"},
+      {"data.a b", "DATA~1.AB", "AB"},
+      {"data.\xE6\x97\xA5", "D~8ZQ1VC", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host_name);
+    EXPECT_EQ(BatchFileExtension(c.host_name, c.dos_name), c.extension);
+  }
+}
+
 // One rule for every argument, FILE and FMDIR alike: a name the host has
 // is the host's; otherwise a drive letter, a colon and a slash or
 // backslash begin a DOS path; anything else is a host path.

@@ -44,6 +44,10 @@ void AddDrives(std::string_view text, std::map<char, std::string>* drives) {
 
 std::string HelperSettingsPath() {
   std::string base = GetEnvironment("XDG_CONFIG_HOME").value_or("");
+  // Windows keeps a user's settings under APPDATA.
+  if (base.empty() || !IsAbsoluteHostPath(base)) {
+    base = GetEnvironment("APPDATA").value_or("");
+  }
   if (base.empty() || !IsAbsoluteHostPath(base)) {
     const std::string home = GetEnvironment("HOME").value_or("");
     if (home.empty()) return "";

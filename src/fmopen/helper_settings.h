@@ -20,8 +20,9 @@ inline constexpr const char* kHelperSettingNames[] = {
     "ROUTEPIK_DRIVES", "ROUTEPIK_FMDIR", "ROUTEPIK_INSTDIR",
     "ROUTEPIK_FALLBACK", "ROUTEPIK_PAUSE"};
 
-// The host path of the file, or "" when neither XDG_CONFIG_HOME nor HOME
-// gives one.
+// The host path of the file: $XDG_CONFIG_HOME/routepik/config, else
+// %APPDATA%\routepik\config (Windows), else ~/.config/routepik/config; ""
+// when none of them gives one.
 std::string HelperSettingsPath();
 
 // The settings of a file's text: lines NAME=value of the names above, in

@@ -15,6 +15,7 @@
 #include "host/host_path.h"
 #include "host/process.h"
 #include "install/installer.h"
+#include "openwith/launch_script.h"
 #include "shell/batch_file.h"
 #include "shell/program_search.h"
 
@@ -22,8 +23,6 @@ namespace routepik {
 namespace {
 
 constexpr size_t kMaxDosPathLength = 129;
-// What cmd.exe reads as its own in a command line.
-constexpr char kCmdOperators[] = "&|<>^()%!";
 
 // Whether a drive holds the host path: the path itself or one of the
 // directories above it has a DOS path.
@@ -56,6 +55,23 @@ bool SameFile(const HostStat& a, const HostStat& b) {
 }
 
 }  // namespace
+
+std::string BatchFileExtension(const std::string& host_name,
+                               const std::string& dos_name) {
+  const size_t host_dot = host_name.rfind('.');
+  if (host_dot != std::string::npos && host_dot > 0) {
+    bool lossless = true;
+    const std::string long_extension =
+        Utf8ToCp437(host_name.substr(host_dot + 1), &lossless);
+    bool spellable = lossless && !long_extension.empty();
+    for (const char c : long_extension) {
+      spellable = spellable && IsSpellable(static_cast<unsigned char>(c));
+    }
+    if (spellable) return FoldDosName(long_extension);
+  }
+  const size_t dot = dos_name.rfind('.');
+  return dot == std::string::npos ? std::string() : dos_name.substr(dot + 1);
+}
 
 bool IsDosPathArgument(const std::string& text) {
   const bool drive_rooted = text.size() >= 3 &&
@@ -241,8 +257,7 @@ OpenPlan PlanFileManagerOpen(const std::string& file, const std::string& fm_dir,
   // Where cmd.exe runs the batch files, it is a shell: in %1 these would
   // be its operators, and the launch script's line would run something
   // else.
-  if (HostRunsBatchFiles() &&
-      dos.find_first_of(kCmdOperators) != std::string::npos) {
+  if (HostRunsBatchFiles() && CmdActsOnPath(dos)) {
     plan.refusal = name + " cannot be routed: its DOS path " +
                    ConsoleText(dos) +
                    " holds a character cmd.exe acts on (& | < > ^ ( ) % !)";
@@ -260,10 +275,8 @@ OpenPlan PlanFileManagerOpen(const std::string& file, const std::string& fm_dir,
     return plan;
   }
   plan.host_dir = *host_dir;
-  const std::string dos_name = dos.substr(dos.rfind('\\') + 1);
-  const size_t dot = dos_name.rfind('.');
-  const std::string extension =
-      dot == std::string::npos ? std::string() : dos_name.substr(dot + 1);
+  const std::string extension = BatchFileExtension(
+      HostBaseNameOf(host_path), dos.substr(dos.rfind('\\') + 1));
   if (extension.empty()) {
     plan.refusal =
         name + ": no program is set to open files without an extension";

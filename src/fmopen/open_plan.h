@@ -43,6 +43,14 @@ struct OpenPlan {
 OpenPlan PlanFileManagerOpen(const std::string& file, const std::string& fm_dir,
                              bool run_programs = false);
 
+// The extension whose batch file opens a file (CP437, upper case): that of
+// its host name, the file manager's, when DOS can spell it; else that of
+// its DOS name (which a short name the volume stores may cut: "photo
+// 2024.jpeg" runs JPEG.BAT, and routepik, handed PHOTO2~1.JPE, reads the
+// kind JPE); "" when it has none.
+std::string BatchFileExtension(const std::string& host_name,
+                               const std::string& dos_name);
+
 // Whether an argument of fm-open (a FILE or the file-manager directory)
 // is a DOS path, by one rule on every platform: one that names an
 // existing host file or directory is that host path; otherwise one that

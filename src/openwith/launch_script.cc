@@ -27,6 +27,10 @@ bool CmdActsOn(std::string_view text) {
   return text.find_first_of("&|<>^") != std::string_view::npos;
 }
 
+bool CmdActsOnPath(std::string_view path) {
+  return path.find_first_of("&|<>^()%!") != std::string_view::npos;
+}
+
 std::string LaunchCommand(const std::string& program,
                           const std::string& options,
                           const std::string& placement_code,

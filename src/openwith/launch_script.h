@@ -11,6 +11,10 @@ namespace routepik {
 // Whether a text holds a sign that cmd.exe acts on as a shell in a command
 // line: & | < > ^.
 bool CmdActsOn(std::string_view text);
+// Whether a path holds a sign that cmd.exe acts on where it stands in a
+// batch file's line: those of CmdActsOn, the parentheses of a block, and
+// "%" and "!", which expand variables.
+bool CmdActsOnPath(std::string_view path);
 
 // The line that follows "REM ----- " in every launch script.
 extern const char kLaunchScriptNotice[];

@@ -1,7 +1,11 @@
 #include "openwith/open_request.h"
 
+#include <string>
+#include <vector>
+
 #include "base/failure.h"
 #include "console/command_text.h"
+#include "console/dos_command.h"
 #include "console/end_status.h"
 #include "console/program_end.h"
 #include "console/screen.h"
@@ -54,7 +58,20 @@ bool SplitOpenPaths(const std::string& command_text, OpenPathsRecord* paths) {
   return true;
 }
 
+bool CommandLineCutsAName() {
+  if (!HostInterpreterRunsBatchFiles()) return false;
+  for (const std::string& argument : CommandArguments()) {
+    if (argument.find(' ') != std::string::npos) return true;
+  }
+  return false;
+}
+
 void ClearEarlierLaunchScript(const std::string& command_text) noexcept {
+  if (CommandLineCutsAName()) {
+    const std::vector<std::string> arguments = CommandArguments();
+    if (arguments.size() > 1) RemoveLaunchScriptQuietly(arguments[1]);
+    return;
+  }
   OpenPathsRecord paths;
   if (SplitOpenPaths(command_text, &paths)) {
     RemoveLaunchScriptQuietly(paths.file_manager_directory);
@@ -64,11 +81,19 @@ void ClearEarlierLaunchScript(const std::string& command_text) noexcept {
 void RunOpenRequest(std::string& command_text) {
   OpenPaths = {};
   try {
+    // What the split would make of such a line is no file the user opened.
+    if (CommandLineCutsAName()) RaiseFailure(kBadFileName);
     SplitCommandText(command_text);
     // A character the command line could not carry (bytes that are not
     // UTF-8, a character with no CP437 form) would turn one path into
     // another if it were dropped.
     if (!CommandLineIsWhole()) RaiseFailure(kBadFileName);
+    // cmd.exe would act on it in the launch script's line, whatever
+    // program is chosen.
+    if (HostInterpreterRunsBatchFiles() &&
+        CmdActsOnPath(OpenPaths.target_file)) {
+      RaiseFailure(kBadFileName);
+    }
     command_text = OpenPaths.target_file;
     const uint32_t matches =
         AboutFile(FailedUse::kFinding, OpenPaths.target_file,

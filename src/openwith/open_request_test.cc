@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "console/command_text.h"
+#include "console/dos_command.h"
 #include "openwith/openwith_test.h"
 #include "testing/host_files.h"
 
@@ -181,6 +185,58 @@ TEST_F(OpenRequestTest, ErrorExitLeavesNoScript) {
     if (c.locked) {
       EXPECT_FALSE(Exists("UTIL/MOD.DAT"));
     }
+  }
+}
+
+// Where cmd.exe runs the hook script and the launch script, what it would
+// misread ends at the error exit before anything is shown: a target with a
+// sign it acts on in the launch script's line (a name "A&ECHO.MOD" would
+// run ECHO.MOD), and a long name the hook quoted, which the split would cut
+// in two; the argument after the target is then the file-manager
+// directory whose NEXT.BAT the hook calls, and it holds none any more. The
+// project's interpreter takes both as DOS does: it hands a DOS program its
+// tail as one argument, blanks and all.
+TEST_F(OpenRequestTest, WhatCmdExeWouldMisreadEndsAtTheErrorExitThere) {
+  const bool cmd = HostInterpreterRunsBatchFiles();
+  struct Case {
+    const char* target;
+    const char* install_directory;
+    Outcome outcome;       // with the project's interpreter
+    bool cmd_acts = true;  // cmd.exe would misread it
+  } cases[] = {
+      {"C:\\MUSIC\\A&ECHO.MOD", "C:\\UTIL", Outcome::kReturned},
+      {"C:\\MUSIC\\A^B.MOD", "C:\\UTIL", Outcome::kReturned},
+      {"C:\\MUSIC\\(A).MOD", "C:\\UTIL", Outcome::kReturned},
+      {"C:\\MUSIC\\100%.MOD", "C:\\UTIL", Outcome::kReturned},
+      {"C:\\MUSIC\\A!B.MOD", "C:\\UTIL", Outcome::kReturned},
+      // The split takes C:\MUSIC\MY for the target and SONG.MOD for the
+      // file-manager directory.
+      {"C:\\MUSIC\\MY SONG.MOD", "C:\\UTIL", Outcome::kNotFound},
+      {"C:\\MUSIC\\SONG.MOD", "C:\\MY UTIL", Outcome::kReturned},
+      {"C:\\MUSIC\\SONG.MOD", "C:\\UTIL", Outcome::kReturned, false},
+  };
+  MakeDir("MY UTIL");
+  WriteHost("MY UTIL/MOD.DAT", "PLAY\x10/V\r\n");
+  for (const Case& c : cases) {
+    const std::string target = c.target;
+    SCOPED_TRACE(target + " C:\\XTG " + c.install_directory);
+    const std::string name = target.substr(target.rfind('\\') + 1);
+    WriteHost("MUSIC/" + name, "tune");
+    WriteHost("XTG/NEXT.BAT", kOldScript);
+    SetCommandLine({target, "C:\\XTG", c.install_directory});
+    const bool refused = cmd && c.cmd_acts;
+    EXPECT_EQ(Open(GetCommandText()),
+              refused ? Outcome::kErrorExit : c.outcome);
+    if (refused) {
+      ExpectEndLines("Error in the command line");
+      EXPECT_FALSE(Exists("XTG/NEXT.BAT"));
+    } else if (c.outcome == Outcome::kReturned) {
+      EXPECT_EQ(ReadHost("XTG/NEXT.BAT"),
+                LaunchScript("PLAY " + target + " /V"));
+    } else {
+      EXPECT_EQ(ReadHost("XTG/NEXT.BAT"), kOldScript);
+    }
+    if (name != "SONG.MOD") RemoveHost("MUSIC/" + name);
   }
 }
 
