@@ -108,6 +108,10 @@ set_tests_properties(assoc_edit PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 add_test(NAME assoc_pipes
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_pipes.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(assoc_pipes PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# routepik-assoc links none of the standard streams (nm).
+add_test(NAME assoc_no_streams
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_no_streams.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(assoc_no_streams PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 add_test(NAME assoc_safety
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_safety.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(assoc_safety PROPERTIES TIMEOUT 120)

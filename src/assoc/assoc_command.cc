@@ -1,7 +1,5 @@
 #include "assoc/assoc_command.h"
 
-#include <iostream>
-
 #include "assoc/editor_session.h"
 #include "assoc/entry_change.h"
 #include "assoc/export_import.h"
@@ -16,6 +14,8 @@
 #include "fmopen/helper_settings.h"
 #include "host/drive_map.h"
 #include "host/endings.h"
+#include "host/fd_text_out.h"
+#include "host/file_system.h"
 #include "host/standard_streams.h"
 
 namespace routepik {
@@ -265,70 +265,45 @@ int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io) {
   }
 }
 
-namespace {
-
-// The buffer of std::cout, passed through, which tells a write that failed
-// at once: a reader that has gone (`routepik-assoc list | head`) ends the
-// program there, quietly.
-class WatchedOutput : public std::streambuf {
- public:
-  explicit WatchedOutput(std::streambuf* to) : to_(to) {}
-
- protected:
-  int overflow(int c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return sync();
-    if (traits_type::eq_int_type(to_->sputc(traits_type::to_char_type(c)),
-                                 traits_type::eof())) {
-      OutputWriteFailed();
-      return traits_type::eof();
-    }
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    const std::streamsize put = to_->sputn(s, n);
-    if (put < n) OutputWriteFailed();
-    return put;
-  }
-  int sync() override {
-    if (to_->pubsync() == 0) return 0;
-    OutputWriteFailed();
-    return -1;
-  }
-
- private:
-  std::streambuf* to_;
-};
-
-}  // namespace
-
 int RoutepikAssoc(const std::vector<std::string>& args) {
   // A write to a closed pipe or past a file-size limit fails as a disk
   // error instead of ending the program; only standard output's reader
   // gone ends it, as SIGPIPE would.
   InstallEndingTable();
   EndWhenOutputReaderGoes(true);
-  WatchedOutput watched(std::cout.rdbuf());
-  std::streambuf* const cout_buffer = std::cout.rdbuf(&watched);
+  // A failed write to standard output is told at once: a reader that has
+  // gone (`routepik-assoc list | head`) ends the program there, quietly.
+  const int columns = StandardOutputColumns();
+  FdTextOut out(kStandardOutput,
+                columns > 0 ? Holding::kLines : Holding::kBlocks);
+  FdTextOut err(kStandardError, Holding::kNothing, &out);
   AssocIo io;
-  io.out = &std::cout;
-  io.err = &std::cerr;
-  io.read_answer = []() -> std::optional<std::string> {
+  io.out = &out;
+  io.err = &err;
+  io.read_answer = [&out]() -> std::optional<std::string> {
+    out.Flush();
     std::string line;
-    if (!std::getline(std::cin, line)) return std::nullopt;
+    char c;
+    int64_t n;
+    while ((n = CurrentFileSystem().Read(kStandardInput, &c, 1)) > 0 &&
+           c != '\n') {
+      line += c;
+    }
+    if (n <= 0 && line.empty()) return std::nullopt;
     return line;
   };
-  io.run_editor = [](const std::string& path) {
-    return RunEditor(path, std::cerr);
+  io.run_editor = [&out, &err](const std::string& path) {
+    out.Flush();
+    return RunEditor(path, err);
   };
   io.interactive = StandardInputIsTerminal();
-  io.out_columns = StandardOutputColumns();
+  io.out_columns = columns;
   int status = RunAssocCommand(args, io);
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "routepik-assoc: standard output: write error\n";
+  out.Flush();
+  if (out.error() != 0) {
+    err << "routepik-assoc: standard output: write error\n";
     status = kRefused;
   }
-  std::cout.rdbuf(cout_buffer);
   return status;
 }
 

@@ -12,11 +12,11 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "assoc/assoc_command.h"
+#include "base/text_out.h"
 #include "openwith/openwith_test.h"
 #include "testing/fake_registry.h"
 
@@ -72,7 +72,7 @@ class AssocCommandTest : public OpenWithTest {
     return ReadHost("UTIL/" + kind + ".DAT").value_or("<none>");
   }
 
-  std::ostringstream out_, err_;
+  StringOut out_, err_;
   std::deque<std::string> answers_;
   // The editor: gets the form, gives what it saves (nullopt: nothing);
   // then removes the form when told to, and ends with editor_exit_.

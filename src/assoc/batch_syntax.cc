@@ -1,7 +1,6 @@
 #include "assoc/batch_syntax.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "assoc/kind.h"
 #include "assoc/terminal_text.h"
@@ -174,9 +173,12 @@ std::vector<FormProblem> NewBatchSyntax(
     const std::function<std::vector<std::string>(const std::string& kind)>&
         kept) {
   std::vector<FormProblem> problems;
-  std::istringstream in{std::string(text)};
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string line(text.substr(start, end - start));
+    start = end + 1;
     std::string why;
     const std::optional<FormEntry> parsed =
         ParseFormLine(line, with_kind, &why);

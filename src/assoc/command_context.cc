@@ -72,7 +72,7 @@ std::string CommandContext::Where(const KindFile& f, int line) const {
          (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
 }
 
-void CommandContext::PrintProblems(std::ostream& to, const KindFile& f,
+void CommandContext::PrintProblems(TextOut& to, const KindFile& f,
                                    const std::string& indent) const {
   for (const Problem& p : f.problems) {
     to << indent << Where(f, p.line)
@@ -95,7 +95,7 @@ std::unique_ptr<AssociationLock> CommandContext::LockForChange(
     err() << "routepik-assoc: waiting for " << ShownText(path)
           << ": another program holds its lock" << lock_file << "; "
           << kLockWaitMicros / 1'000'000 << " seconds at most\n";
-    err().flush();
+    err().Flush();
   };
   try {
     return std::make_unique<AssociationLock>(path, say_wait);

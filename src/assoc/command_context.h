@@ -7,11 +7,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "assoc/kind_file.h"
+#include "base/text_out.h"
 #include "fmopen/install_directory.h"
 #include "openwith/association_lock.h"
 
@@ -24,8 +24,8 @@ constexpr int kUsage = 2;
 
 // What the commands talk to besides the disk.
 struct AssocIo {
-  std::ostream* out;  // UTF-8 text for people or scripts
-  std::ostream* err;  // messages
+  TextOut* out;  // UTF-8 text for people or scripts
+  TextOut* err;  // messages
   // A line the user types (without its line end); nullopt at the end of
   // the input.
   std::function<std::optional<std::string>()> read_answer;
@@ -86,8 +86,8 @@ class CommandContext {
 
   const Arguments& args() const { return a_; }
   AssocIo& io() { return io_; }
-  std::ostream& out() { return *io_.out; }
-  std::ostream& err() { return *io_.err; }
+  TextOut& out() { return *io_.out; }
+  TextOut& err() { return *io_.err; }
 
   // Says "routepik-assoc: message" on the error stream; gives kRefused.
   int Refuse(const std::string& message);
@@ -109,7 +109,7 @@ class CommandContext {
   // "TXT.DAT:3: ", or "TXT.DAT: " for line 0.
   std::string Where(const KindFile& f, int line) const;
   // The file's problems, one a line, each after indent and Where.
-  void PrintProblems(std::ostream& to, const KindFile& f,
+  void PrintProblems(TextOut& to, const KindFile& f,
                      const std::string& indent) const;
 
   // The association file a change is at work on (a DOS path), which a

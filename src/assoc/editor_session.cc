@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "assoc/batch_syntax.h"
@@ -25,7 +24,7 @@ namespace routepik {
 namespace {
 
 std::string FormOf(const KindFile& f) {
-  std::ostringstream form;
+  StringOut form;
   form << "# The programs that open files of kind "
        << Cp437ToUtf8(CaretText(f.kind)) << " ("
        << Cp437ToUtf8(CaretText(f.path)) << ").\n"
@@ -62,7 +61,7 @@ std::string FormOf(const KindFile& f) {
 bool AgainOrGiveUp(CommandContext& c, const KindFile& f) {
   c.err() << "Edit again (y), or give up and leave " << ShownText(f.FileName())
           << " as it is (n)? ";
-  c.err().flush();
+  c.err().Flush();
   for (;;) {
     std::optional<std::string> answer =
         c.io().read_answer ? c.io().read_answer() : std::nullopt;
@@ -74,7 +73,7 @@ bool AgainOrGiveUp(CommandContext& c, const KindFile& f) {
     if (word == "Y" || word == "YES" || word.empty()) return true;
     if (word == "N" || word == "NO") return false;
     c.err() << "y or n? ";
-    c.err().flush();
+    c.err().Flush();
   }
 }
 
@@ -260,7 +259,7 @@ int EditKind(CommandContext& c) {
   }
 }
 
-int RunEditor(const std::string& host_path, std::ostream& err) {
+int RunEditor(const std::string& host_path, TextOut& err) {
   std::vector<std::string> words;
   for (const char* variable : {"VISUAL", "EDITOR"}) {
     const std::optional<std::string> value = GetEnvironment(variable);

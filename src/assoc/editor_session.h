@@ -5,10 +5,10 @@
 #ifndef ROUTEPIK_ASSOC_EDITOR_SESSION_H_
 #define ROUTEPIK_ASSOC_EDITOR_SESSION_H_
 
-#include <ostream>
 #include <string>
 
 #include "assoc/command_context.h"
+#include "base/text_out.h"
 
 namespace routepik {
 
@@ -27,7 +27,7 @@ int EditKind(CommandContext& c);
 // started with the file as its last argument; no shell sees the words.
 // Gives its exit code, or -1 when it cannot be started, having said why on
 // err.
-int RunEditor(const std::string& host_path, std::ostream& err);
+int RunEditor(const std::string& host_path, TextOut& err);
 
 }  // namespace routepik
 

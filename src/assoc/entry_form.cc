@@ -1,7 +1,6 @@
 #include "assoc/entry_form.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "assoc/kind.h"
 #include "assoc/terminal_text.h"
@@ -79,8 +78,7 @@ std::vector<std::string_view> SplitAtTabs(std::string_view line) {
 
 // A UTF-8 field into CP437, caret signs read.
 std::optional<std::string> FieldText(std::string_view utf8,
-                                     const char* field_name,
-                                     std::string* why) {
+                                     const char* field_name, std::string* why) {
   bool lossless = true;
   const std::string cp437 = Utf8ToCp437(utf8, &lossless);
   if (!lossless) {
@@ -246,8 +244,7 @@ std::optional<FormEntry> ParseFormLine(std::string_view line, bool with_kind,
            "\" is no placement: write after, before or none";
     return std::nullopt;
   }
-  std::optional<std::string> program =
-      FieldText(fields[first], "program", why);
+  std::optional<std::string> program = FieldText(fields[first], "program", why);
   if (!program) return std::nullopt;
   std::optional<std::string> options;
   if (fields.size() == first + 3) {
@@ -265,10 +262,13 @@ std::optional<FormEntry> ParseFormLine(std::string_view line, bool with_kind,
 ParsedForm ParseForm(std::string_view text, bool with_kind) {
   ParsedForm form;
   if (!with_kind) form.kinds.emplace_back();
-  std::istringstream in{std::string(text)};
-  std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string line(text.substr(start, end - start));
+    start = end + 1;
     ++number;
     std::string why;
     std::optional<FormEntry> parsed = ParseFormLine(line, with_kind, &why);

@@ -22,6 +22,7 @@
 #include "base/dos_chars.h"
 #include "base/failure.h"
 #include "base/text_lines.h"
+#include "base/text_out.h"
 #include "console/disk_file.h"
 #include "console/dos_name.h"
 #include "console/text_file.h"
@@ -97,8 +98,7 @@ class Init {
         a_(c.args()),
         out_(c.out()),
         dry_(c.args().dry_run),
-        detail_(c.args().verbose || c.args().dry_run ? c.out().rdbuf()
-                                                     : nullptr) {}
+        detail_(c.args().verbose || c.args().dry_run ? c.out() : discarded_) {}
 
   int Run();
   // What is at work, for a failure's message.
@@ -130,10 +130,11 @@ class Init {
 
   CommandContext& c_;
   const Arguments& a_;
-  std::ostream& out_;
+  TextOut& out_;
   const bool dry_;
   // The lists --verbose (and --dry-run) print; discarded otherwise.
-  std::ostream detail_;
+  DiscardOut discarded_;
+  TextOut& detail_;
   int changes_ = 0;
   int left_as_they_are_ = 0;
   InitManifest manifest_;
@@ -541,7 +542,7 @@ void Init::Seed() {
       detail_ << "  not seeded: ." << s.extension << ": " << s.why << "\n";
     }
   }
-  if (!detail_.rdbuf()) {
+  if (&detail_ == &discarded_) {
     out_ << "Kinds seeded from this machine's " << from << ": " << kinds << " ("
          << written << " written now, " << in_place
          << " as init wrote them before, " << kept

@@ -32,7 +32,7 @@ bool IsBlank(std::string_view text) {
 // One undo: what it removes, and what it keeps and says it kept.
 class Undo {
  public:
-  Undo(std::ostream& out, InitManifest manifest, std::string data)
+  Undo(TextOut& out, InitManifest manifest, std::string data)
       : out_(out),
         fs_(CurrentFileSystem()),
         manifest_(std::move(manifest)),
@@ -80,7 +80,7 @@ class Undo {
   }
   void KeepTheRestOf(const std::string& dir);
 
-  std::ostream& out_;
+  TextOut& out_;
   FileSystem& fs_;
   const InitManifest manifest_;
   const std::string data_;
@@ -351,7 +351,7 @@ void Undo::Report() const {
 
 }  // namespace
 
-int UndoInit(std::ostream& out) {
+int UndoInit(TextOut& out) {
   const std::string data = InitDataDirectory();
   const std::string manifest_path = InitManifestPath();
   if (manifest_path.empty() || !HostEntryExists(manifest_path)) {

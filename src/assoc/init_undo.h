@@ -20,13 +20,13 @@
 #ifndef ROUTEPIK_ASSOC_INIT_UNDO_H_
 #define ROUTEPIK_ASSOC_INIT_UNDO_H_
 
-#include <ostream>
+#include "base/text_out.h"
 
 namespace routepik {
 
 // Undoes init, saying what it removed and kept on out; gives the exit
 // code.
-int UndoInit(std::ostream& out);
+int UndoInit(TextOut& out);
 
 }  // namespace routepik
 

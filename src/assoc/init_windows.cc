@@ -92,7 +92,7 @@ std::string ExplorerVerbCommand() {
 }
 
 bool PutExplorerVerb(InitManifest* manifest, const std::string& manifest_path,
-                     bool dry, std::ostream& out) {
+                     bool dry, TextOut& out) {
   Registry& registry = CurrentRegistry();
   const std::string verb = kExplorerVerbKey;
   const std::string command_key = verb + "\\command";
@@ -138,7 +138,7 @@ bool PutExplorerVerb(InitManifest* manifest, const std::string& manifest_path,
   return true;
 }
 
-void UndoRegistryItems(const InitManifest& manifest, std::ostream& out,
+void UndoRegistryItems(const InitManifest& manifest, TextOut& out,
                        std::vector<std::string>* kept) {
   Registry& registry = CurrentRegistry();
   std::vector<const ManifestItem*> items;

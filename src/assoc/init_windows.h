@@ -6,11 +6,11 @@
 #define ROUTEPIK_ASSOC_INIT_WINDOWS_H_
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "assoc/init_manifest.h"
+#include "base/text_out.h"
 
 namespace routepik {
 
@@ -48,12 +48,12 @@ std::string ExplorerVerbCommand();
 // only say. Returns whether anything changed; raises the failure of a
 // host error.
 bool PutExplorerVerb(InitManifest* manifest, const std::string& manifest_path,
-                     bool dry, std::ostream& out);
+                     bool dry, TextOut& out);
 
 // Takes out the registry's values and keys the manifest names that are as
 // init made them, the deepest first; a value changed since is kept, with
 // its key and those above it, and told in *kept.
-void UndoRegistryItems(const InitManifest& manifest, std::ostream& out,
+void UndoRegistryItems(const InitManifest& manifest, TextOut& out,
                        std::vector<std::string>* kept);
 
 }  // namespace routepik

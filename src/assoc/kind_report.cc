@@ -140,7 +140,7 @@ std::string KindLine(const KindFile& f, const std::vector<std::string>& exts,
 // with_commands, each with its launch command on `file`.
 void PrintKind(CommandContext& c, const KindFile& f, bool with_commands,
                const std::string& file = kAnyFile) {
-  std::ostream& out = c.out();
+  TextOut& out = c.out();
   if (c.args().tsv) {
     for (int i = 0; i < f.read; ++i) {
       std::optional<AssocEntry> entry = f.EntryAt(static_cast<size_t>(i));

@@ -177,7 +177,7 @@ int ResetKind(CommandContext& c) {
   if (!a.yes) {
     c.out() << "Replace the entries of " << ShownText(before.FileName())
             << " with these? [y/N] ";
-    c.out().flush();
+    c.out().Flush();
     if (!IsYes(io.read_answer())) {
       c.out() << "Nothing is changed.\n";
       return kRefused;

@@ -1,5 +1,5 @@
-# Sources of src/base: code page 437, the DOS character rules, failures and
-# the cell buffer.
+# Sources of src/base: code page 437, the DOS character rules, failures,
+# text output and the cell buffer.
 list(APPEND ROUTEPIK_SOURCES
   src/base/cell_buffer.cc
   src/base/console_text.cc
@@ -7,6 +7,7 @@ list(APPEND ROUTEPIK_SOURCES
   src/base/dos_chars.cc
   src/base/failure.cc
   src/base/host_error.cc
+  src/base/text_out.cc
   src/base/utf16.cc
 )
 # The release number of the programs, from the project version: the one
@@ -18,5 +19,6 @@ list(APPEND ROUTEPIK_TESTS
   src/base/console_text_test.cc
   src/base/cp437_test.cc
   src/base/failure_test.cc
+  src/base/text_out_test.cc
   src/base/utf16_test.cc
 )

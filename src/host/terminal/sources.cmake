@@ -1,8 +1,9 @@
 # The terminal and stream displays (on Windows the console and stream
 # displays), key decoding and input with the PC keyboard's table, the pause
-# for a key, the terminal given back at an ending, and what the standard
-# streams are.
+# for a key, the terminal given back at an ending, what the standard
+# streams are, and text written to a descriptor.
 list(APPEND ROUTEPIK_SOURCES
+  src/host/terminal/fd_text_out.cc
   src/host/terminal/key_decoder.cc
   src/host/terminal/pc_keys.cc
   src/host/terminal/screen_text.cc
@@ -26,6 +27,7 @@ if(NOT WIN32)
     src/host/terminal/terminal_restore_posix.cc
   )
   list(APPEND ROUTEPIK_TESTS
+    src/host/terminal/fd_text_out_test.cc
     src/host/terminal/pause_test.cc
     src/host/terminal/stream_display_test.cc
     src/host/terminal/terminal_display_test.cc
