@@ -1,6 +1,9 @@
 #include "assoc/assoc_command.h"
 
 #include <iostream>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "assoc/editor_session.h"
 #include "assoc/entry_change.h"
@@ -15,6 +18,7 @@
 #include "fmopen/helper_settings.h"
 #include "host/drive_map.h"
 #include "host/endings.h"
+#include "host/process.h"
 
 namespace routepik {
 namespace {
@@ -50,6 +54,30 @@ constexpr char kUsageText[] =
     "(> >> < | & ^ %), unless --batch-syntax is given; show and list say "
     "what they do.\n"
     "routepik-assoc --version prints the release.\n";
+
+// What the usage says in other words on Windows: its settings, its file
+// manager (the others are POSIX's), where more is said.
+constexpr std::pair<const char*, const char*> kWindowsWords[] = {
+    {"$VISUAL or $EDITOR", "%EDITOR%, else notepad"},
+    {"--fm mc|ranger|lf", "--fm lf"},
+    {"$ROUTEPIK_INSTDIR", "%ROUTEPIK_INSTDIR%"},
+    {"$ROUTEPIK_FMDIR", "%ROUTEPIK_FMDIR%"},
+    {"See routepik-assoc(1).", "See README.md, Windows."},
+    {"sets routepik up, with kinds from this machine",
+     "sets routepik up (it seeds no kinds on Windows)"},
+};
+
+std::string UsageText() {
+  std::string text = kUsageText;
+  if (!HostRunsBatchFiles()) return text;
+  for (const auto& [posix, windows] : kWindowsWords) {
+    const size_t at = text.find(posix);
+    if (at != std::string::npos) {
+      text.replace(at, std::string_view(posix).size(), windows);
+    }
+  }
+  return text;
+}
 
 constexpr int kNoLetter = -1;
 
@@ -196,7 +224,7 @@ int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io) {
   try {
     a = ParseArguments(args);
     if (a.help) {
-      *io.out << kUsageText;
+      *io.out << UsageText();
       return kDone;
     }
     if (a.version) {
@@ -205,7 +233,7 @@ int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io) {
     }
     command = &CommandOf(a);
   } catch (const UsageError& usage) {
-    *io.err << "routepik-assoc: " << usage.message << "\n" << kUsageText;
+    *io.err << "routepik-assoc: " << usage.message << "\n" << UsageText();
     return kUsage;
   }
   // The settings file fills in what the environment leaves unset.

@@ -5,9 +5,11 @@
 
 #include "fmopen/fm_open.h"
 #include "host/host.h"
+#include "host/standard_text.h"
 
 int main(int argc, char** argv) {
   routepik::InstallHost(&routepik::PlatformHost());
+  routepik::SendStandardStreamsThroughHost();
   std::vector<std::string> args = routepik::ProgramArguments(argc, argv);
   return routepik::FileManagerOpen(args);
 }

@@ -1,12 +1,13 @@
 #include "shell/dosshell.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/cp437.h"
 #include "host/drive_map.h"
+#include "host/file_system.h"
+#include "host/standard_text.h"
 #include "shell/interpreter.h"
 
 namespace routepik {
@@ -43,11 +44,11 @@ int RunDosShell(const std::vector<std::string>& args) {
   }
 
   if (args[0] == "/?") {
-    std::fputs(kUsage, stdout);
+    WriteStandardText(kStandardOutput, kUsage);
     return 0;
   }
   if (!IsSwitchC(args[0])) {
-    std::fputs(kUsage, stderr);
+    WriteStandardText(kStandardError, kUsage);
     return 2;
   }
   // "/CDIR" is "/C DIR", as COMMAND.COM takes it.
