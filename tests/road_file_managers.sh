@@ -149,8 +149,8 @@ for c in "${cases[@]}"; do
     teach) rm -f "$ANN/OPENER/CSV.DAT" ;;
   esac
   rm -f "$WORK/fm_open_rc"
-  # No opener of the machine's: no graphical session, no mailcap rule.
-  start_in_pane "$dir" env -u ROUTEPIK_FMDIR -u DISPLAY -u WAYLAND_DISPLAY MAILCAPS=/dev/null \
+  # fm-open picks the fallback where a recipe names none: the stand-ins.
+  start_in_pane "$dir" env -u ROUTEPIK_FMDIR -u ROUTEPIK_FALLBACK \
     XDG_CONFIG_HOME="$home/.config" HOME="$home" SHELL=/bin/sh \
     PATH="$WORK/wrap:$BUILD:$PATH" OPENER="$DRIVE/BIN/fallback" VISUAL="$DRIVE/BIN/fallback" \
     PAGER="$DRIVE/BIN/fallback" \

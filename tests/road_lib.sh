@@ -13,9 +13,13 @@ DRIVE="$WORK/c"
 mkdir -p "$DRIVE/XTGOLD" "$DRIVE/DOCS" "$DRIVE/BIN"
 printf 'stand-in for the file manager\r\n' > "$DRIVE/XTGOLD/xtg.exe"
 
-# The environment every program of a test runs in.
-ROAD_ENV=(env -u COMSPEC LANG=C.UTF-8 LC_ALL=C.UTF-8 ROUTEPIK_DRIVES="C=$DRIVE"
-          ROUTEPIK_FMDIR='C:\XTGOLD')
+# The environment every program of a test runs in. No opener of the
+# machine's opens what fm-open does not route: a test that wants one names
+# it in ROUTEPIK_FALLBACK, or unsets that for fm-open to pick among its
+# stand-ins (no graphical session, no mailcap rule).
+ROAD_ENV=(env -u COMSPEC -u DISPLAY -u WAYLAND_DISPLAY -u ROUTEPIK_INSTDIR
+          LANG=C.UTF-8 LC_ALL=C.UTF-8 ROUTEPIK_DRIVES="C=$DRIVE"
+          ROUTEPIK_FMDIR='C:\XTGOLD' ROUTEPIK_FALLBACK= MAILCAPS=/dev/null)
 road_env() { "${ROAD_ENV[@]}" "$@"; }
 
 # Taller than the program's 25 rows, so that nothing the hook script prints

@@ -55,12 +55,14 @@ expect_recorded "$DRIVE/DOCS/README.md" -x
 grep -qa '^C:\\BIN\\RECORD C:\\DOCS\\README.MD -x' \
   "$DRIVE/XTGOLD/NEXT.BAT" || fail "NEXT.BAT: $(cat "$DRIVE/XTGOLD/NEXT.BAT")"
 
-# A file that cannot be routed: the reason, then a wait for a key; the
-# terminal's modes come back as they were.
+# A file that cannot be routed, with no fallback opener: the reason and
+# the setting that would open it, then a wait for a key; the terminal's
+# modes come back as they were.
 rm -f "$WORK/record"
 start_in_pane "$DRIVE/DOCS" "$BUILD/fm-open" README
 wait_for_text 'Press any key to return' || exit 1
-[ "$(joined_text | head -2)" = "fm-open: README: no program is set to open files without an extension
+[ "$(joined_text | head -3)" = "fm-open: README: no program is set to open files without an extension
+fm-open: no opener takes it instead: ROUTEPIK_FALLBACK names the program for files routepik does not open
 Press any key to return" ] || fail "the refusal reads: $(joined_text)"
 has_ended "$PANE" && fail "fm-open ended before a key"
 send_keys x

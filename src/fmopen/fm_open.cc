@@ -1,5 +1,6 @@
 #include "fmopen/fm_open.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>

@@ -39,6 +39,10 @@ TEST_F(FmOpenCmdTest, SaysWhyNothingOpenedAndEndsWithTheCodeOfThatEnd) {
     std::string txt_dat;  // OPENER/TXT.DAT
     int exit_code;
     std::string says;  // fm-open's words
+    // What the second run of cmd.exe writes, when there is one (a kind
+    // taught opens the file again).
+    std::string then = "";
+    size_t runs = 1;
   };
   const std::string kChosen = "chosen\tB\tC:\\OPENER\\TXT.DAT\t";
   const std::string kPrefix = "fm-open: ";
@@ -59,9 +63,13 @@ TEST_F(FmOpenCmdTest, SaysWhyNothingOpenedAndEndsWithTheCodeOfThatEnd) {
        "less\x12\r\nnano -v\r\n", kExitErrorExit,
        kPrefix + "C:\\OPENER\\TXT.DAT line 2: no placement character; "
                  "routepik-assoc edit TXT mends it\n"},
-      {"a kind taught", "taught\tC:\\OPENER\\TXT.DAT\n", 1, "", kExitTaught,
-       kPrefix + "routepik knows TXT files now (C:\\OPENER\\TXT.DAT): open the "
-                 "file again to use what it learnt\n"},
+      {"a kind taught, opened again", "taught\tC:\\OPENER\\TXT.DAT\n", 1,
+       "C:\\BIN\\CC\x12\r\n", 5, "", kChosen + "C:\\BIN\\CC\n", 2},
+      {"a kind taught with no program", "taught\tC:\\OPENER\\TXT.DAT\n", 1,
+       "\x12\r\n", kExitTaught,
+       kPrefix + "routepik knows TXT files now (C:\\OPENER\\TXT.DAT), but its "
+                 "entry A has no program: routepik-assoc edit TXT gives it "
+                 "one\n"},
       {"the target not found", "not-found\n", 1, "", kExitRoutepikNotFound,
        kPrefix + "routepik found no file C:\\DOCS\\README.TXT\n"},
       {"the size notice left", "terminal\tsmall\n", 1, "", kExitTerminal,
@@ -87,9 +95,12 @@ TEST_F(FmOpenCmdTest, SaysWhyNothingOpenedAndEndsWithTheCodeOfThatEnd) {
     starter.result.exit_code = c.cmd_exit_code;
     starter.on_run = [&](const ProcessRequest&) {
       status_path = GetEnvironment("ROUTEPIK_STATUS");
-      if (status_path && !c.status.empty()) {
-        std::ofstream(*status_path, std::ios::binary) << c.status;
+      const std::string& line =
+          starter.requests.size() == 1 ? c.status : c.then;
+      if (status_path && !line.empty()) {
+        std::ofstream(*status_path, std::ios::binary) << line;
       }
+      if (starter.requests.size() == 2) starter.result.exit_code = 5;
     };
     host().UseProcessStarter(&starter);
     // fm-open runs the hook from the file-manager directory; the file is
@@ -100,7 +111,7 @@ TEST_F(FmOpenCmdTest, SaysWhyNothingOpenedAndEndsWithTheCodeOfThatEnd) {
     const int code = FileManagerOpen({"DOCS/README.TXT", "C:\\XTG"});
     const std::string said = testing::internal::GetCapturedStderr();
     host().UseProcessStarter(nullptr);
-    ASSERT_EQ(starter.requests.size(), 1u);
+    ASSERT_EQ(starter.requests.size(), c.runs);
     EXPECT_EQ(starter.requests[0].program, "C:\\WINDOWS\\SYSTEM32\\CMD.EXE");
     EXPECT_EQ(code, c.exit_code);
     EXPECT_EQ(said, c.says);
