@@ -6,6 +6,9 @@
 #   five Escapes typed in one burst into the program field ring five bells,
 #   and the modified keys typed there change nothing.
 # - Choosing: one entry is taken at once, yet the title screen was shown.
+# - With COMSPEC unset, the interpreter's "File not found" from the DEL of
+#   a launch script that is not there is sent before the title screen
+#   wipes it.
 # - With COMSPEC set, the terminal is asked for its cursor after the DEL;
 #   its answer is no key: the dialog goes on as typed.
 # - On xterm, whose cnorm also stops the cursor blinking (ESC [ ? 12 l),
@@ -88,6 +91,34 @@ finished "$name" 0
 recorded "$name" $'\e[?25h'
 LC_ALL=C grep -qaF $'\e[?12l' "$WORK/$name/record" &&
   fail "$name: the cursor's blinking was stopped (ESC [ ? 12 l sent)"
+tmx pipe-pane -t "$name:"
+
+# Teaching with no launch script to delete, COMSPEC unset: the
+# interpreter's "File not found" reaches the terminal, after the question
+# and before the title screen that wipes it and the box drawn on that.
+name=not_found
+rm -f "$DRIVE/UTIL/MOD.DAT" "$DRIVE/XTG/NEXT.BAT"
+run_recorded "$name"
+wait_text "$name" "[Y/N]"
+send "$name" y
+wait_text "$name" "Program name # 1:"
+recorded "$name" "Program name # 1:"
+python3 - "$WORK/$name/record" <<'PY' || fail "$name: 'File not found' was not shown between the question and the title screen"
+import re, sys
+# The glyphs as sent, the colours and cursor moves between them dropped.
+raw = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|[\x0e\x0f]", b"",
+             open(sys.argv[1], "rb").read())
+question = raw.find(b"[Y/N]")
+message = raw.find(b"File not found", question)
+# Only changed cells are sent: the title screen drawn next shows as the
+# message's cells given back, then the box of the first program.
+box = raw.find(b"Program name # 1:", max(message, 0))
+sys.exit(0 if 0 <= question < message < box else 1)
+PY
+send "$name" Enter
+wait_text "$name" "Enter the command line options"
+send "$name" Enter
+finished "$name" 0
 tmx pipe-pane -t "$name:"
 
 # Teaching with the interpreter named by COMSPEC.

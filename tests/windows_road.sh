@@ -164,7 +164,8 @@ grep -qF "fm-open: the program \"$MISSING\" was not found: it is entry A of $TXT
 
 # A console window too small for the screen: the notice, left with q
 # (wine's console drops a lone Escape), ends routepik as a terminal it
-# cannot use: no NEXT.BAT, and fm-open says so and ends with 9.
+# cannot use: no NEXT.BAT, the notice erased, and fm-open says so and ends
+# with 9.
 rm -f "$WORK/status" "$WORK/record.txt" "$WORK/XTG/NEXT.BAT"
 printf '%s\020\r\n%s\021-b\r\n' "$REC" "$REC" > "$WORK/UTIL/TXT.DAT"
 # The same fm-open as for the missing program, in a smaller window.
@@ -181,6 +182,13 @@ grep -qF "fm-open: the terminal was too small for routepik (it needs 80 x 24), a
   fail "fm-open's words for the size notice left: $(cat "$WORK/said")"
 [ ! -e "$WORK/XTG/NEXT.BAT" ] || fail "NEXT.BAT written although the notice was left"
 [ ! -e "$WORK/record.txt" ] || fail "a program started although the notice was left"
+# And the notice is erased: nothing of routepik's is left in the window.
+for _ in $(seq 50); do
+  tmx capture-pane -p -t small | grep -qF 'this one is 70 x 20' || break
+  sleep 0.1
+done
+tmx capture-pane -p -t small | grep -qF 'this one is 70 x 20' &&
+  fail "the size notice stayed in the window: $(tmx capture-pane -p -t small)"
 
 if [ "$FAILURES" -ne 0 ]; then
   echo "$FAILURES check(s) failed" >&2

@@ -156,6 +156,9 @@ void RunCommand(std::string_view command) {
   // the model itself, another one's is asked from the display); on the
   // status line the line-end step brings it back into the window.
   if (Screen().cursor_row() == ScreenModel::kRows) Screen().LineEnd();
+  // What the command wrote is seen before the program draws over it (the
+  // DEL before a teaching says "File not found" for a moment).
+  PresentScreen();
 }
 
 }  // namespace routepik

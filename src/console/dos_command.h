@@ -49,8 +49,10 @@ CommandRunner* InstalledCommandRunner();
 // With COMSPEC unset the installed runner runs inside the program and
 // writes to the screen at the cursor (none installed:
 // Failure(kIllegalFunctionCall), the interpreter cannot be started); with
-// COMSPEC set, that program is started with "/C" and the command. The command's
-// own result is never a failure. The timer countdown stands still meanwhile.
+// COMSPEC set, that program is started with "/C" and the command. The
+// command's own result is never a failure. The timer countdown stands
+// still meanwhile. The screen is presented before the command and again
+// after it, so that what the command wrote reaches the display.
 void RunCommand(std::string_view command);
 
 }  // namespace routepik

@@ -74,6 +74,14 @@ struct HostStat {
   int64_t changed_nanoseconds = 0;
 };
 
+// Which kind of file system a path lies on, as the host tells it: the
+// number statfs gives on Linux (0 elsewhere), the name the volume gives on
+// Windows ("NTFS"; empty elsewhere). host/directory_times.h reads it.
+struct VolumeKind {
+  uint64_t magic = 0;
+  std::string name;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -138,6 +146,17 @@ class FileSystem {
     *resolved = path;
     return 0;
   }
+  // The kind of file system that holds path (links followed). The default
+  // knows none: every field stays empty.
+  virtual int KindOfVolume(const std::string& path, VolumeKind* kind) {
+    (void)path;
+    *kind = VolumeKind();
+    return 0;
+  }
+  // The time a change made now would be stamped with, in nanoseconds on
+  // the clock of HostStat's times. The default, 0, is a time before any
+  // change, so that nothing seen is ever taken as settled.
+  virtual int64_t NowNanoseconds() { return 0; }
 };
 
 // A descriptor of a FileSystem, closed through it when it goes out of

@@ -17,11 +17,11 @@ namespace {
 
 constexpr int kFileNumber = 1;
 
+}  // namespace
+
 std::string LaunchScriptName() {
   return OpenPaths.file_manager_directory + "\\NEXT.BAT";
 }
-
-}  // namespace
 
 bool CmdActsOn(std::string_view text) {
   return text.find_first_of("&|<>^") != std::string_view::npos;

@@ -28,6 +28,10 @@ std::string LaunchCommand(const std::string& program,
                           const std::string& placement_code,
                           const std::string& target);
 
+// The launch script's DOS path: OpenPaths.file_manager_directory +
+// "\NEXT.BAT".
+std::string LaunchScriptName();
+
 // Replaces OpenPaths.file_manager_directory + "\NEXT.BAT" with its five
 // lines. The launch command is program, options and the target file joined
 // by blanks: options before the target for the code OptionsBefore

@@ -47,6 +47,12 @@ ConsoleLayout ConsoleLayoutOf(int rows, int cols, const Frame& frame) {
   return layout;
 }
 
+Display::CursorPosition ModelCursorOf(const ConsoleLayout& layout, COORD cursor,
+                                      SMALL_RECT window) {
+  return Display::CursorPosition{cursor.Y - window.Top + layout.first_row,
+                                 cursor.X - window.Left + 1};
+}
+
 CHAR_INFO ConsoleCellOf(const Cell& cell) {
   CHAR_INFO info;
   info.Char.UnicodeChar = static_cast<WCHAR>(GlyphOf(cell.ch));
@@ -185,6 +191,10 @@ void ConsoleDisplay::DrawNotice() {
   if (notice_shown_ && drawn_valid_) return;
   notice_shown_ = true;
   drawn_valid_ = true;
+  WriteWindow(ConsoleNoticeLines(rows_, cols_));
+}
+
+void ConsoleDisplay::WriteWindow(const std::vector<std::string>& lines) {
   const int width = cols_ > 0 ? cols_ : 1;
   const int height = rows_ > 0 ? rows_ : 1;
   std::vector<CHAR_INFO> cells(static_cast<size_t>(width * height));
@@ -192,7 +202,6 @@ void ConsoleDisplay::DrawNotice() {
     cell.Char.UnicodeChar = L' ';
     cell.Attributes = kPlainAttribute;
   }
-  const std::vector<std::string> lines = ConsoleNoticeLines(rows_, cols_);
   for (size_t row = 0; row < lines.size() && row < static_cast<size_t>(height);
        ++row) {
     for (size_t col = 0; col < lines[row].size(); ++col) {
@@ -283,12 +292,12 @@ void ConsoleDisplay::Resume() { ResumeAskingCursor(); }
 std::optional<Display::CursorPosition> ConsoleDisplay::ResumeAskingCursor() {
   if (!suspended_ || finished_) return std::nullopt;
   suspended_ = false;
-  // Where the program left the cursor, before the model is drawn again.
+  // Where the program left the cursor, before the model is drawn again, as
+  // the model's row that the window's row showed.
   std::optional<CursorPosition> cursor;
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleScreenBufferInfo(output_, &info)) {
-    cursor = CursorPosition{info.dwCursorPosition.Y - info.srWindow.Top + 1,
-                            info.dwCursorPosition.X - info.srWindow.Left + 1};
+    cursor = ModelCursorOf(layout_, info.dwCursorPosition, info.srWindow);
   }
   ArmRestore(input_, saved_input_mode_);
   EnterKeyMode();
@@ -301,7 +310,13 @@ void ConsoleDisplay::Finish(const CellBuffer& screen) {
   if (finished_) return;
   if (suspended_) Resume();
   Present(screen);
-  PlaceCursor();
+  if (layout_.too_small && leave_asked_) {
+    // Left at the notice: none of the program's screens was seen, and
+    // none is left; what follows starts at the window's first row.
+    WriteWindow({});
+  } else {
+    PlaceCursor();
+  }
   GiveBack();
   finished_ = true;
 }

@@ -12,7 +12,8 @@
 // - A window of 80 x 24 shows 24 of the model's 25 rows, as the terminal
 //   does (ConsoleLayoutOf); a smaller one shows a notice until it is large
 //   enough, and keys typed meanwhile are dropped (Escape, q or Ctrl+C asks
-//   to leave). Resize events are read with the keys.
+//   to leave, and the notice is erased at the end). Resize events are read
+//   with the keys.
 // - After a program has written to the console (Resume) the whole model is
 //   drawn again; otherwise only a changed frame is written.
 #ifndef ROUTEPIK_HOST_TERMINAL_CONSOLE_DISPLAY_WIN32_H_
@@ -40,6 +41,11 @@ struct ConsoleLayout {
   int shown_rows = Frame::kRows;
 };
 ConsoleLayout ConsoleLayoutOf(int rows, int cols, const Frame& frame);
+
+// The model's cursor of a console cursor in a window laid out so: the
+// window's row 1 shows the layout's first row of the model.
+Display::CursorPosition ModelCursorOf(const ConsoleLayout& layout, COORD cursor,
+                                      SMALL_RECT window);
 
 // The console's cell of a model cell.
 CHAR_INFO ConsoleCellOf(const Cell& cell);
@@ -89,6 +95,9 @@ class ConsoleDisplay : public Display {
   void UpdateSize();
   void Draw(bool whole);
   void DrawNotice();
+  // The window blank in the plain colours but for these lines from its
+  // first row, the cursor at its top-left.
+  void WriteWindow(const std::vector<std::string>& lines);
   void PlaceCursor();
 
   HANDLE input_;

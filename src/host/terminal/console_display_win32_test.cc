@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/terminal/console_keys_win32.h"
+#include "testing/test_cells.h"
 
 namespace routepik {
 namespace {
@@ -187,6 +190,34 @@ TEST(ConsoleLayoutTest, ShowsTwentyFourRowsAsTheTerminalDoes) {
   }
 }
 
+// The cursor a program left in a window of 80 x 24 is the model's row
+// that the window's row showed: one more where rows 2 to 25 are shown.
+TEST(ConsoleLayoutTest, TheCursorReadBackKeepsTheView) {
+  struct Case {
+    bool blank_row_25;
+    SMALL_RECT window;
+    COORD cursor;
+    int row, col;
+  };
+  const Case cases[] = {
+      {false, {0, 0, 79, 23}, {11, 6}, 8, 12},
+      {true, {0, 0, 79, 23}, {11, 6}, 7, 12},
+      {false, {0, 100, 79, 123}, {0, 123}, 25, 1},
+      {true, {0, 100, 79, 123}, {79, 100}, 1, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cursor.Y) + " of a window from " +
+                 std::to_string(c.window.Top) +
+                 (c.blank_row_25 ? ", row 25 blank" : ", row 25 written"));
+    const ConsoleLayout layout =
+        ConsoleLayoutOf(24, 80, FrameWithStatusLine(c.blank_row_25));
+    const Display::CursorPosition cursor =
+        ModelCursorOf(layout, c.cursor, c.window);
+    EXPECT_EQ(cursor.row, c.row);
+    EXPECT_EQ(cursor.col, c.col);
+  }
+}
+
 TEST(ConsoleLayoutTest, TheNoticeFitsTheWindow) {
   for (int cols : {10, 40, 79}) {
     for (const std::string& line : ConsoleNoticeLines(20, cols)) {
@@ -216,6 +247,54 @@ TEST(ConsoleCellTest, GlyphsAndColoursWithoutBlink) {
     const CHAR_INFO info = ConsoleCellOf(Cell{c.ch, c.attr});
     EXPECT_EQ(info.Char.UnicodeChar, c.glyph) << int{c.ch};
     EXPECT_EQ(info.Attributes, c.attributes) << int{c.ch};
+  }
+}
+
+// The console display itself in a console window of 80 x 24 (which ctest
+// gives it through a terminal of its own): after a program has left the
+// cursor on the window's row 7, column 12, the cursor read back is row 8
+// of a screen whose status line holds text (rows 2 to 25 shown) and row 7
+// of one whose row 25 is blank.
+TEST(ConsoleWindowTest, CursorReadBackKeepsTheViewOf24Rows) {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  ASSERT_TRUE(GetConsoleMode(out, &mode)) << "no console to run in";
+  const SMALL_RECT window = {0, 0, 79, 23};
+  SetConsoleWindowInfo(out, TRUE, &window);
+  ASSERT_TRUE(SetConsoleScreenBufferSize(out, COORD{80, 24}));
+  SetConsoleWindowInfo(out, TRUE, &window);
+  struct Case {
+    const char* what;
+    bool status_line;
+    int row;
+  };
+  const Case cases[] = {
+      {"rows 2 to 25", true, 8},
+      {"rows 1 to 24", false, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    std::unique_ptr<ConsoleDisplay> display = ConsoleDisplay::Open(&error);
+    ASSERT_NE(display, nullptr) << error;
+    TestCells cells;
+    cells.Put(3, 5, "A) PLAY [File] ");
+    if (c.status_line) cells.Put(25, 1, "Please, choose the program [A to B]");
+    display->Present(cells);
+    display->Suspend();
+    // What a program run meanwhile does with the cursor.
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
+    ASSERT_EQ(info.srWindow.Bottom - info.srWindow.Top + 1, 24);
+    SetConsoleCursorPosition(out,
+                             COORD{static_cast<SHORT>(info.srWindow.Left + 11),
+                                   static_cast<SHORT>(info.srWindow.Top + 6)});
+    const std::optional<Display::CursorPosition> cursor =
+        display->ResumeAskingCursor();
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->row, c.row);
+    EXPECT_EQ(cursor->col, 12);
+    display->Finish(cells);
   }
 }
 

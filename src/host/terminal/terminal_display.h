@@ -27,7 +27,9 @@
 //   until it is large enough; then everything is drawn again. Keys typed
 //   while the notice shows are dropped; Escape, q or Ctrl+C there ask to
 //   leave (LeaveAsked), and the program ends as on a terminal it cannot
-//   use.
+//   use, the notice erased: no text of the program's screens is left, and
+//   what follows starts on the first row of an empty terminal. Any other
+//   end while the notice shows leaves the screen's text as lines.
 #ifndef ROUTEPIK_HOST_TERMINAL_TERMINAL_DISPLAY_H_
 #define ROUTEPIK_HOST_TERMINAL_TERMINAL_DISPLAY_H_
 

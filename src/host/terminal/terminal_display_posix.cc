@@ -187,9 +187,11 @@ std::optional<Display::CursorPosition> TerminalDisplay::TakeBack(
   // the terminal back.
   ArmRestore();
   EnterRawMode();
-  // Asked before the screen is drawn again, which moves the cursor.
+  // Asked before the screen is drawn again, which moves the cursor; the
+  // terminal's row is the screen's row that it showed.
   std::optional<CursorPosition> cursor;
   if (ask_cursor) cursor = AskCursor();
+  if (cursor) cursor->row = renderer_.ScreenRowOf(cursor->row);
   Draw();
   return cursor;
 }
@@ -230,7 +232,13 @@ void TerminalDisplay::Finish(const CellBuffer& screen) {
 
 void TerminalDisplay::Release(CursorAtRelease where) {
   std::string out;
-  if (too_small_) {
+  if (too_small_ && input_.leave_asked()) {
+    // Left at the notice: none of the program's screens was seen, and
+    // none is left; what follows starts on the first row of an empty
+    // terminal.
+    renderer_.RenderNotice({}, &out);
+    renderer_.RenderRelease(CursorAtRelease::kInPlace, &out);
+  } else if (too_small_) {
     // The screen cannot be shown as it stands: leave its text as lines, so
     // that it can still be read above the prompt.
     renderer_.RenderNotice({}, &out);

@@ -11,9 +11,10 @@
 //   on an 8-colour terminal), the 8 backgrounds, blink.
 // - Only cells that changed since the last frame are sent; the cursor
 //   stands at the model's cursor (the pending column in column 80).
-// - The cursor is made visible with cnorm less xterm's ESC [ ? 12 l (or
-//   with ESC [ ? 25 h alone when that is all cnorm held), so that its shape
-//   and blinking stay the user's.
+// - The cursor is made visible with ESC [ ? 25 h alone where cnorm holds
+//   it (and hidden with ESC [ ? 25 l where civis does), so that its shape
+//   and blinking stay the user's; a terminal whose cnorm shows it some
+//   other way gets the whole capability.
 // - A frame drawn from scratch, or one that changed mostly into blanks of
 //   one colour pair, starts with the terminal's clear in that pair where
 //   the terminal clears in the current background (bce); then only the
@@ -91,6 +92,12 @@ class TerminalRenderer {
   // trailing blanks dropped), for the plain copy written on a terminal too
   // small for the screen.
   std::string PlainRow(const Frame& frame, int row) const;
+
+  // The screen's row that a terminal row shows: one more on a terminal of
+  // 24 rows that shows rows 2 to 25.
+  int ScreenRowOf(int terminal_row) const {
+    return terminal_row + first_row_ - 1;
+  }
 
   const TermCaps& caps() const { return caps_; }
 

@@ -71,15 +71,37 @@ std::string StripPadding(const char* s) {
   return out;
 }
 
-// cnorm less the reset of the cursor's blinking (xterm's ESC [ ? 12 l):
-// the cursor is shown without its shape or blink being changed.
-std::string CursorShownOnly(std::string cnorm) {
-  constexpr std::string_view kBlinkOff = "\x1b[?12l";
-  if (cnorm.empty()) return cnorm;
-  for (size_t at; (at = cnorm.find(kBlinkOff)) != std::string::npos;) {
-    cnorm.erase(at, kBlinkOff.size());
+// Whether a terminfo string holds a private mode sequence (ESC [ ? ... h
+// or l, with `final`) that sets DECTCEM, the cursor's visibility (mode
+// 25), alone or among other modes.
+bool HoldsDectcem(std::string_view cap, char final) {
+  for (size_t at = cap.find("\x1b[?"); at != std::string_view::npos;
+       at = cap.find("\x1b[?", at + 1)) {
+    size_t end = at + 3;
+    while (end < cap.size() &&
+           ((cap[end] >= '0' && cap[end] <= '9') || cap[end] == ';')) {
+      ++end;
+    }
+    if (end == cap.size() || cap[end] != final) continue;
+    const std::string_view modes = cap.substr(at + 3, end - at - 3);
+    for (size_t start = 0; start <= modes.size();) {
+      const size_t semicolon = std::min(modes.find(';', start), modes.size());
+      if (modes.substr(start, semicolon - start) == "25") return true;
+      start = semicolon + 1;
+    }
   }
-  return cnorm.empty() ? "\x1b[?25h" : cnorm;
+  return false;
+}
+
+// What shows (or hides) the cursor and nothing else: DECTCEM alone where
+// the capability holds it, whatever else it does (xterm's ESC [ ? 12 l
+// stops the blinking, screen's and tmux's ESC [ 34 h changes the shape,
+// the Linux console's ESC [ ? 0 c resets it); the whole capability only on
+// a terminal that shows its cursor some other way.
+std::string CursorVisibilityOnly(const std::string& cap, bool shown) {
+  const char final = shown ? 'h' : 'l';
+  if (HoldsDectcem(cap, final)) return shown ? "\x1b[?25h" : "\x1b[?25l";
+  return cap;
 }
 
 std::string Param(const std::string& tmpl, int a) {
@@ -132,6 +154,7 @@ std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
   TermCaps caps;
   caps.cup = str("cup");
   if (caps.cup.empty() || flag("hc") || flag("gn")) {
+    del_curterm(cur_term);
     *error = "the terminal type TERM=" + term +
              " cannot place the cursor; a full-screen terminal is needed";
     return std::nullopt;
@@ -158,12 +181,15 @@ std::optional<TermCaps> TermCaps::Load(const std::string& term, int fd,
   caps.am = flag("am");
   caps.xenl = flag("xenl");
   caps.bce = flag("bce");
+  // Everything needed is copied out; tiparm needs no terminal loaded.
+  del_curterm(cur_term);
   return caps;
 }
 
 TerminalRenderer::TerminalRenderer(TermCaps caps, GlyphSet glyphs)
     : caps_(std::move(caps)) {
-  caps_.cnorm = CursorShownOnly(caps_.cnorm);
+  caps_.cnorm = CursorVisibilityOnly(caps_.cnorm, /*shown=*/true);
+  caps_.civis = CursorVisibilityOnly(caps_.civis, /*shown=*/false);
   std::string acs_of(128, '\0');
   for (size_t i = 0; i + 1 < caps_.acsc.size(); i += 2) {
     auto vt100 = static_cast<unsigned char>(caps_.acsc[i]);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -522,17 +524,74 @@ TEST(TerminalRendererTest, TwentyFourRowsShowAllButOneRowOfTheScreen) {
   EXPECT_EQ(out, "\x1b[m\x1b[?25h\x1b[10;33H");
 }
 
-// The cursor is shown without touching its blinking: xterm's cnorm less
-// ESC [ ? 12 l.
+// The cursor is shown without touching its blinking or shape: of a cnorm
+// that sets DECTCEM, alone or among other modes, only ESC [ ? 25 h is
+// sent; a cnorm that shows the cursor some other way is sent whole, and a
+// terminal without one gets nothing.
 TEST(TerminalRendererTest, TheCursorKeepsItsBlinking) {
-  for (const char* cnorm : {"\x1b[?12l\x1b[?25h", "\x1b[?12l"}) {
+  struct Case {
+    const char* cnorm;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {"\x1b[?12l\x1b[?25h", "\x1b[?25h"},
+      {"\x1b[?12;25h", "\x1b[?25h"},
+      {"\x1b[?25h\x1b[?0c", "\x1b[?25h"},
+      {"\x1b`1", "\x1b`1"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cnorm);
     TermCaps caps = XtermCaps(256);
-    caps.cnorm = cnorm;
+    caps.cnorm = c.cnorm;
     TerminalRenderer renderer(caps, GlyphSet::kUtf8);
-    std::string out = Draw(&renderer, Frame{});
+    std::string out;
+    renderer.RenderRelease(CursorAtRelease::kInPlace, &out);
+    EXPECT_EQ(out, std::string("\x1b[m") + c.sent);
+  }
+}
+
+// The cursor is only shown (and hidden), on the terminals users have: of
+// each terminfo entry's cnorm and civis, only DECTCEM (ESC [ ? 25 h and l)
+// is sent where they hold it; no other sequence that touches the cursor's
+// shape or blinking (xterm's ESC [ ? 12 l, screen's and tmux's ESC [ 34 h,
+// the Linux console's ESC [ ? 0 c) leaves the renderer, from the first
+// frame to every way of giving the terminal back.
+TEST(TerminalRendererTest, OnlyShowsTheCursorOnEveryTerminal) {
+  struct Case {
+    const char* term;
+    bool shows;  // its cnorm holds ESC [ ? 25 h
+  };
+  const Case cases[] = {
+      {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true},
+      {"linux", true},          {"vt100", false},
+  };
+  // Any set or reset of a mode, private or not, and any cursor style.
+  const std::regex cursor_sequence("\x1b\\[\\??[0-9;]*[hlc]|\x1b\\[[0-9]* q");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    std::string error;
+    std::optional<TermCaps> caps = TermCaps::Load(c.term, -1, &error);
+    ASSERT_TRUE(caps) << error;
+    TerminalRenderer renderer(*caps, GlyphSet::kUtf8);
+    Frame frame = Filled(0x1B, "A) PLAY [File] /V", 3, 4);
+    std::string out = Draw(&renderer, frame);
+    renderer.RenderRelease(CursorAtRelease::kInPlace, &out);
+    renderer.Invalidate();
+    frame.At(4, 4) = {'B', 0x17};
+    out += Draw(&renderer, frame);
     renderer.RenderRelease(CursorAtRelease::kModelCursor, &out);
-    EXPECT_EQ(out.find("?12l"), std::string::npos) << out;
-    EXPECT_NE(out.find("\x1b[?25h"), std::string::npos) << out;
+    renderer.RenderRelease(CursorAtRelease::kBelowScreen, &out);
+    std::vector<std::string> sent;
+    for (auto it =
+             std::sregex_iterator(out.begin(), out.end(), cursor_sequence);
+         it != std::sregex_iterator(); ++it) {
+      sent.push_back(it->str());
+    }
+    // Shown at each first frame and at each release, with DECTCEM alone.
+    const std::vector<std::string> expected(c.shows ? 5 : 0, "\x1b[?25h");
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(renderer.caps().civis, caps->civis.empty() ? "" : "\x1b[?25l");
   }
 }
 
