@@ -189,13 +189,16 @@ windows:
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@ls -l $(WINDOWS_BUILD)/*.exe
 
-# The unit tests of the Windows build under wine, then the whole road in
-# a wine console in tmux (tests/windows_road.sh). wine's server is started
-# first and the console's services brought up by one program with every
-# stream on /dev/null: started from ctest, they would keep its pipes open
-# and ctest would wait for them for ever.
+# The unit tests of the Windows build under wine, then in a wine console
+# in tmux the whole road (tests/windows_road.sh), the names Windows gives
+# (tests/windows_names.sh) and the 24-row screens beside the POSIX
+# build's in a terminal (tests/windows_screens.sh, which builds routepik
+# in BUILD). wine's server is started first and the console's services
+# brought up by one program with every stream on /dev/null: started from
+# ctest, they would keep its pipes open and ctest would wait for them for
+# ever. WINEPREFIX, when set, is the wine prefix of every step.
 test-windows:
-	$(call install_missing,$(WINDOWS_TEST_CHECKS))
+	$(call install_missing,$(WINDOWS_TEST_CHECKS) $(BUILD_CHECKS))
 	cmake -S . -B $(WINDOWS_TEST_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUTEPIK_WERROR=$(WERROR)
 	cmake --build $(WINDOWS_TEST_BUILD) -j $(JOBS)
@@ -204,6 +207,11 @@ test-windows:
 	WINEDEBUG=-all ctest --test-dir $(WINDOWS_TEST_BUILD) --output-on-failure -j $(JOBS)
 	WINEDEBUG=-all bash tests/windows_road.sh $(WINDOWS_TEST_BUILD)
 	WINEDEBUG=-all bash tests/windows_init.sh $(WINDOWS_TEST_BUILD)
+	WINEDEBUG=-all bash tests/windows_names.sh $(WINDOWS_TEST_BUILD)
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUTEPIK_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j $(JOBS) --target routepik
+	WINEDEBUG=-all bash tests/windows_screens.sh $(WINDOWS_TEST_BUILD) $(BUILD)
 
 # Measurements, not tests: the figures of docs/PERFORMANCE.md. The open
 # request and the whole road against their peers are timed on the Release

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/dos_command.h"
 #include "console/key_wait.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -42,6 +43,18 @@ constexpr const char* kUsageInformation[] = {
     "",
     "More: man routepik",
 };
+// The last five on Windows, whose drives and names are DOS's own.
+constexpr const char* kWindowsInformation[] = {
+    "Drives: the drive letters are this machine's own. A name DOS cannot",
+    "spell goes by the short name the volume keeps for it: the file",
+    "C:\\Users\\ann\\my song.mod is C:\\USERS\\ANN\\MYSONG~1.MOD.",
+    "",
+    "More: README.md, its section Windows",
+};
+constexpr size_t kPlatformLines =
+    sizeof(kWindowsInformation) / sizeof(kWindowsInformation[0]);
+constexpr size_t kInformationLines =
+    sizeof(kUsageInformation) / sizeof(kUsageInformation[0]);
 
 constexpr char kUsagePrompt[] =
     "<Press H for immediate help or any other key to exit.>";
@@ -91,7 +104,13 @@ constexpr const char* kHelpText[] = {
 
 void ShowUsage() {
   for (const char* line : kUsageHead) PrintLine(line);
-  for (const char* line : kUsageInformation) PrintLine(line);
+  const bool windows = HostInterpreterRunsBatchFiles();
+  for (size_t i = 0; i < kInformationLines; ++i) {
+    const size_t from_end = kInformationLines - i;
+    PrintLine(windows && from_end <= kPlatformLines
+                  ? kWindowsInformation[kPlatformLines - from_end]
+                  : kUsageInformation[i]);
+  }
   PrintText(kUsagePrompt);
   if (UpperCase(WaitForKey()) == "H") ShowHelp();
 }

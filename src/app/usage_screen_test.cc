@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/dos_command.h"
 #include "console/screen.h"
 #include "screens/expected_screen.h"
 #include "testing/program_test.h"
@@ -130,6 +131,37 @@ void ExpectInformationLines(ExpectedScreen& want, int fg, int bg) {
     for (int c = 1; c <= length; ++c) {
       want.Set(r, c, Screen().At(r, c).ch, fg, bg);
     }
+  }
+}
+
+// The information lines speak of the platform's drives and documents: on
+// Windows, of its own drive letters and short names, without POSIX's
+// drive map, its paths and "man".
+TEST_F(UsageScreenTest, InformationSpeaksOfThePlatformsDrives) {
+  const bool windows = HostInterpreterRunsBatchFiles();
+  keys().PushKeys("x");
+  ShowUsage();
+  std::string information;
+  for (int row = 8; row <= 23; ++row) information += Row(row) + "\n";
+  struct Word {
+    const char* text;
+    bool on_windows;
+    bool on_posix;
+  } words[] = {
+      {"What it does: when you open a file in XtreeGold", true, true},
+      {"C=/", false, true},
+      {"/home/ann", false, true},
+      {"man routepik", false, true},
+      {"drive letters are this machine's own", true, false},
+      {"C:\\Users\\ann\\my song.mod is C:\\USERS\\ANN\\MYSONG~1.MOD", true,
+       false},
+      {"README.md", true, false},
+  };
+  for (const Word& w : words) {
+    EXPECT_EQ(information.find(w.text) != std::string::npos,
+              windows ? w.on_windows : w.on_posix)
+        << w.text << " in\n"
+        << information;
   }
 }
 

@@ -1,5 +1,9 @@
 #include "assoc/assoc_command.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "assoc/editor_session.h"
 #include "assoc/entry_change.h"
 #include "assoc/export_import.h"
@@ -16,6 +20,7 @@
 #include "host/endings.h"
 #include "host/fd_text_out.h"
 #include "host/file_system.h"
+#include "host/process.h"
 #include "host/standard_streams.h"
 
 namespace routepik {
@@ -62,6 +67,30 @@ constexpr char kUsageText[] =
     "(> >> < | & ^ %), unless --batch-syntax is given; show and list say "
     "what they do.\n"
     "routepik-assoc --version prints the release.\n";
+
+// What the usage says in other words on Windows: its settings, its file
+// manager (the others are POSIX's), where more is said.
+constexpr std::pair<const char*, const char*> kWindowsWords[] = {
+    {"$VISUAL or $EDITOR", "%EDITOR%, else notepad"},
+    {"--fm mc|ranger|lf", "--fm lf"},
+    {"$ROUTEPIK_INSTDIR", "%ROUTEPIK_INSTDIR%"},
+    {"$ROUTEPIK_FMDIR", "%ROUTEPIK_FMDIR%"},
+    {"See routepik-assoc(1).", "See README.md, Windows."},
+    {"sets routepik up, with kinds from this machine",
+     "sets routepik up (it seeds no kinds on Windows)"},
+};
+
+std::string UsageText() {
+  std::string text = kUsageText;
+  if (!HostRunsBatchFiles()) return text;
+  for (const auto& [posix, windows] : kWindowsWords) {
+    const size_t at = text.find(posix);
+    if (at != std::string::npos) {
+      text.replace(at, std::string_view(posix).size(), windows);
+    }
+  }
+  return text;
+}
 
 constexpr int kNoLetter = -1;
 
@@ -234,7 +263,7 @@ int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io) {
   try {
     a = ParseArguments(args);
     if (a.help) {
-      *io.out << kUsageText;
+      *io.out << UsageText();
       return kDone;
     }
     if (a.version) {
@@ -243,7 +272,7 @@ int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io) {
     }
     command = &CommandOf(a);
   } catch (const UsageError& usage) {
-    *io.err << "routepik-assoc: " << usage.message << "\n" << kUsageText;
+    *io.err << "routepik-assoc: " << usage.message << "\n" << UsageText();
     return kUsage;
   }
   // The settings file fills in what the environment leaves unset.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "assoc/assoc_command_test.h"
+#include "assoc/editor_session.h"
+#include "host/process.h"
 
 namespace routepik {
 namespace {
@@ -56,6 +58,48 @@ TEST_F(AssocCommandTest, RefusesWhatTheFormatCannotHoldAndUsageErrors) {
     EXPECT_NE(err_.str(), "") << what;
     EXPECT_EQ(Dat("TXT"), c.file.empty() ? "<none>" : c.file) << what;
   }
+}
+
+// The usage and the editor speak of the platform's own settings: on
+// Windows %VARIABLE%, notepad, the one file manager of the recipes that
+// runs there, and no manual page.
+TEST_F(AssocCommandTest, UsageAndEditorAreThePlatformsOwn) {
+  const bool windows = HostRunsBatchFiles();
+  ASSERT_EQ(Run({"--help"}, false), 0);
+  const std::string usage = out_.str();
+  struct Word {
+    const char* text;
+    bool on_windows;
+    bool on_posix;
+  } words[] = {
+      {"$VISUAL or $EDITOR", false, true},
+      {"%EDITOR%, else notepad", true, false},
+      {"--fm mc|ranger|lf", false, true},
+      {"--fm lf]", true, false},
+      {"$ROUTEPIK_", false, true},
+      {"%ROUTEPIK_INSTDIR%", true, false},
+      {"%ROUTEPIK_FMDIR%", true, false},
+      {"routepik-assoc(1)", false, true},
+      {"seeds no kinds on Windows", true, false},
+  };
+  for (const Word& w : words) {
+    EXPECT_EQ(usage.find(w.text) != std::string::npos,
+              windows ? w.on_windows : w.on_posix)
+        << w.text << " in\n"
+        << usage;
+  }
+
+  // No editor set but VISUAL, which Windows does not know, and none on
+  // PATH: the one that was looked for is named.
+  MakeDir("EMPTY");
+  host().SetEnv("PATH", HostPath("EMPTY"));
+  host().SetEnv("EDITOR", std::nullopt);
+  host().SetEnv("VISUAL", "nano -w");
+  StringOut said;
+  EXPECT_EQ(RunEditor(HostPath("UTIL/form.txt"), said), -1);
+  EXPECT_EQ(said.str(), std::string("routepik-assoc: the editor ") +
+                            (windows ? "notepad" : "nano") +
+                            " is not on PATH\n");
 }
 
 TEST_F(AssocCommandTest, FindsTheInstallDirectory) {

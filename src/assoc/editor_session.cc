@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "assoc/batch_syntax.h"
@@ -261,11 +262,15 @@ int EditKind(CommandContext& c) {
 
 int RunEditor(const std::string& host_path, TextOut& err) {
   std::vector<std::string> words;
+  const bool windows = HostRunsBatchFiles();
   for (const char* variable : {"VISUAL", "EDITOR"}) {
+    // VISUAL is a terminal's setting, which Windows does not know.
+    if (windows && std::string_view(variable) == "VISUAL") continue;
     const std::optional<std::string> value = GetEnvironment(variable);
     if (value) words = WordsAtBlanks(*value);
     if (!words.empty()) break;
   }
+  if (words.empty() && windows) words = {"notepad"};
   if (words.empty()) words = {FindProgramOnPath("editor") ? "editor" : "vi"};
   std::optional<std::string> program = FindProgramOnPath(words[0]);
   if (!program) {

@@ -22,11 +22,11 @@ namespace routepik {
 // none, so that saving mends it.
 int EditKind(CommandContext& c);
 
-// The editor of edit: $VISUAL, else $EDITOR, else editor, else vi, split
-// into words at blanks, found on PATH (a word with a slash as it stands),
-// started with the file as its last argument; no shell sees the words.
-// Gives its exit code, or -1 when it cannot be started, having said why on
-// err.
+// The editor of edit: $VISUAL, else $EDITOR, else editor, else vi (on
+// Windows %EDITOR%, else notepad), split into words at blanks, found on PATH (a
+// word with a slash as it stands), started with the file as its last argument;
+// no shell sees the words. Gives its exit code, or -1 when it cannot be
+// started, having said why on err.
 int RunEditor(const std::string& host_path, TextOut& err);
 
 }  // namespace routepik

@@ -191,7 +191,11 @@ void Analyse(KindFile& f, ProgramLookups& lookups) {
         "the program \"" + ShownText(ParseCommandLine(program).word) +
             "\" is found neither on the drives nor on PATH: opening with "
             "entry " +
-            LetterOf(i + 1) + " ends at \"Bad command or file name\"");
+            LetterOf(i + 1) +
+            (HostRunsBatchFiles()
+                 ? " starts nothing: cmd.exe, which runs the launch script, "
+                   "does not find it either"
+                 : " ends at \"Bad command or file name\""));
   }
 }
 

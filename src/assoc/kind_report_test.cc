@@ -7,9 +7,20 @@
 #include "assoc/assoc_command_test.h"
 #include "testing/counting_file_system.h"
 #include "testing/faulty_file_system.h"
+#include "host/process.h"
 
 namespace routepik {
 namespace {
+
+// What an open with a program found nowhere comes to: the project's
+// interpreter says "Bad command or file name"; cmd.exe, which runs the
+// launch script on Windows, has no such message.
+std::string NotFoundEnd() {
+  return HostRunsBatchFiles()
+             ? "starts nothing: cmd.exe, which runs the launch script, does "
+               "not find it either\n"
+             : "ends at \"Bad command or file name\"\n";
+}
 
 TEST_F(AssocCommandTest, ListAndShowSayWhatTheChooserShows) {
   WriteHost("UTIL/TXT.DAT",
@@ -29,8 +40,8 @@ TEST_F(AssocCommandTest, ListAndShowSayWhatTheChooserShows) {
             "  B) cd        before  VARIABLE (asked at each open)\n"
             "  C) ec\xe2\x86\x90[2Jho  none\n"
             "  TXT.DAT:3: warning: the program \"ec\xe2\x86\x90[2Jho\" is "
-            "found neither on the drives nor on PATH: opening with entry C "
-            "ends at \"Bad command or file name\"\n");
+            "found neither on the drives nor on PATH: opening with entry C " +
+                NotFoundEnd());
   EXPECT_EQ(Run({"show", "readme.txt"}), 0) << err_.str();
   EXPECT_EQ(out_.str(),
             "TXT  C:\\UTIL\\TXT.DAT\n"
@@ -41,8 +52,8 @@ TEST_F(AssocCommandTest, ListAndShowSayWhatTheChooserShows) {
             "  C) ec\xe2\x86\x90[2Jho  none\n"
             "       opens as: ec\xe2\x86\x90[2Jho FILE\n"
             "  TXT.DAT:3: warning: the program \"ec\xe2\x86\x90[2Jho\" is "
-            "found neither on the drives nor on PATH: opening with entry C "
-            "ends at \"Bad command or file name\"\n");
+            "found neither on the drives nor on PATH: opening with entry C " +
+                NotFoundEnd());
   EXPECT_EQ(Run({"show", "TXT", "--tsv"}), 0);
   EXPECT_EQ(out_.str(),
             "TXT\tA\techo\tafter\t--after x\n"

@@ -6,11 +6,13 @@
 #include "fmopen/fm_open.h"
 #include "host/endings.h"
 #include "host/host.h"
+#include "host/standard_text.h"
 
 int main(int argc, char** argv) {
   routepik::InstallHost(&routepik::PlatformHost());
   // Its output is text for a pipe as much as for a terminal.
   routepik::EndWhenOutputReaderGoes(true);
+  routepik::SendStandardStreamsThroughHost();
   std::vector<std::string> args = routepik::ProgramArguments(argc, argv);
   return routepik::FileManagerOpen(args);
 }

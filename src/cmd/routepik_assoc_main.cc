@@ -6,12 +6,14 @@
 #include "assoc/assoc_command.h"
 #include "host/desktop_programs.h"
 #include "host/host.h"
+#include "host/standard_text.h"
 #ifdef ROUTEPIK_DESKTOP_PROGRAMS
 #include "host/desktop/desktop_programs_posix.h"
 #endif
 
 int main(int argc, char** argv) {
   routepik::InstallHost(&routepik::PlatformHost());
+  routepik::SendStandardStreamsThroughHost();
 #ifdef ROUTEPIK_DESKTOP_PROGRAMS
   routepik::InstallDesktopPrograms(&routepik::GioDesktopPrograms());
 #endif

@@ -1,12 +1,13 @@
 #include "console/display_session.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "console/screen.h"
+#include "host/file_system.h"
 #include "host/host.h"
+#include "host/standard_text.h"
 
 namespace routepik {
 
@@ -16,7 +17,7 @@ bool HostDisplaySession::Open() {
   std::string error;
   display_ = CurrentHost().OpenDisplay(&error);
   if (display_ == nullptr) {
-    std::fprintf(stderr, "routepik: %s\n", error.c_str());
+    WriteStandardText(kStandardError, "routepik: " + error + "\n");
     return false;
   }
   InstallDisplay(display_.get());
@@ -28,8 +29,9 @@ int HostDisplaySession::Finish(int exit_code) {
   if (display_ != nullptr) {
     if (const int err = display_->OutputError()) {
       if (err != EPIPE) {
-        std::fprintf(stderr, "routepik: cannot write the screen: %s\n",
-                     std::strerror(err));
+        WriteStandardText(kStandardError,
+                          std::string("routepik: cannot write the screen: ") +
+                              std::strerror(err) + "\n");
       }
       exit_code = 255;
     }
@@ -40,7 +42,7 @@ int HostDisplaySession::Finish(int exit_code) {
 
 int HostDisplaySession::Abandon(const char* what) {
   GiveBack();
-  std::fprintf(stderr, "routepik: %s\n", what);
+  WriteStandardText(kStandardError, std::string("routepik: ") + what + "\n");
   return 255;
 }
 

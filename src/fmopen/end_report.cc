@@ -13,6 +13,7 @@
 #include "console/text_file.h"
 #include "host/environment.h"
 #include "host/pause.h"
+#include "host/standard_text.h"
 #include "openwith/association_file.h"
 
 namespace routepik {
@@ -94,7 +95,7 @@ void PauseForUser() {
 }
 
 void PrintReason(const std::string& message) {
-  std::fprintf(stderr, "fm-open: %s\n", message.c_str());
+  WriteStandardText(kStandardError, "fm-open: " + message + "\n");
 }
 
 int EndWithReason(const std::string& message, int code) {

@@ -22,11 +22,12 @@
 #include "host/file_system.h"
 #include "host/host_path.h"
 #include "host/process.h"
+#include "host/standard_text.h"
 
 namespace routepik {
 namespace {
 
-constexpr char kUsage[] =
+constexpr char kPosixUsage[] =
     "Usage: fm-open [--fmdir DIR] [--run-programs] [--] FILE...\n"
     "       fm-open FILE FMDIR\n"
     "  Opens each FILE in turn as the file manager's Open does: runs EXT.BAT\n"
@@ -44,6 +45,33 @@ constexpr char kUsage[] =
     "  After \"--\" every argument is a FILE; without it, two arguments of\n"
     "  which the second is a directory are FILE FMDIR.\n"
     "  fm-open --version prints the release.\n";
+
+// The same on Windows, where cmd.exe runs the batch files and a path is
+// as Windows spells it.
+constexpr char kWindowsUsage[] =
+    "Usage: fm-open [--fmdir DIR] [--run-programs] [--] FILE...\n"
+    "       fm-open FILE FMDIR\n"
+    "  Opens each FILE in turn as the file manager's Open does: cmd.exe runs\n"
+    "  EXT.BAT (EXT being the extension of FILE's long name) from the\n"
+    "  file-manager directory DIR (FMDIR, else %ROUTEPIK_FMDIR%), with FILE's\n"
+    "  DOS path as %1, the volume's short names where DOS cannot spell a long\n"
+    "  one; without an EXT.BAT there, the install directory's hook script\n"
+    "  EXT.BAT (%ROUTEPIK_INSTDIR%, else the one a hook script in DIR "
+    "starts).\n"
+    "  FILE and DIR are paths as Windows gives them "
+    "(C:\\Users\\ann\\notes.txt,\n"
+    "  or relative to the current directory).\n"
+    "  A file that cannot be routed (a program, a hidden file, a name\n"
+    "  holding & | < > ^ ( ) % !) goes to %ROUTEPIK_FALLBACK%, which gets its\n"
+    "  path last (a batch file there gets no name cmd.exe acts on); unset, a\n"
+    "  text file goes to %PAGER%, else to less when it is on the PATH.\n"
+    "  After \"--\" every argument is a FILE; without it, two arguments of\n"
+    "  which the second is a directory are FILE FMDIR.\n"
+    "  fm-open --version prints the release.\n";
+
+const char* UsageText() {
+  return HostRunsBatchFiles() ? kWindowsUsage : kPosixUsage;
+}
 
 // fm-open's command line, read.
 struct Command {
@@ -220,7 +248,7 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   WaitForProgramsByDefault();
   if (given.size() == 1 && (given[0] == "-h" || given[0] == "--help")) {
     // The help a script asked for and did not get is a failure.
-    if (std::fputs(kUsage, stdout) < 0 || std::fflush(stdout) != 0) {
+    if (!WriteStandardText(kStandardOutput, UsageText())) {
       OutputWriteFailed();
       return EndWithReason("cannot write the help to standard output");
     }
@@ -228,7 +256,7 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   }
   if (given.size() == 1 && given[0] == "--version") {
     const std::string version = VersionText("fm-open");
-    if (std::fputs(version.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    if (!WriteStandardText(kStandardOutput, version)) {
       OutputWriteFailed();
       return EndWithReason("cannot write the version to standard output");
     }
@@ -242,7 +270,7 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   std::string why;
   if (!ReadCommand(given, &command, &why)) {
     if (!why.empty()) PrintReason(why);
-    std::fputs(kUsage, stderr);
+    WriteStandardText(kStandardError, UsageText());
     PauseForUser();
     return kExitUsage;
   }
@@ -255,7 +283,7 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   if (fm_dir.empty()) {
     PrintReason(
         "no file-manager directory: give --fmdir DIR or set ROUTEPIK_FMDIR");
-    std::fputs(kUsage, stderr);
+    WriteStandardText(kStandardError, UsageText());
     PauseForUser();
     return kExitUsage;
   }

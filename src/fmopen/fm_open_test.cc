@@ -144,6 +144,38 @@ TEST(BatchFileExtensionTest, IsTheLongNamesWhereDosCanSpellIt) {
   }
 }
 
+// The usage speaks of the platform's settings and paths: on Windows
+// %VARIABLE% and its own paths, and none of POSIX's openers.
+class FmOpenUsageTest : public ProgramTest {};
+
+TEST_F(FmOpenUsageTest, SpeaksOfThePlatformsSettings) {
+  const bool windows = HostRunsBatchFiles();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(FileManagerOpen({"--help"}), 0);
+  const std::string usage = testing::internal::GetCapturedStdout();
+  struct Word {
+    const char* text;
+    bool on_windows;
+    bool on_posix;
+  } words[] = {
+      {"Usage: fm-open [--fmdir DIR] [--run-programs] [--] FILE...", true,
+       true},
+      {"$ROUTEPIK_", false, true},
+      {"%ROUTEPIK_FMDIR%", true, false},
+      {"%ROUTEPIK_FALLBACK%", true, false},
+      {"C:\\Users\\", true, false},
+      {"xdg-open", false, true},
+      {"ELF", false, true},
+      {"cmd.exe runs", true, false},
+  };
+  for (const Word& w : words) {
+    EXPECT_EQ(usage.find(w.text) != std::string::npos,
+              windows ? w.on_windows : w.on_posix)
+        << w.text << " in\n"
+        << usage;
+  }
+}
+
 // One rule for every argument, FILE and FMDIR alike: a name the host has
 // is the host's; otherwise a drive letter, a colon and a slash or
 // backslash begin a DOS path; anything else is a host path.

@@ -12,6 +12,7 @@
 #include "console/text.h"
 #include "console/text_file.h"
 #include "openwith/count_files.h"
+#include "openwith/launch_script.h"
 #include "screens/box.h"
 #include "screens/input_field.h"
 #include "screens/title_screen.h"
@@ -76,11 +77,20 @@ void ShowWelcomeScreen() {
   WaitForKey();
 }
 
+// Where cmd.exe runs the installer's MD and CD, the hook script and the
+// launch script, a directory with a blank or a sign it acts on would split
+// or end their lines: such a directory cannot be used.
+bool CmdCannotCarry(const std::string& directory) {
+  return HostInterpreterRunsBatchFiles() &&
+         (directory.find(' ') != std::string::npos || CmdActsOnPath(directory));
+}
+
 std::string AskFileManagerDirectory() {
   for (;;) {
     SoundBell();
     std::string directory = InputField(11, 38, 32, kFileManagerStartText);
-    if (CountFiles(Join(directory, kFileManagerProgram)) == 1) {
+    if (!CmdCannotCarry(directory) &&
+        CountFiles(Join(directory, kFileManagerProgram)) == 1) {
       return directory;
     }
   }
@@ -90,7 +100,7 @@ std::string AskInstallDirectory() {
   for (;;) {
     SoundBell();
     std::string directory = InputField(12, 38, 32, "");
-    if (!directory.empty()) return directory;
+    if (!directory.empty() && !CmdCannotCarry(directory)) return directory;
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "base/failure.h"
 #include "base/host_error.h"
+#include "console/dos_command.h"
 #include "console/screen.h"
 #include "console/timer_event.h"
 #include "testing/faulty_file_system.h"
@@ -166,6 +167,48 @@ TEST_F(InstallerTest, RefusedFileManagerDirectoryRingsAndStartsOver) {
   }
 }
 
+// Where cmd.exe runs MD, CD, the hook script and the launch script, a
+// directory with a blank (or a sign cmd.exe acts on) would split their
+// lines: each field refuses it as a directory it cannot use, before
+// anything is made. The project's interpreter takes them as DOS does.
+TEST_F(InstallerTest, DirectoriesCmdExeCannotCarryAreRefusedThere) {
+  const bool cmd = HostInterpreterRunsBatchFiles();
+  for (const char* name : {"MY FM", "A&B", "100%"}) {
+    fs::create_directory(drive_ / name);
+    std::ofstream(drive_ / name / "xtg.exe") << "stand-in";
+  }
+  struct Case {
+    const char* what;
+    std::string keys;
+    bool install_field;  // the keys end in the install field when taken
+  } cases[] = {
+      {"a file-manager directory with a blank", Retyped("C:\\MY FM"), true},
+      {"a file-manager directory with &", Retyped("C:\\A&B"), true},
+      {"a file-manager directory with %", Retyped("C:\\100%"), true},
+      {"an install directory with a blank", "x\rC:\\Program Files\\RP\r",
+       false},
+      {"an install directory with (", "x\rC:\\RP (2)\r", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int bells = Bells();
+    RunUntilKeysRunOut(c.install_field ? "x" + c.keys : c.keys);
+    if (c.install_field) {
+      // Refused, the field comes back with its starting text; taken, the
+      // install field waits.
+      EXPECT_EQ(Row(25).starts_with("Please, enter the drive & path of your"),
+                cmd);
+      EXPECT_EQ(Bells(), bells + 2);
+    } else {
+      // Refused, the field comes back empty; taken, the question waits.
+      EXPECT_EQ(Row(19).substr(29, 22) == "Are these settings OK?", !cmd);
+      EXPECT_EQ(Bells(), bells + (cmd ? 3 : 2));
+    }
+  }
+  EXPECT_FALSE(fs::exists(drive_ / "Program Files"));
+  EXPECT_FALSE(fs::exists(drive_ / "Program"));
+}
+
 TEST_F(InstallerTest, TabInTheFileManagerFieldFindsXtgInTheRoot) {
   std::ofstream(drive_ / "xtg.exe") << "stand-in";
   ASSERT_EQ(RunConfig("x\tC:\\OPENER\ry"), 0);
@@ -275,7 +318,8 @@ TEST_F(InstallerTest, SecondRunReplacesTheFirstInstallation) {
   std::ofstream(drive_ / "OPENER" / "EXT.BAT")
       << "@ECHO OFF\r\nold hook script, longer than the new one\r\n\r\n\r\n";
   std::ofstream(drive_ / "OPENER" / "ROUTEPIK.EXE") << "old program";
-  std::ofstream(drive_ / "OPENER" / "TXT.DAT", std::ios::binary) << "less\x10\r\n";
+  std::ofstream(drive_ / "OPENER" / "TXT.DAT", std::ios::binary)
+      << "less\x10\r\n";
 
   ASSERT_EQ(RunConfig(kPlainInstallation), 0);
   EXPECT_EQ(ReadFile(drive_ / "OPENER" / "EXT.BAT"), kExampleHookScript);
@@ -385,7 +429,8 @@ TEST_F(InstallerTest, FailedCopyEndsBeforeTheHookScript) {
                       fs::perms::owner_read | fs::perms::owner_exec);
     }
     FaultyFileSystem full_disk(real_fs_);
-    if (c.err != HostError::kNone) full_disk.Fail(FaultyFileSystem::Op::kWrite, c.err, 4096);
+    if (c.err != HostError::kNone)
+      full_disk.Fail(FaultyFileSystem::Op::kWrite, c.err, 4096);
     host().UseFileSystem(&full_disk);
     EXPECT_EQ(RunConfig(kPlainInstallation), 255);
     host().UseFileSystem(nullptr);

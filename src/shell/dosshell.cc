@@ -1,6 +1,5 @@
 #include "shell/dosshell.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +7,8 @@
 #include "base/cp437.h"
 #include "host/drive_map.h"
 #include "host/endings.h"
+#include "host/file_system.h"
+#include "host/standard_text.h"
 #include "shell/interpreter.h"
 
 namespace routepik {
@@ -44,14 +45,14 @@ int RunDosShell(const std::vector<std::string>& args) {
   }
 
   if (args[0] == "/?") {
-    if (std::fputs(kUsage, stdout) < 0 || std::fflush(stdout) != 0) {
+    if (!WriteStandardText(kStandardOutput, kUsage)) {
       OutputWriteFailed();
       return 1;
     }
     return 0;
   }
   if (!IsSwitchC(args[0])) {
-    std::fputs(kUsage, stderr);
+    WriteStandardText(kStandardError, kUsage);
     return 2;
   }
   // "/CDIR" is "/C DIR", as COMMAND.COM takes it.

@@ -13,6 +13,7 @@
 #include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
+#include "host/standard_text.h"
 #include "shell/batch_file.h"
 #include "shell/command_line.h"
 
@@ -35,17 +36,8 @@ void StdoutConsole::Write(std::string_view text) {
   }
   // As a DOS console without an ANSI driver shows it: no byte from a name
   // or a file can steer the terminal.
-  std::string utf8 = ConsoleText(plain);
-  const char* p = utf8.data();
-  size_t left = utf8.size();
-  while (left > 0) {
-    const int64_t n = CurrentFileSystem().Write(kStandardOutput, p, left);
-    if (n <= 0) {
-      OutputWriteFailed();
-      return;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
+  if (!WriteStandardText(kStandardOutput, ConsoleText(plain))) {
+    OutputWriteFailed();
   }
 }
 

@@ -1,7 +1,11 @@
 #include "host/fd_text_out.h"
 
+#include <cerrno>
+
 #include "host/endings.h"
 #include "host/file_system.h"
+#include "host/process.h"
+#include "host/standard_text.h"
 #include "host/terminal/fd_output.h"
 
 namespace routepik {
@@ -27,7 +31,13 @@ void FdTextOut::Write(std::string_view bytes) {
 
 void FdTextOut::Flush() {
   if (held_.empty() || error_ != 0) return;
-  const int rc = WriteWholly(fd_, held_);
+  // A Windows console shows the text right only as UTF-16, which the
+  // standard streams' own writer gives it; elsewhere the bytes go as they
+  // are, and the host's error is kept.
+  const bool console_text =
+      HostRunsBatchFiles() && (fd_ == kStandardOutput || fd_ == kStandardError);
+  const int rc = console_text ? (WriteStandardText(fd_, held_) ? 0 : EIO)
+                              : WriteWholly(fd_, held_);
   held_.clear();
   if (rc == 0) return;
   error_ = rc;

@@ -5,9 +5,9 @@
 // The file system's RemoveDirectory, not the Win32 macro of that name.
 #undef RemoveDirectory
 
-#include <cstdio>
-
+#include "host/file_system.h"
 #include "host/pause.h"
+#include "host/standard_text.h"
 
 namespace routepik {
 
@@ -18,8 +18,7 @@ void PauseForAnyKey(std::string_view prompt) {
       !GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &error_mode)) {
     return;
   }
-  std::fwrite(prompt.data(), 1, prompt.size(), stderr);
-  std::fflush(stderr);
+  WriteStandardText(kStandardError, prompt);
   SetConsoleMode(input, ENABLE_EXTENDED_FLAGS);
   for (;;) {
     INPUT_RECORD record;
@@ -35,7 +34,7 @@ void PauseForAnyKey(std::string_view prompt) {
   // What else the key sent is not for what runs next.
   FlushConsoleInputBuffer(input);
   SetConsoleMode(input, saved);
-  std::fputs("\n", stderr);
+  WriteStandardText(kStandardError, "\n");
 }
 
 }  // namespace routepik

@@ -21,6 +21,7 @@ if(NOT WIN32)
     src/host/terminal/key_input_posix.cc
     src/host/terminal/pause_posix.cc
     src/host/terminal/standard_streams_posix.cc
+    src/host/terminal/standard_text_posix.cc
     src/host/terminal/stream_display_posix.cc
     src/host/terminal/terminal_display_posix.cc
     src/host/terminal/terminal_renderer_posix.cc
@@ -42,6 +43,7 @@ else()
     src/host/terminal/key_input_win32.cc
     src/host/terminal/pause_win32.cc
     src/host/terminal/standard_streams_win32.cc
+    src/host/terminal/standard_text_win32.cc
     src/host/terminal/stream_display_win32.cc
   )
   list(APPEND ROUTEPIK_TESTS
