@@ -69,15 +69,14 @@ constexpr char kUsageText[] =
     "routepik-assoc --version prints the release.\n";
 
 // What the usage says in other words on Windows: its settings, its file
-// manager (the others are POSIX's), where more is said.
+// managers (Explorer's verb, and lf; the others are POSIX's), where more is
+// said.
 constexpr std::pair<const char*, const char*> kWindowsWords[] = {
     {"$VISUAL or $EDITOR", "%EDITOR%, else notepad"},
-    {"--fm mc|ranger|lf", "--fm lf"},
+    {"--fm mc|ranger|lf|vifm|nnn|explorer", "--fm explorer|lf"},
     {"$ROUTEPIK_INSTDIR", "%ROUTEPIK_INSTDIR%"},
     {"$ROUTEPIK_FMDIR", "%ROUTEPIK_FMDIR%"},
     {"See routepik-assoc(1).", "See README.md, Windows."},
-    {"sets routepik up, with kinds from this machine",
-     "sets routepik up (it seeds no kinds on Windows)"},
 };
 
 std::string UsageText() {

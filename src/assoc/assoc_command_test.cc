@@ -61,8 +61,8 @@ TEST_F(AssocCommandTest, RefusesWhatTheFormatCannotHoldAndUsageErrors) {
 }
 
 // The usage and the editor speak of the platform's own settings: on
-// Windows %VARIABLE%, notepad, the one file manager of the recipes that
-// runs there, and no manual page.
+// Windows %VARIABLE%, notepad, the file managers of the recipes that run
+// there, and no manual page.
 TEST_F(AssocCommandTest, UsageAndEditorAreThePlatformsOwn) {
   const bool windows = HostRunsBatchFiles();
   ASSERT_EQ(Run({"--help"}, false), 0);
@@ -74,13 +74,13 @@ TEST_F(AssocCommandTest, UsageAndEditorAreThePlatformsOwn) {
   } words[] = {
       {"$VISUAL or $EDITOR", false, true},
       {"%EDITOR%, else notepad", true, false},
-      {"--fm mc|ranger|lf", false, true},
-      {"--fm lf]", true, false},
+      {"--fm mc|ranger|lf|vifm|nnn|explorer", false, true},
+      {"--fm explorer|lf]", true, false},
       {"$ROUTEPIK_", false, true},
       {"%ROUTEPIK_INSTDIR%", true, false},
       {"%ROUTEPIK_FMDIR%", true, false},
       {"routepik-assoc(1)", false, true},
-      {"seeds no kinds on Windows", true, false},
+      {"with kinds from this machine", true, true},
   };
   for (const Word& w : words) {
     EXPECT_EQ(usage.find(w.text) != std::string::npos,
