@@ -301,8 +301,8 @@ const std::string& ProgramLookups::Shadowed(const std::string& program) {
   const std::string word = ParseCommandLine(program).word;
   auto known = shadowed_.find(word);
   if (known == shadowed_.end()) {
-    known = shadowed_.emplace(word, ShadowedProgram(program, program_dir_))
-                .first;
+    known =
+        shadowed_.emplace(word, ShadowedProgram(program, program_dir_)).first;
   }
   return known->second;
 }

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "assoc/assoc_command_test.h"
+#include "host/process.h"
 #include "testing/counting_file_system.h"
 #include "testing/faulty_file_system.h"
-#include "host/process.h"
 
 namespace routepik {
 namespace {
