@@ -12,26 +12,8 @@
 set -u
 BUILD=$(cd "${1:?usage: windows_names.sh BUILD_DIR}" && pwd)
 [ -f "$BUILD/routepik.exe" ] || { echo "no $BUILD/routepik.exe" >&2; exit 1; }
-for tool in wine tmux; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
-done
-export WINEDEBUG=-all
-
-WORK=$(mktemp -d)
-tmx() { tmux -S "$WORK/tmux.socket" -f /dev/null "$@"; }
-cleanup() {
-  tmx kill-server 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-FAILURES=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
-
-# wine's Z: is the Unix root: the drive letters are the machine's own.
-dos() { printf 'Z:%s' "${1//\//\\}"; }
+# shellcheck source=tests/wine_lib.sh
+. "$(dirname "$0")/wine_lib.sh"
 upper() { tr '[:lower:]' '[:upper:]'; }
 mkdir -p "$WORK/UTIL" "$WORK/XTG" "$WORK/DOCS"
 cp "$BUILD/routepik.exe" "$WORK/UTIL/ROUTEPIK.EXE"

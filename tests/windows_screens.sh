@@ -11,23 +11,8 @@ WBUILD=$(cd "${1:?usage: windows_screens.sh WINDOWS_BUILD POSIX_BUILD}" && pwd)
 PBUILD=$(cd "${2:?usage: windows_screens.sh WINDOWS_BUILD POSIX_BUILD}" && pwd)
 [ -f "$WBUILD/routepik.exe" ] || { echo "no $WBUILD/routepik.exe" >&2; exit 1; }
 [ -x "$PBUILD/routepik" ] || { echo "no $PBUILD/routepik" >&2; exit 1; }
-for tool in wine tmux; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
-done
-export WINEDEBUG=-all
-
-WORK=$(mktemp -d)
-tmx() { tmux -S "$WORK/tmux.socket" -f /dev/null "$@"; }
-cleanup() {
-  tmx kill-server 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-FAILURES=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
+# shellcheck source=tests/wine_lib.sh
+. "$(dirname "$0")/wine_lib.sh"
 
 DRIVE="$WORK/drive"
 mkdir -p "$DRIVE/MUSIC" "$DRIVE/XTG" "$DRIVE/UTIL"
