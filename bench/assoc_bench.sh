@@ -41,6 +41,11 @@ unset ROUTEPIK_FMDIR ROUTEPIK_INSTDIR XDG_DATA_HOME XDG_CONFIG_HOME
 HOME="$WORK/home" ROUTEPIK_DRIVES= PATH="$BUILD:$PATH" "$ASSOC" init >"$WORK/init" 2>&1 ||
   { echo "routepik-assoc init failed:" >&2; cat "$WORK/init" >&2; exit 1; }
 seeded=$(HOME="$WORK/home" "$ASSOC" list 2>/dev/null | wc -l)
+# A listing made within 2 s of a change of the directory is not kept (the
+# guard against coarse timestamps), so a directory written just now is
+# listed again at each look. A user's install directory is not written the
+# moment before a list: the figures are taken once both have settled.
+sleep 2.5
 
 hyperfine -N --runs "$RUNS" --warmup 5 --export-json "$WORK/times.json" \
   --output=null /bin/true \
