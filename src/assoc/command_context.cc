@@ -3,11 +3,13 @@
 #include "assoc/entry_form.h"
 #include "assoc/kind.h"
 #include "assoc/terminal_text.h"
+#include "assoc/wiring.h"
 #include "base/console_text.h"
 #include "base/failure.h"
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "host/file_system.h"
+#include "host/registry.h"
 
 namespace routepik {
 
@@ -60,6 +62,22 @@ std::optional<std::string> CommandContext::Kind(const std::string& word) {
   std::optional<std::string> kind = KindOfWord(word, &why);
   if (!kind) Refuse(QuotedName(word) + ": " + why);
   return kind;
+}
+
+std::vector<std::string> CommandContext::Kinds(const std::string& word) {
+  std::vector<std::string> kinds;
+  const std::optional<std::string> kind = Kind(word);
+  if (!kind) return kinds;
+  kinds.push_back(*kind);
+  if (!CurrentRegistry().HasRegistry()) return kinds;
+  const std::optional<std::string> ext = ExtensionOfWord(word);
+  if (!ext || ext->size() <= 3) return kinds;
+  std::string why;
+  if (const std::optional<std::string> short_kind =
+          KindOfWord("." + ext->substr(0, 3), &why)) {
+    if (*short_kind != *kind) kinds.push_back(*short_kind);
+  }
+  return kinds;
 }
 
 KindFile CommandContext::Load(const std::string& kind) {

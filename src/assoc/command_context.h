@@ -102,6 +102,11 @@ class CommandContext {
   // The kind of a command-line word (KindOfWord), or nullopt having
   // refused it.
   std::optional<std::string> Kind(const std::string& word);
+  // The kinds a word reaches: its kind (Kind), and, on a host with a
+  // registry, for an extension longer than three letters (.jpeg, or a file
+  // name ending in one), also that of the short name a volume gives a long
+  // name (PHOTO2~1.JPE gives JPE). Empty having refused the word.
+  std::vector<std::string> Kinds(const std::string& word);
   // The kind's file in the install directory, read now; the programs of
   // every file a run loads are each looked for once.
   KindFile Load(const std::string& kind);

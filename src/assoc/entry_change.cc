@@ -42,38 +42,15 @@ std::string CommandWordOf(const std::string& program) {
 
 }  // namespace
 
-int AddEntry(CommandContext& c) {
-  const Arguments& a = c.args();
-  int status = kDone;
-  if (!c.Locate(&status)) return status;
-  std::optional<std::string> kind = c.Kind(a.words[0]);
-  if (!kind) return kRefused;
-  std::optional<std::string> program = Cp437Of(a.words[1]);
-  std::optional<std::string> options = Cp437Of(a.options.value_or(""));
-  if (!program || !options) {
-    return c.Refuse(
-        "the entry holds a character that code page 437 has no form for");
-  }
-  const int at = a.at ? EntryOfLetter(*a.at) : 0;
-  AssocEntry entry{*program,
-                   a.after    ? OptionsAfter
-                   : a.before ? OptionsBefore
-                              : NoPlacement,
-                   *options};
-  const std::string problem = EntryProblem(entry);
-  if (!problem.empty()) return c.Refuse("cannot add this entry: " + problem);
-  // routepik writes it into the launch script as it stands, where a ">"
-  // sends the output over a file, the one being opened among them.
-  const std::string syntax = BatchSyntaxSentence(entry);
-  if (!syntax.empty() && !a.batch_syntax) {
-    return c.Refuse("cannot add this entry: " + syntax +
-                    "; --batch-syntax adds it as it stands");
-  }
+namespace {
 
-  const std::string path = AssociationFileName(c.dir().dos_path, *kind);
+// Adds the entry to one kind's file (AddEntry's refusals), and says so.
+int AddEntryTo(CommandContext& c, const std::string& kind,
+               const AssocEntry& entry, int at) {
+  const std::string path = AssociationFileName(c.dir().dos_path, kind);
   const std::unique_ptr<AssociationLock> lock = c.LockForChange(path);
   if (!lock) return kRefused;
-  const KindFile f = c.Load(*kind);
+  const KindFile f = c.Load(kind);
   if (auto refused = RefuseBrokenFile(c, f)) return *refused;
   std::vector<std::string> lines = f.lines;
   if (lines.size() >= static_cast<size_t>(kMaxEntries)) {
@@ -108,6 +85,48 @@ int AddEntry(CommandContext& c) {
           << PlacementWord(entry.code);
   if (!entry.options.empty()) c.out() << "  " << ShownText(entry.options);
   c.out() << "\n";
+  return kDone;
+}
+
+}  // namespace
+
+int AddEntry(CommandContext& c) {
+  const Arguments& a = c.args();
+  int status = kDone;
+  if (!c.Locate(&status)) return status;
+  const std::vector<std::string> kinds = c.Kinds(a.words[0]);
+  if (kinds.empty()) return kRefused;
+  std::optional<std::string> program = Cp437Of(a.words[1]);
+  std::optional<std::string> options = Cp437Of(a.options.value_or(""));
+  if (!program || !options) {
+    return c.Refuse(
+        "the entry holds a character that code page 437 has no form for");
+  }
+  const int at = a.at ? EntryOfLetter(*a.at) : 0;
+  AssocEntry entry{*program,
+                   a.after    ? OptionsAfter
+                   : a.before ? OptionsBefore
+                              : NoPlacement,
+                   *options};
+  const std::string problem = EntryProblem(entry);
+  if (!problem.empty()) return c.Refuse("cannot add this entry: " + problem);
+  // routepik writes it into the launch script as it stands, where a ">"
+  // sends the output over a file, the one being opened among them.
+  const std::string syntax = BatchSyntaxSentence(entry);
+  if (!syntax.empty() && !a.batch_syntax) {
+    return c.Refuse("cannot add this entry: " + syntax +
+                    "; --batch-syntax adds it as it stands");
+  }
+  // A long extension's files reach either kind, by the name they have.
+  bool added = false;
+  for (const std::string& kind : kinds) {
+    if (AddEntryTo(c, kind, entry, at) == kDone) {
+      added = true;
+    } else {
+      status = kRefused;
+    }
+  }
+  if (!added) return status;
   // The interpreter looks for the program when the launch script runs:
   // one that is not there opens nothing ("Bad command or file name").
   const std::string word = CommandWordOf(entry.program);
@@ -121,7 +140,7 @@ int AddEntry(CommandContext& c) {
   if (!shadowed.empty()) {
     c.err() << "routepik-assoc: warning: " << shadowed << "\n";
   }
-  return kDone;
+  return status;
 }
 
 int RemoveEntry(CommandContext& c) {

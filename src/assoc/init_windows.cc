@@ -110,6 +110,30 @@ bool PutExplorerVerb(InitManifest* manifest, const std::string& manifest_path,
     out << "in place\n";
     return false;
   }
+  // A verb key that init did not make is the user's, and so is a value
+  // changed since init set it: neither is written over, so that undo
+  // leaves the registry as it was.
+  std::string users;
+  if (registry.KeyExists(RegistryRoot::kCurrentUser, verb) &&
+      manifest->Find(kMadeRegistryKey, Noted(verb)) == nullptr) {
+    users = "the key HKEY_CURRENT_USER\\" + verb +
+            " is there already, not made by init";
+  }
+  for (const auto& [key, value] : values) {
+    const std::optional<std::string> had =
+        registry.Value(RegistryRoot::kCurrentUser, key, "");
+    if (!users.empty() || !had || *had == value) continue;
+    const ManifestItem* set = manifest->Find(kSetRegistryValue, Noted(key));
+    if (set == nullptr || set->tag != ContentHash(*had)) {
+      users = "HKEY_CURRENT_USER\\" + key + " holds \"" + *had +
+              "\", which init did not set";
+    }
+  }
+  if (!users.empty()) {
+    out << "left as it is: " << users << " (with it gone, init puts in "
+        << command << ")\n";
+    return false;
+  }
   out << (dry ? "would run " : "runs ") << command << "\n";
   if (dry) return true;
   auto note = [&](const ManifestItem& item) {

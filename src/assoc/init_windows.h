@@ -44,9 +44,10 @@ std::string WindowsDriveMap();
 std::string ExplorerVerbCommand();
 
 // Puts the verb in place, noting each key and value in the manifest (at
-// manifest_path) before it is made; says what it does on out. Dry runs
-// only say. Returns whether anything changed; raises the failure of a
-// host error.
+// manifest_path) before it is made; says what it does on out. A verb key
+// of the user's (one init did not make), or a value of it changed since
+// init set it, is left as it is, and said. Dry runs only say. Returns
+// whether anything changed; raises the failure of a host error.
 bool PutExplorerVerb(InitManifest* manifest, const std::string& manifest_path,
                      bool dry, TextOut& out);
 

@@ -9,6 +9,7 @@
 #include "base/text_lines.h"
 #include "host/environment.h"
 #include "host/host_path.h"
+#include "host/registry.h"
 
 namespace routepik {
 namespace {
@@ -51,8 +52,9 @@ std::string QuickKindOf(std::string_view ext) {
 
 }  // namespace
 
-KindExtensions::KindExtensions(const std::vector<std::string>& kinds)
-    : kinds_(kinds.begin(), kinds.end()) {}
+KindExtensions::KindExtensions(const std::vector<std::string>& kinds,
+                               bool short_name_kinds)
+    : kinds_(kinds.begin(), kinds.end()), short_name_kinds_(short_name_kinds) {}
 
 void KindExtensions::AddMachineGlobs() {
   std::vector<std::string> dirs;
@@ -88,16 +90,39 @@ std::string KindExtensions::KeptKindOf(const std::string& lower) const {
   return kinds_.count(kind) != 0 ? kind : "";
 }
 
+std::vector<std::string> KindExtensions::KeptKindsOf(
+    const std::string& lower) const {
+  std::vector<std::string> kinds;
+  const std::string kind = KeptKindOf(lower);
+  if (!kind.empty()) kinds.push_back(kind);
+  if (short_name_kinds_ && lower.size() > 3 && IsPlainExtension(lower)) {
+    const std::string short_kind = KeptKindOf(lower.substr(0, 3));
+    if (!short_kind.empty() && short_kind != kind) kinds.push_back(short_kind);
+  }
+  return kinds;
+}
+
+void KindExtensions::AddRegistryClasses() {
+  Registry& registry = CurrentRegistry();
+  if (!registry.HasRegistry()) return;
+  for (RegistryRoot root :
+       {RegistryRoot::kCurrentUser, RegistryRoot::kLocalMachine}) {
+    for (const std::string& key : registry.SubKeys(root, "Software\\Classes")) {
+      if (key.size() >= 2 && key[0] == '.') Add(key.substr(1));
+    }
+  }
+}
+
 void KindExtensions::Add(const std::string& ext) {
   const std::string lower = LowerAscii(ext);
-  const std::string kind = KeptKindOf(lower);
-  if (kind.empty()) return;
-  by_kind_[kind].insert(lower);
+  const std::vector<std::string> kinds = KeptKindsOf(lower);
+  if (kinds.empty()) return;
+  for (const std::string& kind : kinds) by_kind_[kind].insert(lower);
   known_.insert(lower);
 }
 
 bool KindExtensions::Wants(const std::string& ext) const {
-  return known_.count(ext) == 0 && !KeptKindOf(ext).empty();
+  return known_.count(ext) == 0 && !KeptKindsOf(ext).empty();
 }
 
 std::vector<std::string> KindExtensions::Of(const std::string& kind) const {

@@ -16,6 +16,7 @@
 #include "fmopen/fm_open.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
+#include "host/registry.h"
 #include "openwith/association_file.h"
 
 namespace routepik {
@@ -220,8 +221,9 @@ int ListKinds(CommandContext& c) {
     }
     return status;
   }
-  KindExtensions extensions(kinds);
+  KindExtensions extensions(kinds, CurrentRegistry().HasRegistry());
   extensions.AddMachineGlobs();
+  extensions.AddRegistryClasses();
   // Only a hook copy of an extension the MIME data does not give can add
   // one: the others' files are not read.
   const std::vector<std::string> wired = HookCopyExtensions(
@@ -251,18 +253,24 @@ int ShowKind(CommandContext& c) {
   int status = kDone;
   if (!c.Locate(&status)) return status;
   const std::string& word = c.args().words[0];
-  std::optional<std::string> kind = c.Kind(word);
-  if (!kind) return kRefused;
-  const KindFile f = c.Load(*kind);
-  if (!f.exists) {
-    return c.Refuse(ShownText(*kind) + ": no association file " +
-                    ShownText(f.path) +
-                    ": routepik teaches this kind at the next open of such "
-                    "a file, or " +
-                    AddCommand(word, *kind) + " adds one now");
+  const std::vector<std::string> kinds = c.Kinds(word);
+  if (kinds.empty()) return kRefused;
+  bool shown = false;
+  for (const std::string& kind : kinds) {
+    const KindFile f = c.Load(kind);
+    if (!f.exists) {
+      status = c.Refuse(ShownText(kind) + ": no association file " +
+                        ShownText(f.path) +
+                        ": routepik teaches this kind at the next open of "
+                        "such a file, or " +
+                        AddCommand(word, kind) + " adds one now");
+      continue;
+    }
+    if (shown && !c.args().tsv) c.out() << "\n";
+    PrintKind(c, f, !c.args().tsv, FileOfWord(word));
+    shown = true;
   }
-  PrintKind(c, f, !c.args().tsv, FileOfWord(word));
-  return kDone;
+  return status;
 }
 
 int CheckKinds(CommandContext& c) {

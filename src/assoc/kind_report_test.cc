@@ -196,6 +196,70 @@ TEST_F(AssocCommandTest, ListGivesOneLineAKindAndDetailsOnRequest) {
       << out_.str();
 }
 
+// On Windows a file of a long extension reaches the kind of its long name
+// (.jpeg, PEG) or, named by the short name a volume gives a name with a
+// blank (PHOTO2~1.JPE), that of the short one: add puts the entry under
+// both, and show and list name both. Elsewhere the long name's kind is
+// the only one.
+TEST_F(AssocCommandTest, ALongExtensionIsAddedUnderBothItsKindsOnWindows) {
+  MakeDir("bin");
+  host().SetEnv("PATH", HostPath("bin"));
+  WriteHost("bin/feh.exe", "#!/bin/sh\n");
+  std::filesystem::permissions(HostPath("bin/feh.exe"),
+                               std::filesystem::perms::owner_all);
+  struct Case {
+    bool windows;
+    std::string word;
+    std::string said, peg, jpe;
+  } cases[] = {
+      {true, "PEG", "Created C:\\UTIL\\PEG.DAT: A) feh  none\n", "feh\x12\r\n",
+       "<none>"},
+      {false, ".jpeg", "Created C:\\UTIL\\PEG.DAT: A) feh  none\n",
+       "feh\x12\r\n", "<none>"},
+      {true, ".jpeg",
+       "Created C:\\UTIL\\PEG.DAT: A) feh  none\n"
+       "Created C:\\UTIL\\JPE.DAT: A) feh  none\n",
+       "feh\x12\r\n", "feh\x12\r\n"},
+      {true, "photo 2024.jpeg",
+       "Created C:\\UTIL\\PEG.DAT: A) feh  none\n"
+       "Created C:\\UTIL\\JPE.DAT: A) feh  none\n",
+       "feh\x12\r\n", "feh\x12\r\n"},
+  };
+  for (const Case& c : cases) {
+    RemoveHost("UTIL/PEG.DAT");
+    RemoveHost("UTIL/JPE.DAT");
+    registry_.has_registry = c.windows;
+    EXPECT_EQ(Run({"add", c.word, "feh"}), 0) << c.word << err_.str();
+    EXPECT_EQ(out_.str(), c.said) << c.word;
+    EXPECT_EQ(Dat("PEG"), c.peg) << c.word;
+    EXPECT_EQ(Dat("JPE"), c.jpe) << c.word;
+  }
+  registry_.has_registry = true;
+  registry_.SetValue(RegistryRoot::kLocalMachine, "Software\\Classes\\.jpeg",
+                     "", "jpegfile");
+  EXPECT_EQ(Run({"show", ".jpeg"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "PEG  C:\\UTIL\\PEG.DAT\n"
+            "  A) feh  none\n"
+            "       opens as: feh FILE\n"
+            "\n"
+            "JPE  C:\\UTIL\\JPE.DAT\n"
+            "  A) feh  none\n"
+            "       opens as: feh FILE\n");
+  EXPECT_EQ(Run({"list"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "JPE  .jpeg  feh\n"
+            "PEG  .jpeg  feh\n");
+  // A second add finds the entry in both.
+  EXPECT_EQ(Run({"add", ".jpeg", "feh"}), 1);
+  EXPECT_NE(err_.str().find("PEG.DAT has this entry already, as A)"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_NE(err_.str().find("JPE.DAT has this entry already, as A)"),
+            std::string::npos)
+      << err_.str();
+}
+
 // fm-open routes every extension through routepik: no message says it
 // does not, and a kind without a program is given the command that adds
 // one.

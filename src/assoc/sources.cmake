@@ -39,6 +39,7 @@ list(APPEND ROUTEPIK_TESTS
   src/assoc/form_input_test.cc
   src/assoc/init_command_test.cc
   src/assoc/init_manifest_test.cc
+  src/assoc/init_windows_test.cc
   src/assoc/init_undo_test.cc
   src/assoc/kind_file_test.cc
   src/assoc/kind_report_test.cc

@@ -81,6 +81,12 @@ class FakeRegistry : public Registry {
   // Every key of a root, lower case, for comparing a registry before and
   // after.
   std::set<std::pair<RegistryRoot, std::string>> keys() const { return keys_; }
+  // Every key's values, as set.
+  std::map<std::pair<RegistryRoot, std::string>,
+           std::vector<std::pair<std::string, std::string>>>
+  values() const {
+    return values_;
+  }
 
   // False stands for a host without one (POSIX): init works as there.
   bool has_registry = true;
