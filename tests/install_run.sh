@@ -2,10 +2,18 @@
 # The installer in a real terminal, started from a directory that holds no
 # ROUTEPIK.EXE: a refused file-manager directory, an empty install
 # directory, N and then Y, the hook script, the copy of the program and the
-# closing text; a second run over the first; an unmapped drive.
+# closing text; a second run over the first; a directory accepted once
+# xtg.exe has been made there after a refusal, typed and by Tab; an
+# unmapped drive.
 source "$(dirname "$0")/road_lib.sh" "$1"
 
-mkdir -p "$DRIVE/ELSEWHERE"
+mkdir -p "$DRIVE/ELSEWHERE" "$DRIVE/NEWFM"
+
+# settle DIR: waits until the directory's last change lies three seconds
+# back, long enough for a listing of it to be kept.
+settle() {
+  while [ $(($(date +%s) - $(stat -c %Z "$1"))) -lt 3 ]; do sleep 0.2; done
+}
 start_in_pane "$DRIVE/ELSEWHERE" "$BUILD/routepik" /config
 wait_for_text 'Welcome to RoutePICK v1.0 intallation!' || exit 1
 expect_row 25 'Press any key to continue.'
@@ -89,6 +97,57 @@ wait_for_end || exit 1
 expect_row 1 "${closing[0]}"
 expect_bytes "$DRIVE/OPENER/EXT.BAT" \
   '@ECHO OFF\r\nC:\\OPENER\\routepik.exe %%1 C:\\XTGOLD C:\\OPENER\r\ncall C:\\XTGOLD\\next.bat\r\n'
+
+# A file-manager directory refused, then given xtg.exe from another shell:
+# typed again, it is accepted. The same by Tab, which looks in the root of
+# the current drive. Each directory stood unchanged for a while before the
+# refusal, so that its listing may be kept across the attempts.
+settle "$DRIVE/NEWFM"
+start_in_pane "$DRIVE/ELSEWHERE" "$BUILD/routepik" /CONFIG
+wait_for_text 'Press any key to continue.' || exit 1
+send_keys x
+wait_for_text 'XtreeGold(tm) drive & path: C:\XTGOLD' || exit 1
+for attempt in refused accepted; do
+  send_keys BSpace BSpace BSpace BSpace BSpace BSpace
+  type_text 'NEWFM'
+  wait_for_text 'C:\NEWFM' || exit 1
+  send_keys Enter
+  [ "$attempt" = accepted ] && break
+  wait_for_text 'C:\XTGOLD···' || exit 1
+  screen_text | grep -qF 'where you want to install RoutePICK.' &&
+    fail "C:\NEWFM was taken without xtg.exe"
+  printf 'stand-in for the file manager\r\n' > "$DRIVE/NEWFM/xtg.exe"
+done
+wait_for_text 'where you want to install RoutePICK.' ||
+  fail "C:\NEWFM was refused with xtg.exe in it"
+type_text 'C:\OPENER2'
+send_keys Enter y
+wait_for_end || exit 1
+expect_bytes "$DRIVE/OPENER2/EXT.BAT" \
+  '@ECHO OFF\r\nC:\\OPENER2\\routepik.exe %%1 C:\\NEWFM C:\\OPENER2\r\ncall C:\\NEWFM\\next.bat\r\n'
+
+settle "$DRIVE"
+start_in_pane "$DRIVE/ELSEWHERE" "$BUILD/routepik" /CONFIG
+wait_for_text 'Press any key to continue.' || exit 1
+send_keys x
+wait_for_text 'XtreeGold(tm) drive & path: C:\XTGOLD' || exit 1
+# The field shortened first, so that its return shows the Tab was taken.
+send_keys BSpace BSpace BSpace BSpace BSpace BSpace
+wait_for_text 'C:\·' || exit 1
+send_keys Tab
+wait_for_text 'C:\XTGOLD···' || exit 1
+screen_text | grep -qF 'where you want to install RoutePICK.' &&
+  fail "Tab was taken without xtg.exe in the root"
+printf 'stand-in for the file manager\r\n' > "$DRIVE/xtg.exe"
+send_keys Tab
+wait_for_text 'where you want to install RoutePICK.' ||
+  fail "Tab was refused with xtg.exe in the root"
+type_text 'C:\OPENER3'
+send_keys Enter y
+wait_for_end || exit 1
+expect_bytes "$DRIVE/OPENER3/EXT.BAT" \
+  '@ECHO OFF\r\nC:\\OPENER3\\routepik.exe %%1  C:\\OPENER3\r\ncall \\next.bat\r\n'
+rm -f "$DRIVE/xtg.exe"
 
 # A drive that is not mapped: the failure report, a key, exit code 255.
 start_in_pane "$DRIVE" "$BUILD/routepik" /CONFIG

@@ -17,6 +17,12 @@ set_tests_properties(road_file_managers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 2
 add_test(NAME init_file_managers
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/init_file_managers.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(init_file_managers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
+# The error exit on the whole road (root, a mount namespace of its own):
+# a full disk as a teaching writes, a lock kept by another program, a full
+# disk as NEXT.BAT is written; skipped without root.
+add_test(NAME road_error_ends
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/road_error_ends.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(road_error_ends PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 # A file-manager directory where nothing can be removed: a read-only mount
 # in a mount namespace of its own (or, for a user other than root, a
 # directory without write permission); skipped where neither can be made.
@@ -29,6 +35,11 @@ foreach(script interp_dosshell interp_fm_open)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
+# A PATH directory on a real overlay mount (root, a mount namespace of its
+# own): a program added to a lower layer is found; skipped without root.
+add_test(NAME interp_overlay_path
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/interp_overlay_path.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(interp_overlay_path PROPERTIES SKIP_RETURN_CODE 77)
 # fm-open's wait for a key, in the foreground and as a background job of an
 # interactive shell (tmux); skipped where tmux is missing.
 add_test(NAME fm_open_pause

@@ -12,6 +12,8 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace routepik {
 
@@ -40,6 +42,15 @@ enum FailureCode : int {
 // codes give "Unprintable error".
 const char* FailureMessage(int code);
 
+// What the code that met a failure was doing with the file it names.
+enum class FailedUse {
+  kNone,     // no file named
+  kFinding,  // searching for it
+  kReading,
+  kWriting,
+  kLocked,  // another program kept its lock
+};
+
 class Failure : public std::exception {
  public:
   explicit Failure(int code, const char* where = __builtin_FUNCTION());
@@ -49,12 +60,37 @@ class Failure : public std::exception {
   // from it as its address.
   const std::string& where() const { return where_; }
   const char* what() const noexcept override { return message_.c_str(); }
+  // The file the failure was about, as the code working on it names it
+  // (AboutFile), and what it did with it; empty and kNone when none did.
+  FailedUse use() const { return use_; }
+  const std::string& file() const { return file_; }
+  // Names the file, unless one is named already: the code nearest to the
+  // failure knows best what it was about.
+  void NameFile(FailedUse use, std::string_view file) {
+    if (use_ != FailedUse::kNone) return;
+    use_ = use;
+    file_ = std::string(file);
+  }
 
  private:
   int code_;
   std::string message_;
   std::string where_;
+  FailedUse use_ = FailedUse::kNone;
+  std::string file_;
 };
+
+// Runs work; a failure it raises is about `file`, used so, unless a file
+// is named already.
+template <typename Work>
+decltype(auto) AboutFile(FailedUse use, std::string_view file, Work&& work) {
+  try {
+    return std::forward<Work>(work)();
+  } catch (Failure& failure) {
+    failure.NameFile(use, file);
+    throw;
+  }
+}
 
 // Raises Failure(code).
 [[noreturn]] void RaiseFailure(int code,

@@ -1,12 +1,18 @@
 #include "console/dir_search.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "base/failure.h"
 #include "console/text_file.h"
 #include "host/drive_map.h"
+#include "testing/counting_file_system.h"
+#include "testing/faulty_file_system.h"
 #include "testing/host_files.h"
 #include "testing/program_test.h"
+#include "testing/settled_file_system.h"
 
 namespace routepik {
 namespace {
@@ -90,8 +96,9 @@ TEST_F(DirSearchTest, FindsOrdinaryVisibleFilesInByteOrder) {
       {"B~O2XK4L.*", {"B~O2XK4L.DAT"}},
       {"*.?", {"A~M4KL8F.C", "NOEXT"}},
       {"*.D?", {}},
-      {"*.?AT", {"A.DAT", "B.DAT", "B~O2XK4L.DAT", "LINK.DAT", "NEXT.BAT",
-                 "RO.DAT", "S~QTRBF2.DAT", "X~UD0NRC.DAT"}},
+      {"*.?AT",
+       {"A.DAT", "B.DAT", "B~O2XK4L.DAT", "LINK.DAT", "NEXT.BAT", "RO.DAT",
+        "S~QTRBF2.DAT", "X~UD0NRC.DAT"}},
       // Directories, links to directories, dangling links and pipes are
       // never ordinary files.
       {"dir.dat", {}},
@@ -201,6 +208,63 @@ TEST_F(DirSearchTest, SearchesOtherDrivesAndTheirDirectories) {
   SetDriveDirectory('D', {"DEEPER"});
   EXPECT_EQ(SearchAll("D:"), Names{"X.TXT"});
   EXPECT_EQ(SearchAll("D:\\"), Names{"INNER.TXT"});
+}
+
+// A search sees the directory as it is now, also after a change that
+// another program made (here: behind the process's back, which forgets
+// nothing): on a directory that has just changed, which is listed at each
+// search, and on one whose changes have long settled, whose kept view is
+// checked at each search.
+TEST_F(DirSearchTest, SeesTheDirectoryAsItIsNow) {
+  namespace fs = std::filesystem;
+  for (const bool settled : {false, true}) {
+    SCOPED_TRACE(settled ? "long settled" : "just changed");
+    Settled<CountingFileSystem> settled_disk(RealFileSystem());
+    CountingFileSystem disk(RealFileSystem());
+    CountingFileSystem& counting = settled ? settled_disk : disk;
+    host().UseFileSystem(&counting);
+    const std::string dir = settled ? "kept" : "fresh";
+    fs::create_directory(HostPath(dir));
+    std::ofstream(HostPath(dir + "/one.txt")) << "x";
+    const std::string pattern = "C:\\" + dir + "\\*.TXT";
+    EXPECT_EQ(SearchAll(pattern), Names{"ONE.TXT"});
+    EXPECT_EQ(SearchAll(pattern), Names{"ONE.TXT"});
+    EXPECT_EQ(counting.listings_of(HostPath(dir)), settled ? 1 : 2);
+    struct Change {
+      const char* what;
+      void (*make)(const std::string& dir);
+      Names found;
+    };
+    const Change kChanges[] = {
+        {"a file made",
+         [](const std::string& d) { std::ofstream(d + "/two.txt") << "x"; },
+         {"ONE.TXT", "TWO.TXT"}},
+        {"a file renamed",
+         [](const std::string& d) {
+           fs::rename(d + "/two.txt", d + "/three.txt");
+         },
+         {"ONE.TXT", "THREE.TXT"}},
+        {"a file removed",
+         [](const std::string& d) { fs::remove(d + "/one.txt"); },
+         {"THREE.TXT"}},
+        {"the directory's time set back",
+         [](const std::string& d) {
+           const fs::file_time_type before = fs::last_write_time(d);
+           std::ofstream(d + "/four.txt") << "x";
+           fs::last_write_time(d, before);
+         },
+         {"FOUR.TXT", "THREE.TXT"}},
+    };
+    for (const Change& change : kChanges) {
+      SCOPED_TRACE(change.what);
+      // A change in a later tick of the file system's clock than the
+      // listing, as a person's is.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      change.make(HostPath(dir));
+      EXPECT_EQ(SearchAll(pattern), change.found);
+    }
+    host().UseFileSystem(nullptr);
+  }
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ void RemoveFileQuietly(std::string_view name) noexcept {
     HostStat st;
     if (fs.Stat(host, &st) < 0 || st.directory) return;
     // A read-only or hidden file is the user's own: it stays.
-    if (st.exists && (st.read_only || st.hidden ||
-                      IsHiddenHostName(HostBaseNameOf(host)))) {
+    if (st.exists &&
+        (st.read_only || st.hidden || IsHiddenHostName(HostBaseNameOf(host)))) {
       return;
     }
     // Best-effort by design: whatever it returns, the caller goes on.
@@ -128,7 +128,11 @@ FileLock::FileLock(std::string_view name, const std::function<void()>& waiting)
     // A holder that never lets go must not freeze the program: past the
     // wait it is a file locked by another program.
     const int64_t waited = now - start;
-    if (waited >= kLockWaitMicros) RaiseHostError(HostError::kBusy);
+    if (waited >= kLockWaitMicros) {
+      Failure locked(FailureOfHostError(HostError::kBusy));
+      locked.NameFile(FailedUse::kLocked, name);
+      throw locked;
+    }
     if (!said && now - first >= kLockNoticeMicros) {
       said = true;
       if (waiting) waiting();

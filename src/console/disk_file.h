@@ -42,7 +42,8 @@ inline constexpr int64_t kLockNoticeMicros = 500'000;
 // that write is seen): `waiting`, when given, is called once when the wait
 // has lasted kLockNoticeMicros (to say what is waited for), and a holder
 // that keeps the lock longer is "Permission denied" (a file locked by
-// another program). Raises the name rules' failures and the failure of the
+// another program), the failure naming `name` as locked
+// (FailedUse::kLocked). Raises the name rules' failures and the failure of the
 // host error when the lock file cannot be made or locked.
 class FileLock {
  public:

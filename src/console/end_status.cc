@@ -16,6 +16,29 @@ std::vector<std::string>& RecordedEnd() {
 
 }  // namespace
 
+void NoteErrorEnd(const Failure& failure) {
+  if (failure.use() == FailedUse::kLocked) {
+    NoteEnd({kEndLocked, failure.file()});
+    return;
+  }
+  struct UseWord {
+    FailedUse use;
+    const char* word;
+  };
+  constexpr UseWord kUseWords[] = {
+      {FailedUse::kFinding, kUseFind},
+      {FailedUse::kReading, kUseRead},
+      {FailedUse::kWriting, kUseWrite},
+  };
+  for (const UseWord& use : kUseWords) {
+    if (use.use == failure.use()) {
+      NoteEnd({kEndError, use.word, failure.file(), failure.message()});
+      return;
+    }
+  }
+  NoteEnd({kEndError, "", "", failure.message()});
+}
+
 void NoteEnd(std::vector<std::string> fields) {
   RecordedEnd() = std::move(fields);
 }

@@ -9,7 +9,9 @@
 //
 //   chosen TAB letter TAB association file TAB program   an entry chosen
 //   not-found                                            "File not found..."
-//   error TAB association file TAB failure message        the error exit
+//   error TAB use TAB file TAB failure message            the error exit
+//   locked TAB association file                           the error exit: its
+//                                                         lock kept by another
 //   taught TAB association file                           a kind taught
 //   declined TAB association file                         teaching declined
 //   terminal TAB small                                    the size notice left
@@ -17,13 +19,20 @@
 //   failure TAB failure message                           the failure report
 //   ended                                                 any other end
 //
-// The association file is a DOS path, empty when it is not known yet.
+// The association file is a DOS path, empty when it is not known yet. The
+// file of an error is the one the failure was about, a DOS path as the
+// program names it (the target, the association file, NEXT.BAT), and its
+// use what the program was doing with it: find, read or write; both are
+// empty when the failure was about no file (the command line, a DOS
+// command).
 #ifndef ROUTEPIK_CONSOLE_END_STATUS_H_
 #define ROUTEPIK_CONSOLE_END_STATUS_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/failure.h"
 
 namespace routepik {
 
@@ -33,6 +42,7 @@ inline constexpr char kEndStatusVariable[] = "ROUTEPIK_STATUS";
 inline constexpr char kEndChosen[] = "chosen";
 inline constexpr char kEndNotFound[] = "not-found";
 inline constexpr char kEndError[] = "error";
+inline constexpr char kEndLocked[] = "locked";
 inline constexpr char kEndTaught[] = "taught";
 inline constexpr char kEndDeclined[] = "declined";
 inline constexpr char kEndTerminal[] = "terminal";
@@ -40,6 +50,16 @@ inline constexpr char kEndFailure[] = "failure";
 inline constexpr char kEndEnded[] = "ended";
 inline constexpr char kTerminalSmall[] = "small";
 inline constexpr char kTerminalUnusable[] = "unusable";
+
+// The words of what a failure at the error exit did with its file.
+inline constexpr char kUseFind[] = "find";
+inline constexpr char kUseRead[] = "read";
+inline constexpr char kUseWrite[] = "write";
+
+// Records the error exit for this failure: "locked" when another program
+// kept the lock of the file it names, else "error" with the file's use,
+// the file and the message.
+void NoteErrorEnd(const Failure& failure);
 
 // Records the end the run is taking; a later call replaces it. Nothing is
 // written yet.

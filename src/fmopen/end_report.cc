@@ -45,6 +45,33 @@ std::string AssociationFileFault(const std::string& path) {
   }
 }
 
+// What routepik met at its error exit: the file the failure was about,
+// used so (console/end_status.h), and the failure's message. Only an
+// association file being read is read again, for the line at fault.
+std::string ErrorExitReason(const std::string& use, const std::string& file,
+                            const std::string& message) {
+  struct UseWords {
+    const char* use;
+    const char* words;
+  };
+  constexpr UseWords kUseWords[] = {
+      {kUseFind, "cannot look for "},
+      {kUseRead, "cannot read "},
+      {kUseWrite, "cannot write "},
+  };
+  if (use == kUseRead && !file.empty()) {
+    const std::string fault = AssociationFileFault(file);
+    if (!fault.empty()) return fault;
+  }
+  for (const UseWords& words : kUseWords) {
+    if (use == words.use && !file.empty()) {
+      return words.words + ConsoleText(file) + ": " + ConsoleText(message);
+    }
+  }
+  return "routepik ended at \"Error in the command line\": " +
+         ConsoleText(message);
+}
+
 }  // namespace
 
 void PauseForUser() {
@@ -125,12 +152,13 @@ int AfterRoutepik(const OpenPlan& plan, const HookRun& run,
     return EndWithReason("routepik found no file " + ConsoleText(plan.dos_path),
                          kExitRoutepikNotFound);
   }
+  if (end == kEndLocked) {
+    return EndWithReason("another routepik or routepik-assoc is changing " +
+                             ConsoleText(field(1)) + "; try again",
+                         kExitErrorExit);
+  }
   if (end == kEndError) {
-    const std::string path = field(1);
-    const std::string fault = path.empty() ? "" : AssociationFileFault(path);
-    if (!fault.empty()) return EndWithReason(fault, kExitErrorExit);
-    return EndWithReason("routepik ended at \"Error in the command line\": " +
-                             ConsoleText(field(2)),
+    return EndWithReason(ErrorExitReason(field(1), field(2), field(3)),
                          kExitErrorExit);
   }
   if (end == kEndTaught) {

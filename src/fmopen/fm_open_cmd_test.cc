@@ -55,7 +55,7 @@ TEST_F(FmOpenCmdTest, SaysWhyNothingOpenedAndEndsWithTheCodeOfThatEnd) {
       {"the program chosen is not there, told through a CALL",
        kChosen + "C:\\BIN\\FEH\n", 1, "", kExitProgramNotStarted, kFehNotFound},
       {"the error exit on a line without a placement",
-       "error\tC:\\OPENER\\TXT.DAT\tIllegal function call\n", 0,
+       "error\tread\tC:\\OPENER\\TXT.DAT\tIllegal function call\n", 0,
        "less\x12\r\nnano -v\r\n", kExitErrorExit,
        kPrefix + "C:\\OPENER\\TXT.DAT line 2: no placement character; "
                  "routepik-assoc edit TXT mends it\n"},

@@ -91,8 +91,7 @@ TEST_F(FmOpenTest, RoutedFilesAreHandedOverUnderTheirDosPath) {
       {"C:/DOCS/../DOCS/README.TXT", "C:\\DOCS\\README.TXT", "TXT.BAT"},
       {"with space/my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT", "TXT.BAT"},
       // A DOS path with a blank goes under its short names too.
-      {"C:\\with space\\my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT",
-       "TXT.BAT"},
+      {"C:\\with space\\my notes.txt", "C:\\W~YRO5AF\\M~2HDBAO.TXT", "TXT.BAT"},
       // Case twins and a host name with backslashes: each its own file.
       {"DOCS/NOTES.TXT", "C:\\DOCS\\NOTES.TXT", "TXT.BAT"},
       {"DOCS/notes.txt", "C:\\DOCS\\N~I3A48C.TXT", "TXT.BAT"},
@@ -387,22 +386,38 @@ TEST_F(FmOpenTest, SaysWhyNothingOpenedAndEndsWithTheCodeOfThatEnd) {
            "the launch script did not start \"C:\\BIN\\CC\", entry B of "
            "C:\\OPENER\\TXT.DAT (C:\\XTG\\next.bat could not be started)\n"},
       {"the error exit on a line without a placement",
-       "error\tC:\\OPENER\\TXT.DAT\tIllegal function call\n", "",
+       "error\tread\tC:\\OPENER\\TXT.DAT\tIllegal function call\n", "",
        "less\x12\r\nnano -v\r\n", kExitErrorExit,
        kPrefix + "C:\\OPENER\\TXT.DAT line 2: no placement character; "
                  "routepik-assoc edit TXT mends it\n"},
       {"the error exit on an empty file",
-       "error\tC:\\OPENER\\TXT.DAT\tInput past end of file\n", "", "",
+       "error\tread\tC:\\OPENER\\TXT.DAT\tInput past end of file\n", "", "",
        kExitErrorExit,
        kPrefix +
            "C:\\OPENER\\TXT.DAT is empty; routepik-assoc edit TXT mends it\n"},
-      {"the error exit elsewhere",
-       "error\tC:\\OPENER\\TXT.DAT\tPath/File access error\n", "",
+      {"the error exit reading a file that reads now",
+       "error\tread\tC:\\OPENER\\TXT.DAT\tPath/File access error\n", "",
        "less\x12\r\n", kExitErrorExit,
-       kPrefix +
-           "routepik ended at \"Error in the command line\": Path/File access "
-           "error\n"},
-      {"the error exit before the split", "error\t\tIllegal function call\n",
+       kPrefix + "cannot read C:\\OPENER\\TXT.DAT: Path/File access error\n"},
+      // A file written is not read again: what stands there now is not
+      // what failed.
+      {"the error exit writing the association file",
+       "error\twrite\tC:\\OPENER\\TXT.DAT\tDisk full\n", "",
+       "less\x12\r\nnano -v\r\n", kExitErrorExit,
+       kPrefix + "cannot write C:\\OPENER\\TXT.DAT: Disk full\n"},
+      {"the error exit writing the launch script",
+       "error\twrite\tC:\\XTG\\NEXT.BAT\tDisk full\n", "", "less\x12\r\n",
+       kExitErrorExit, kPrefix + "cannot write C:\\XTG\\NEXT.BAT: Disk full\n"},
+      {"the error exit looking for the target",
+       "error\tfind\tC:\\DOCS\\A.B.C\tBad file name\n", "", "less\x12\r\n",
+       kExitErrorExit,
+       kPrefix + "cannot look for C:\\DOCS\\A.B.C: Bad file name\n"},
+      {"the association file locked by another",
+       "locked\tC:\\OPENER\\TXT.DAT\n", "", "less\x12\r\nnano -v\r\n",
+       kExitErrorExit,
+       kPrefix + "another routepik or routepik-assoc is changing "
+                 "C:\\OPENER\\TXT.DAT; try again\n"},
+      {"the error exit before the split", "error\t\t\tIllegal function call\n",
        "", "", kExitErrorExit,
        kPrefix + "routepik ended at \"Error in the command line\": Illegal "
                  "function call\n"},

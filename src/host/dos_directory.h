@@ -30,14 +30,20 @@
 // stands; a name for which the volume stores none has no DOS name and is
 // not in the view.
 //
-// A process lists a directory once: the view of a host directory is kept,
-// under the host directory's path as given, until it is forgotten. The
-// file system of the platform forgets the views of a directory whenever it
+// A process may keep the view of a host directory, under the host
+// directory's path as given, and checks it at each use: one status call of
+// the directory, and the view stands only while the directory is in the
+// state it was listed in (host/directory_times.h); otherwise the directory
+// is listed again. Views are kept only where that check can be trusted (a
+// file system that keeps directory times, a listing made well after the
+// last change); elsewhere each use lists the directory. Besides, the file
+// system of the platform forgets the views of a directory whenever it
 // adds, removes or renames a name there (under whatever path each was
 // listed), every view when it renames a directory, and those listed under
-// a relative path when it changes the current directory; the starting of programs forgets every view when a
-// program has ended, and so does installing a host; views are never kept
-// across a change of the file system they were listed from.
+// a relative path when it changes the current directory; the starting of
+// programs forgets every view when a program has ended, and so does
+// installing a host; views are never kept across a change of the file
+// system they were listed from.
 #ifndef ROUTEPIK_HOST_DOS_DIRECTORY_H_
 #define ROUTEPIK_HOST_DOS_DIRECTORY_H_
 
@@ -147,8 +153,9 @@ class DosView {
 // The DOS view of a set of host names of one directory (in any order).
 std::vector<DosEntry> DosEntriesOf(std::vector<std::string> host_names);
 
-// The kept DOS view of a host directory, listed on its first use; nullptr
-// with *error the negative errno of listing it (a failure is not kept).
+// The DOS view of a host directory as it is now: the kept one while it
+// stands, else a new listing (kept where it may be); nullptr with *error
+// the negative errno of listing it (a failure is not kept).
 std::shared_ptr<const DosView> DosViewOf(FileSystem& fs,
                                          const std::string& host_dir,
                                          int* error);
@@ -156,9 +163,8 @@ std::shared_ptr<const DosView> DosViewOf(FileSystem& fs,
 // Forgets every kept view: names may have changed.
 void ForgetDosViews();
 
-// Forgets the kept views of the directory with this volume and number,
-// and every view whose directory was not known by them: its names may
-// have changed.
+// Forgets the kept views of the directory with this volume and number:
+// its names may have changed.
 void ForgetDosViewsOfDirectory(uint64_t volume, uint64_t file_index);
 
 // Forgets the kept views listed under a relative path: the current

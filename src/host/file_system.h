@@ -9,8 +9,9 @@
 //
 // Files are reached through handles, small numbers of the file system's
 // own; the standard streams are the handles 0, 1 and 2 of every file
-// system. On Windows any other handle is the value of the system's own. No handle is inherited by a program the host starts, but the
-// streams it is given (host/process.h).
+// system. On Windows any other handle is the value of the system's own. No
+// handle is inherited by a program the host starts, but the streams it is given
+// (host/process.h).
 #ifndef ROUTEPIK_HOST_FILE_SYSTEM_H_
 #define ROUTEPIK_HOST_FILE_SYSTEM_H_
 
@@ -68,6 +69,14 @@ struct HostStat {
   // When its data or its status last changed (a time no user can set
   // back), in nanoseconds; 0 where the host keeps no such time.
   int64_t changed_nanoseconds = 0;
+};
+
+// Which kind of file system a path lies on, as the host tells it: the
+// number statfs gives on Linux (0 elsewhere), the name the volume gives on
+// Windows ("NTFS"; empty elsewhere). host/directory_times.h reads it.
+struct VolumeKind {
+  uint64_t magic = 0;
+  std::string name;
 };
 
 class FileSystem {
@@ -134,6 +143,17 @@ class FileSystem {
     *resolved = path;
     return 0;
   }
+  // The kind of file system that holds path (links followed). The default
+  // knows none: every field stays empty.
+  virtual int KindOfVolume(const std::string& path, VolumeKind* kind) {
+    (void)path;
+    *kind = VolumeKind();
+    return 0;
+  }
+  // The time a change made now would be stamped with, in nanoseconds on
+  // the clock of HostStat's times. The default, 0, is a time before any
+  // change, so that nothing seen is ever taken as settled.
+  virtual int64_t NowNanoseconds() { return 0; }
 };
 
 // A descriptor of a FileSystem, closed through it when it goes out of

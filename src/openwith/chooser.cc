@@ -1,5 +1,6 @@
 #include "openwith/chooser.h"
 
+#include "base/failure.h"
 #include "console/end_status.h"
 #include "console/key_wait.h"
 #include "console/screen.h"
@@ -89,18 +90,19 @@ void ChooseProgram(const std::string& target_file) {
   EntryList programs, options, placements;
   const std::string path =
       AssociationFileName(OpenPaths.install_directory, target_file);
-  const int read = ReadAssociationFile(path, &programs, &options, &placements);
+  const int read = AboutFile(FailedUse::kReading, path, [&] {
+    return ReadAssociationFile(path, &programs, &options, &placements);
+  });
   int chosen = 1;
   if (read >= 2) {
     chosen = WaitForEntryLetter(ListEntries(programs, options, placements));
   }
   const auto slot = static_cast<size_t>(chosen);
-  if (options[slot] == "VARIABLE") {
-    WriteLaunchScript(programs[slot], AskOptionsForThisOpen(),
-                      placements[slot]);
-  } else {
-    WriteLaunchScript(programs[slot], options[slot], placements[slot]);
-  }
+  const std::string chosen_options =
+      options[slot] == "VARIABLE" ? AskOptionsForThisOpen() : options[slot];
+  AboutFile(FailedUse::kWriting, LaunchScriptName(), [&] {
+    WriteLaunchScript(programs[slot], chosen_options, placements[slot]);
+  });
   NoteEnd({kEndChosen, std::string(1, LetterOf(chosen)), path, programs[slot]});
 }
 

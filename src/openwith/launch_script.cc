@@ -15,13 +15,14 @@ namespace {
 
 constexpr int kFileNumber = 1;
 
+}  // namespace
+
 std::string LaunchScriptName() {
   return OpenPaths.file_manager_directory + "\\NEXT.BAT";
 }
 
-}  // namespace
-
-std::string LaunchCommand(const std::string& program, const std::string& options,
+std::string LaunchCommand(const std::string& program,
+                          const std::string& options,
                           const std::string& placement_code,
                           const std::string& target) {
   return placement_code == CharOf(OptionsBefore)

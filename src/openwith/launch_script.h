@@ -14,9 +14,14 @@ extern const char kLaunchScriptNotice[];
 // options before the target for the code OptionsBefore (placement_code is
 // the one code character), after it otherwise. Raises kIllegalFunctionCall
 // when it would be longer than the longest text.
-std::string LaunchCommand(const std::string& program, const std::string& options,
+std::string LaunchCommand(const std::string& program,
+                          const std::string& options,
                           const std::string& placement_code,
                           const std::string& target);
+
+// The launch script's DOS path: OpenPaths.file_manager_directory +
+// "\NEXT.BAT".
+std::string LaunchScriptName();
 
 // Replaces OpenPaths.file_manager_directory + "\NEXT.BAT" with its five
 // lines. The launch command is program, options and the target file joined

@@ -70,25 +70,24 @@ void RunOpenRequest(std::string& command_text) {
     // another if it were dropped.
     if (!CommandLineIsWhole()) RaiseFailure(kBadFileName);
     command_text = OpenPaths.target_file;
-    const uint32_t matches = CountFiles(OpenPaths.target_file);
+    const uint32_t matches =
+        AboutFile(FailedUse::kFinding, OpenPaths.target_file,
+                  [] { return CountFiles(OpenPaths.target_file); });
     StartClock();
     if (matches == 0) EndTargetNotFound();
     DrawTitleScreen();
-    if (CountFiles(AssociationFileName(OpenPaths.install_directory,
-                                       OpenPaths.target_file)) != 0) {
+    const std::string association =
+        AssociationFileName(OpenPaths.install_directory, OpenPaths.target_file);
+    if (AboutFile(FailedUse::kFinding, association,
+                  [&] { return CountFiles(association); }) != 0) {
       ChooseProgram(OpenPaths.target_file);
     } else {
       TeachFormat();
     }
   } catch (const Failure& failure) {
-    // The association file, once the split has named it: fm-open checks it
-    // to say which line is at fault.
-    const std::string path =
-        OpenPaths.target_file.empty()
-            ? std::string()
-            : AssociationFileName(OpenPaths.install_directory,
-                                  OpenPaths.target_file);
-    NoteEnd({kEndError, path, failure.message()});
+    // With the file it was about, which fm-open names (and reads for the
+    // line at fault when it was the association file being read).
+    NoteErrorEnd(failure);
     ErrorExit();
   }
 }

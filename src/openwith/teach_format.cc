@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
 #include "console/dos_command.h"
 #include "console/end_status.h"
 #include "console/key_wait.h"
@@ -137,15 +138,20 @@ void ThankAndWrite(const EntryList& programs, const EntryList& options,
   // another holder keeps the lock, the thanks box is what the user sees;
   // one that keeps it too long ends the teaching at the error exit.
   AssociationLock lock(path, PresentScreen);
-  if (CountFiles(path) == 0) {
+  if (AboutFile(FailedUse::kFinding, path, [&] { return CountFiles(path); }) ==
+      0) {
     WriteAssociationFile(programs, options, placements, file_name,
                          OpenPaths.install_directory);
     return;
   }
   EntryList merged_programs, merged_options, merged_placements;
   const auto read = static_cast<size_t>(
-      std::min(ReadAssociationFile(path, &merged_programs, &merged_options,
-                                   &merged_placements),
+      std::min(AboutFile(FailedUse::kReading, path,
+                         [&] {
+                           return ReadAssociationFile(path, &merged_programs,
+                                                      &merged_options,
+                                                      &merged_placements);
+                         }),
                kMaxTaught));
   size_t n = 0;
   for (size_t i = 1; i <= read; ++i) {
@@ -201,7 +207,10 @@ void TeachFormat() {
   DrawTitleScreen();
   EntryList programs, options, placements;
   CollectEntries(&programs, &options, &placements);
-  ThankAndWrite(programs, options, placements);
+  // Whatever fails from here on (the lock, the writing) fails to change
+  // the association file, unless it is named more closely.
+  AboutFile(FailedUse::kWriting, path,
+            [&] { ThankAndWrite(programs, options, placements); });
   NoteEnd({kEndTaught, path});
 }
 

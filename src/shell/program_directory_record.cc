@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
+#include "host/directory_times.h"
 #include "host/host_path.h"
 #include "host/process.h"
 #include "host/runtime_directory.h"
@@ -11,15 +13,14 @@
 namespace routepik {
 namespace {
 
-constexpr std::string_view kHeader = "routepik program directories 1\n";
+// Records of the first version may stand for directories whose file
+// system was not asked about.
+constexpr std::string_view kHeader = "routepik program directories 2\n";
 // A PATH holds a handful of directories; the bounds keep a damaged or
 // foreign file from costing more than a listing would.
 constexpr size_t kMostDirectories = 32;
 constexpr size_t kMostNamesPerDirectory = 4096;
 constexpr int64_t kMostRecordBytes = 1 << 20;
-// Coarse timestamps (whole seconds, FAT's two) still tell a listing from
-// a change when this much lies between them.
-constexpr int64_t kSettledNanoseconds = 2'000'000'000;
 
 struct Record {
   std::string host_dir;
@@ -65,12 +66,17 @@ class Reader {
     }
     return at_ > start;
   }
+  // A number that int64_t holds; any other is no record of ours.
   bool Signed(int64_t* value) {
-    bool negative = Literal("-");
+    const bool negative = Literal("-");
     uint64_t magnitude;
     if (!Number(&magnitude)) return false;
-    *value = negative ? -static_cast<int64_t>(magnitude)
-                      : static_cast<int64_t>(magnitude);
+    constexpr uint64_t kMost = std::numeric_limits<int64_t>::max();
+    if (magnitude > kMost + (negative ? 1 : 0)) return false;
+    // The most negative value has no positive twin to negate.
+    *value = !negative        ? static_cast<int64_t>(magnitude)
+             : magnitude == 0 ? 0
+                              : -static_cast<int64_t>(magnitude - 1) - 1;
     return true;
   }
   // A length, a line end, that many bytes and a line end.
@@ -100,10 +106,9 @@ std::vector<Record> Parse(std::string_view text) {
     uint64_t count;
     if (records.size() >= kMostDirectories || !in.Number(&r.volume) ||
         !in.Literal(" ") || !in.Number(&r.file_index) || !in.Literal(" ") ||
-        !in.Signed(&r.modified) || !in.Literal(" ") ||
-        !in.Signed(&r.changed) || !in.Literal(" ") || !in.Number(&count) ||
-        !in.Literal(" ") || !in.Counted(&r.host_dir) ||
-        count > kMostNamesPerDirectory) {
+        !in.Signed(&r.modified) || !in.Literal(" ") || !in.Signed(&r.changed) ||
+        !in.Literal(" ") || !in.Number(&count) || !in.Literal(" ") ||
+        !in.Counted(&r.host_dir) || count > kMostNamesPerDirectory) {
       return {};
     }
     r.cased_names.resize(count);
@@ -125,9 +130,9 @@ void AppendCounted(std::string* out, std::string_view s) {
 std::string Format(const std::vector<Record>& records) {
   std::string out(kHeader);
   for (const Record& r : records) {
-    out += std::to_string(r.volume) + ' ' + std::to_string(r.file_index) +
-           ' ' + std::to_string(r.modified) + ' ' + std::to_string(r.changed) +
-           ' ' + std::to_string(r.cased_names.size()) + ' ';
+    out += std::to_string(r.volume) + ' ' + std::to_string(r.file_index) + ' ' +
+           std::to_string(r.modified) + ' ' + std::to_string(r.changed) + ' ' +
+           std::to_string(r.cased_names.size()) + ' ';
     AppendCounted(&out, r.host_dir);
     for (const std::string& name : r.cased_names) AppendCounted(&out, name);
   }
@@ -177,14 +182,14 @@ std::optional<std::vector<std::string>> RecordedCasedNames(
     FileSystem& fs, const std::string& host_dir, const HostStat& status) {
   ReadRecords(fs);
   for (const Record& r : Kept().records) {
-    if (r.host_dir == host_dir) {
-      if (r.volume != status.volume || r.file_index != status.file_index ||
-          r.modified != status.modified_nanoseconds ||
-          r.changed != status.changed_nanoseconds) {
-        return std::nullopt;
-      }
-      return r.cased_names;
-    }
+    if (r.host_dir != host_dir) continue;
+    HostStat recorded;
+    recorded.volume = r.volume;
+    recorded.file_index = r.file_index;
+    recorded.modified_nanoseconds = r.modified;
+    recorded.changed_nanoseconds = r.changed;
+    if (!SameDirectoryState(recorded, status)) return std::nullopt;
+    return r.cased_names;
   }
   return std::nullopt;
 }
@@ -193,6 +198,12 @@ void RecordCasedNames(FileSystem& fs, const std::string& host_dir,
                       const HostStat& status,
                       const std::vector<std::string>& cased_names) {
   if (cased_names.size() > kMostNamesPerDirectory) return;
+  // Only times that change with every change of names, read well after
+  // the last change, can stand for the names in another process.
+  if (!KeepsDirectoryTimes(fs, host_dir) ||
+      !ChangesSettled(status, fs.NowNanoseconds())) {
+    return;
+  }
   ReadRecords(fs);
   const std::optional<std::string> path = RecordPath(fs);
   if (!path) return;
@@ -200,26 +211,16 @@ void RecordCasedNames(FileSystem& fs, const std::string& host_dir,
       *path + "." + std::to_string(CurrentProcessId());
   const int fd = fs.Open(temporary, OpenMode::kCreateOrTruncate, 0600);
   if (fd < 0) return;
-  // The new file's time is now on the file system's own clock.
-  HostStat now;
-  const bool settled =
-      fs.Stat(temporary, &now) == 0 &&
-      status.modified_nanoseconds + kSettledNanoseconds <
-          now.modified_nanoseconds &&
-      status.changed_nanoseconds + kSettledNanoseconds <
-          now.modified_nanoseconds;
   std::vector<Record> records;
-  if (settled) {
-    records.push_back(Record{host_dir, status.volume, status.file_index,
-                             status.modified_nanoseconds,
-                             status.changed_nanoseconds, cased_names});
-    for (const Record& r : Kept().records) {
-      if (r.host_dir != host_dir && records.size() < kMostDirectories) {
-        records.push_back(r);
-      }
+  records.push_back(Record{host_dir, status.volume, status.file_index,
+                           status.modified_nanoseconds,
+                           status.changed_nanoseconds, cased_names});
+  for (const Record& r : Kept().records) {
+    if (r.host_dir != host_dir && records.size() < kMostDirectories) {
+      records.push_back(r);
     }
   }
-  const bool written = settled && WriteWhole(fs, fd, Format(records));
+  const bool written = WriteWhole(fs, fd, Format(records));
   if (fs.Close(fd) != 0 || !written || fs.Rename(temporary, *path) != 0) {
     fs.Unlink(temporary);
     return;

@@ -13,11 +13,13 @@
 // $XDG_RUNTIME_DIR/routepik/program-directories, and only when that
 // directory is this user's alone (no group or other permission bits, as
 // the XDG base directory rules require); otherwise nothing is remembered.
-// A directory's record stands only while its volume, number, modification
-// time and status change time are what they were when it was listed, and
-// a listing is recorded only when the directory had last changed at least
-// two seconds before (on the file system's own clock), so that a change in
-// the same timestamp granule as the listing cannot pass unseen.
+// A directory is recorded only on a file system that changes a
+// directory's times with every change of its names, and its record stands
+// only while its volume, number, modification time and status change time
+// are what they were when it was listed; a listing is recorded only when
+// the directory had last changed at least two seconds before (on the file
+// system's own clock), so that a change in the same timestamp granule as
+// the listing cannot pass unseen (host/directory_times.h).
 #ifndef ROUTEPIK_SHELL_PROGRAM_DIRECTORY_RECORD_H_
 #define ROUTEPIK_SHELL_PROGRAM_DIRECTORY_RECORD_H_
 

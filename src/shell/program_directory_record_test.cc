@@ -11,6 +11,7 @@
 #include "shell/program_search.h"
 #include "testing/counting_file_system.h"
 #include "testing/faulty_file_system.h"
+#include "testing/settled_file_system.h"
 #include "testing/test_host.h"
 
 namespace routepik {
@@ -36,9 +37,18 @@ class AgedFileSystem : public CountingFileSystem {
     }
     return result;
   }
+  // A file system that keeps directory times, whatever the machine's is,
+  // unless a test says otherwise.
+  int KindOfVolume(const std::string& path, VolumeKind* kind) override {
+    (void)path;
+    *kind = kind_;
+    return 0;
+  }
+  void set_kind(VolumeKind kind) { kind_ = kind; }
 
  private:
   std::string aged_;
+  VolumeKind kind_{kExtFileSystemMagic, ""};
 };
 
 class ProgramDirectoryRecordTest : public ::testing::Test {
@@ -88,8 +98,8 @@ TEST_F(ProgramDirectoryRecordTest, ALaterProcessNeedsNoListing) {
     const char* word;
     std::optional<std::string> found;
   } const cases[] = {
-      {"true", "true"},  {"TRUE", "true"}, {"tool", "Tool"},
-      {"x11", "X11"},    {"Less", "less"}, {"nosuch", std::nullopt},
+      {"true", "true"}, {"TRUE", "true"}, {"tool", "Tool"},
+      {"x11", "X11"},   {"Less", "less"}, {"nosuch", std::nullopt},
   };
   EXPECT_EQ(FoundByANewProcess("true"), Bin("true"));
   EXPECT_EQ(BinListings(), 1);
@@ -118,10 +128,12 @@ TEST_F(ProgramDirectoryRecordTest, AChangedDirectoryIsListedAgain) {
 
 // No record is made, or read, where it could be wrong or reached by
 // others: a directory that has just changed, a runtime directory others
-// can enter, a record that is not whole.
+// can enter, a file system whose directory times do not follow every
+// change of names, a record that is not whole.
 TEST_F(ProgramDirectoryRecordTest, RecordsOnlyWhatItCanTrust) {
   Put("Tool");
-  const std::string record = (root_ / "run/routepik/program-directories").string();
+  const std::string record =
+      (root_ / "run/routepik/program-directories").string();
 
   disk_.emplace(RealFileSystem(), "/nowhere/");  // nothing aged
   host_->UseFileSystem(&*disk_);
@@ -137,6 +149,13 @@ TEST_F(ProgramDirectoryRecordTest, RecordsOnlyWhatItCanTrust) {
   EXPECT_FALSE(fs::exists(record));
 
   fs::permissions(root_ / "run", fs::perms::owner_all);
+  disk_->set_kind(VolumeKind{0x794C7630, ""});  // overlayfs
+  EXPECT_EQ(FoundByANewProcess("tool"), Bin("Tool"));
+  EXPECT_EQ(FoundByANewProcess("tool"), Bin("Tool"));
+  EXPECT_EQ(BinListings(), 1) << "on overlayfs: not recorded";
+  EXPECT_FALSE(fs::exists(record));
+
+  disk_->set_kind(VolumeKind{kExtFileSystemMagic, ""});
   EXPECT_EQ(FoundByANewProcess("tool"), Bin("Tool"));
   ASSERT_TRUE(fs::exists(record));
   fs::resize_file(record, fs::file_size(record) - 3);
@@ -144,6 +163,38 @@ TEST_F(ProgramDirectoryRecordTest, RecordsOnlyWhatItCanTrust) {
   EXPECT_EQ(BinListings(), 1) << "a cut record is not read";
   EXPECT_EQ(FoundByANewProcess("tool"), Bin("Tool"));
   EXPECT_EQ(BinListings(), 0) << "and is whole again";
+}
+
+// A record's numbers are read as they stand, to the ends of their range,
+// and one that no time or number can be is no record: either way the
+// directory is listed, and found as a listing finds it.
+TEST_F(ProgramDirectoryRecordTest, RecordsOfAnyNumbersAreReadSafely) {
+  Put("Tool");
+  const fs::path run = root_ / "run/routepik";
+  fs::create_directories(run);
+  fs::permissions(run, fs::perms::owner_all);
+  HostStat st;
+  ASSERT_EQ(RealFileSystem().Stat(Bin(""), &st), 0);
+  const std::string dir = Bin("");
+  const std::string same_dir =
+      std::to_string(st.volume) + " " + std::to_string(st.file_index) + " ";
+  const char* const kTimes[] = {
+      "-9223372036854775808 -9223372036854775808",
+      "9223372036854775807 9223372036854775807",
+      "9223372036854775808 0",
+      "-9223372036854775809 0",
+      "-0 -0",
+      "99999999999999999999 0",
+  };
+  for (const char* times : kTimes) {
+    SCOPED_TRACE(times);
+    std::ofstream(run / "program-directories", std::ios::binary)
+        << "routepik program directories 2\n"
+        << same_dir << times << " 1 " << dir.size() << "\n"
+        << dir << "\n4\nTOOL\n";
+    EXPECT_EQ(FoundByANewProcess("tool"), Bin("Tool"));
+    EXPECT_EQ(BinListings(), 1);
+  }
 }
 
 }  // namespace

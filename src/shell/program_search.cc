@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "console/dos_name.h"
 #include "console/text.h"
+#include "host/directory_times.h"
 #include "host/dos_directory.h"
 #include "host/environment.h"
 #include "host/file_system.h"
@@ -91,13 +92,15 @@ std::vector<std::string> SearchDirectories() {
 // earlier process; every name as listed, and their DOS view, once a name
 // that is not plain needed them. A look stands for the directory as long
 // as the directory's status is what it was before the listing: any name
-// added, removed or renamed there changes its modification time, so a
-// program installed meanwhile (by a program the batch file started) is
-// found. A change within the file system's timestamp granule of the
-// listing can pass unseen where the host's timestamps are coarse.
+// added, removed or renamed there changes its times, so a program
+// installed meanwhile (by a program the batch file started) is found. That
+// holds only where the times can be trusted (host/directory_times.h):
+// elsewhere a look serves the search that made it.
 struct DirectoryLook {
   HostStat status;
-  bool listed = false;  // false: the directory could not be listed
+  bool kept = false;      // may stand for later searches
+  uint64_t search = 0;    // the search that made it
+  bool listed = false;    // false: the directory could not be listed
   bool complete = false;  // names holds every name
   std::vector<std::string> cased_names;
   std::vector<std::string> names;
@@ -114,10 +117,10 @@ std::map<std::string, DirectoryLook>& Looks() {
   return looks;
 }
 
-bool SameDirectoryState(const HostStat& a, const HostStat& b) {
-  return a.volume == b.volume && a.file_index == b.file_index &&
-         a.modified_nanoseconds == b.modified_nanoseconds &&
-         a.changed_nanoseconds == b.changed_nanoseconds;
+// The number of the program search under way.
+uint64_t& SearchNumber() {
+  static uint64_t number = 0;
+  return number;
 }
 
 void List(FileSystem& fs, const std::string& host_dir, DirectoryLook* look) {
@@ -146,7 +149,9 @@ DirectoryLook* LookAt(FileSystem& fs, const std::string& host_dir,
   if (fs.Stat(host_dir, &status) != 0 || !status.directory) return nullptr;
   auto& looks = Looks();
   auto kept = looks.find(host_dir);
-  if (kept != looks.end() && SameDirectoryState(kept->second.status, status)) {
+  if (kept != looks.end() &&
+      (kept->second.kept || kept->second.search == SearchNumber()) &&
+      SameDirectoryState(kept->second.status, status)) {
     DirectoryLook& look = kept->second;
     if (all_names && !look.complete) List(fs, host_dir, &look);
     return &look;
@@ -155,7 +160,10 @@ DirectoryLook* LookAt(FileSystem& fs, const std::string& host_dir,
   DirectoryLook& look = looks[host_dir];
   look = DirectoryLook{};
   look.status = status;
-  if (!all_names) {
+  look.search = SearchNumber();
+  const bool trusted = KeepsDirectoryTimes(fs, host_dir);
+  look.kept = trusted && ChangesSettled(status, fs.NowNanoseconds());
+  if (!all_names && trusted) {
     if (auto recorded = RecordedCasedNames(fs, host_dir, status)) {
       look.listed = true;
       look.cased_names = std::move(*recorded);
@@ -301,6 +309,7 @@ std::optional<FoundProgram> FindProgram(std::string_view word) {
   bool is_path = word.find_first_of("\\/") != std::string_view::npos ||
                  (word.size() >= 2 && word[1] == ':');
   if (is_path) return FindByPath(word);
+  ++SearchNumber();
   for (const std::string& dir : SearchDirectories()) {
     for (const std::string& name : Candidates(word)) {
       auto host_name = RegularFileNamed(dir, name, /*through_looks=*/true);

@@ -12,6 +12,7 @@
 #include "host/dos_directory.h"
 #include "testing/counting_file_system.h"
 #include "testing/faulty_file_system.h"
+#include "testing/settled_file_system.h"
 #include "testing/test_host.h"
 
 namespace routepik {
@@ -112,7 +113,7 @@ TEST_F(ProgramSearchTest, EachPathDirectoryIsListedAtMostOnce) {
   Put("BIN3/TOOL.BAT", /*executable=*/false);
   Put("PLAIN", /*executable=*/false);
   SetPath({"BIN1", "NOPE", "PLAIN", "BIN2", "BIN3", "BIN1"});
-  CountingFileSystem counting(RealFileSystem());
+  Settled<CountingFileSystem> counting(RealFileSystem());
   host_->UseFileSystem(&counting);
 
   EXPECT_EQ(Found("player"), Host("BIN2/player"));

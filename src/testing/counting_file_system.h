@@ -83,6 +83,10 @@ class CountingFileSystem : public FileSystem {
   int ResolveLinks(const std::string& path, std::string* resolved) override {
     return base_.ResolveLinks(path, resolved);
   }
+  int KindOfVolume(const std::string& path, VolumeKind* kind) override {
+    return base_.KindOfVolume(path, kind);
+  }
+  int64_t NowNanoseconds() override { return base_.NowNanoseconds(); }
 
  private:
   FileSystem& base_;

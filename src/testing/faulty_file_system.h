@@ -1,7 +1,7 @@
 // A FileSystem for tests that passes every call to another one, except the
 // calls chosen to fail: from a given point on, each call of one operation
-// returns the error of a host error kind instead. Writes can be let through for a number of bytes
-// first (a disk that fills up).
+// returns the error of a host error kind instead. Writes can be let through for
+// a number of bytes first (a disk that fills up).
 #ifndef ROUTEPIK_TESTING_FAULTY_FILE_SYSTEM_H_
 #define ROUTEPIK_TESTING_FAULTY_FILE_SYSTEM_H_
 
@@ -130,6 +130,10 @@ class FaultyFileSystem : public FileSystem {
   int ResolveLinks(const std::string& path, std::string* resolved) override {
     return base_.ResolveLinks(path, resolved);
   }
+  int KindOfVolume(const std::string& path, VolumeKind* kind) override {
+    return base_.KindOfVolume(path, kind);
+  }
+  int64_t NowNanoseconds() override { return base_.NowNanoseconds(); }
 
  private:
   struct Fault {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "host/directory_times.h"
 #include "host/host_path.h"
 
 namespace routepik {
@@ -278,20 +279,20 @@ bool DosView::Build(bool in_byte_order) {
         dos_table_.Put(slot, hash, i);
       }
     } else {
-    ShortNameFrame(host_name, &name);
-    for (uint32_t value = HomeValue(host_name);;
-         value = (value + 1) % kHashValues) {
-      PutHashDigits(value, &name);
-      const uint64_t hash = NameHash(name);
-      const size_t slot = dos_table_.SlotOf(name, hash, dos_name_of);
-      if (dos_table_.At(slot) == npos) {
-        dos_start_[i] = Keep(name);
-        dos_size_[i] = static_cast<uint16_t>(name.size());
-        dos_table_.Put(slot, hash, i);
-        break;
+      ShortNameFrame(host_name, &name);
+      for (uint32_t value = HomeValue(host_name);;
+           value = (value + 1) % kHashValues) {
+        PutHashDigits(value, &name);
+        const uint64_t hash = NameHash(name);
+        const size_t slot = dos_table_.SlotOf(name, hash, dos_name_of);
+        if (dos_table_.At(slot) == npos) {
+          dos_start_[i] = Keep(name);
+          dos_size_[i] = static_cast<uint16_t>(name.size());
+          dos_table_.Put(slot, hash, i);
+          break;
+        }
+        if (!in_byte_order) return false;
       }
-      if (!in_byte_order) return false;
-    }
     }
     // An old spelling that a name keeping its own has is that name's; of
     // the others, the first in byte order resolves.
@@ -408,11 +409,10 @@ namespace {
 
 struct KeptView {
   std::shared_ptr<const DosView> view;
-  // Which directory it is, to be forgotten by whatever path it was
-  // changed through; unknown when its status could not be read.
-  bool known = false;
-  uint64_t volume = 0;
-  uint64_t file_index = 0;
+  // The directory's state when it was listed (SameDirectoryState), which
+  // also tells which directory it is, to be forgotten by whatever path it
+  // was changed through.
+  HostStat status;
 };
 
 struct KeptViews {
@@ -436,13 +436,17 @@ std::shared_ptr<const DosView> DosViewOf(FileSystem& fs,
     kept.fs = &fs;
   }
   *error = 0;
+  // The one status call of this use: a kept view stands only for the
+  // directory as it was listed, whoever changed it since.
+  HostStat status;
+  const bool known = fs.Stat(host_dir, &status) == 0 && status.directory;
   const auto found = kept.by_dir.find(host_dir);
-  if (found != kept.by_dir.end()) return found->second.view;
-  KeptView kept_view;
-  HostStat st;
-  kept_view.known = fs.Stat(host_dir, &st) == 0 && st.directory;
-  kept_view.volume = st.volume;
-  kept_view.file_index = st.file_index;
+  if (found != kept.by_dir.end()) {
+    if (known && SameDirectoryState(found->second.status, status)) {
+      return found->second.view;
+    }
+    kept.by_dir.erase(found);
+  }
   std::vector<std::string> names;
   const int rc = fs.ListDirectory(host_dir, &names);
   if (rc < 0) {
@@ -457,10 +461,14 @@ std::shared_ptr<const DosView> DosViewOf(FileSystem& fs,
       if (fs.ShortName(host_dir, names[i], &stored[i]) < 0) stored[i].clear();
     }
   }
-  kept_view.view =
+  auto view =
       std::make_shared<const DosView>(std::move(names), std::move(stored));
-  kept.by_dir.emplace(host_dir, kept_view);
-  return kept_view.view;
+  // Where the directory's times cannot tell a later change, the view
+  // serves this use alone.
+  if (known && MayKeepListing(fs, host_dir, status)) {
+    kept.by_dir.emplace(host_dir, KeptView{view, status});
+  }
+  return view;
 }
 
 void ForgetDosViews() { Kept().by_dir.clear(); }
@@ -479,8 +487,8 @@ void ForgetDosViewsOfRelativePaths() {
 void ForgetDosViewsOfDirectory(uint64_t volume, uint64_t file_index) {
   auto& by_dir = Kept().by_dir;
   for (auto it = by_dir.begin(); it != by_dir.end();) {
-    const KeptView& v = it->second;
-    if (!v.known || (v.volume == volume && v.file_index == file_index)) {
+    const HostStat& st = it->second.status;
+    if (st.volume == volume && st.file_index == file_index) {
       it = by_dir.erase(it);
     } else {
       ++it;
@@ -523,8 +531,7 @@ std::optional<std::string> HostNameOfDosPart(FileSystem& fs,
   // that fold to it, so it owns that DOS name.
   // Where the volume stores short names, a short name opens its file too:
   // only the view tells the file's own name from the volume's alias.
-  const bool owns =
-      OwnDosName(exact) == dos_part && !fs.StoresShortNames();
+  const bool owns = OwnDosName(exact) == dos_part && !fs.StoresShortNames();
   if (owns && fs.Stat(JoinDir(host_dir, exact), &st) == 0 && st.exists) {
     return exact;
   }

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
 #include "host/process.h"
+#include "testing/counting_file_system.h"
 #include "testing/faulty_file_system.h"
+#include "testing/settled_file_system.h"
 #include "testing/test_host.h"
 
 namespace routepik {
@@ -176,12 +180,78 @@ TEST(DosDirectoryTest, OldSpellingsStillFindTheirFiles) {
   EXPECT_EQ(view.FindHostName("my notes.md"), DosView::npos);
 }
 
+// The real file system, counting listings and the status calls of each
+// path; with `coarse`, a directory's times are those it had when the test
+// began (a file system whose timestamps are coarser than the test).
+class CoarseTimes : public CountingFileSystem {
+ public:
+  explicit CoarseTimes(FileSystem& base) : CountingFileSystem(base) {}
+  void set_coarse(bool coarse) { coarse_ = coarse; }
+  int Stat(const std::string& path, HostStat* st) override {
+    ++stats_[path];
+    const int rc = CountingFileSystem::Stat(path, st);
+    if (rc == 0 && coarse_ && st->directory) {
+      auto frozen = frozen_.emplace(path, *st).first;
+      st->modified_nanoseconds = frozen->second.modified_nanoseconds;
+      st->changed_nanoseconds = frozen->second.changed_nanoseconds;
+    }
+    return rc;
+  }
+  int KindOfVolume(const std::string& path, VolumeKind* kind) override {
+    (void)path;
+    *kind = VolumeKind{kExtFileSystemMagic, ""};
+    return 0;
+  }
+  int stats_of(const std::string& path) const {
+    auto it = stats_.find(path);
+    return it == stats_.end() ? 0 : it->second;
+  }
+
+ private:
+  bool coarse_ = false;
+  std::map<std::string, HostStat> frozen_;
+  std::map<std::string, int> stats_;
+};
+
+// A kept view costs one status call of its directory at each use, and no
+// listing while the directory stays as it was.
+TEST(DosDirectoryTest, AKeptViewCostsOneStatusCallAUse) {
+  TestHost host;
+  Settled<CoarseTimes> disk(RealFileSystem());
+  host.UseFileSystem(&disk);
+  const std::string dir = host.drive_root() + "/notes";
+  std::filesystem::create_directory(dir);
+  std::ofstream(dir + "/my notes.txt") << "x";
+  for (int use = 1; use <= 3; ++use) {
+    SCOPED_TRACE(use);
+    EXPECT_EQ(HostNameOfDosPart(disk, dir, "M~2HDBAO.TXT"), "my notes.txt");
+    EXPECT_EQ(disk.stats_of(dir), use);
+    EXPECT_EQ(disk.listings_of(dir), 1);
+  }
+}
+
+// A listing made in the same tick of the file system's clock as the
+// directory's last change is not kept: a change after it could carry the
+// same times and pass unseen.
+TEST(DosDirectoryTest, AListingInTheTickOfAChangeIsNotKept) {
+  TestHost host;
+  CoarseTimes disk(RealFileSystem());
+  disk.set_coarse(true);
+  host.UseFileSystem(&disk);
+  const std::string dir = host.drive_root() + "/notes";
+  std::filesystem::create_directory(dir);
+  EXPECT_EQ(HostNameOfDosPart(disk, dir, "M~2HDBAO.TXT"), std::nullopt);
+  std::ofstream(dir + "/my notes.txt") << "x";
+  EXPECT_EQ(HostNameOfDosPart(disk, dir, "M~2HDBAO.TXT"), "my notes.txt");
+  EXPECT_EQ(disk.listings_of(dir), 2);
+}
+
 // The kept view shows itself when the directory can no longer be listed:
 // a short name still resolves through it, and no longer once it is
 // forgotten.
 TEST(DosDirectoryTest, AProcessKeepsAViewUntilItsNamesMayChange) {
   TestHost host;
-  FaultyFileSystem faulty(RealFileSystem());
+  Settled<FaultyFileSystem> faulty(RealFileSystem());
   host.UseFileSystem(&faulty);
   FileSystem& fs = CurrentFileSystem();
   const std::string dir = host.drive_root();
@@ -246,7 +316,7 @@ TEST(DosDirectoryTest, AProcessKeepsAViewUntilItsNamesMayChange) {
 // takes every view along.
 TEST(DosDirectoryTest, AChangeForgetsOnlyTheViewsOfItsDirectory) {
   TestHost host;
-  FaultyFileSystem faulty(RealFileSystem());
+  Settled<FaultyFileSystem> faulty(RealFileSystem());
   host.UseFileSystem(&faulty);
   FileSystem& fs = CurrentFileSystem();
   const std::string root = host.drive_root();

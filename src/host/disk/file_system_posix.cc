@@ -7,7 +7,11 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #include "base/host_error.h"
 #include "host/dos_directory.h"
@@ -123,8 +127,7 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode,
   if (MayCreate(mode)) ForgetViewsOfDirectoryHolding(path);
   int fd;
   do {
-    fd = ::open(path.c_str(), FlagsOf(mode),
-                static_cast<mode_t>(permissions));
+    fd = ::open(path.c_str(), FlagsOf(mode), static_cast<mode_t>(permissions));
   } while (fd < 0 && errno == EINTR);
   return Result(fd);
 }
@@ -235,6 +238,30 @@ int PosixFileSystem::ResolveLinks(const std::string& path,
     return ResultOfSystemError(errno);
   *resolved = buf;
   return 0;
+}
+
+int PosixFileSystem::KindOfVolume(const std::string& path, VolumeKind* kind) {
+  *kind = VolumeKind();
+#ifdef __linux__
+  struct statfs s;
+  int rc;
+  do {
+    rc = ::statfs(path.c_str(), &s);
+  } while (rc < 0 && errno == EINTR);
+  if (rc < 0) return ResultOfSystemError(errno);
+  kind->magic =
+      static_cast<uint64_t>(static_cast<unsigned long>(s.f_type)) & 0xFFFFFFFFu;
+#else
+  (void)path;
+#endif
+  return 0;
+}
+
+int64_t PosixFileSystem::NowNanoseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 +
+         static_cast<int64_t>(now.tv_nsec);
 }
 
 }  // namespace routepik

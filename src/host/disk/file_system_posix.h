@@ -38,6 +38,10 @@ class PosixFileSystem : public FileSystem {
                           std::string* path) override;
   int TryLock(int fd, bool exclusive) override;
   int ResolveLinks(const std::string& path, std::string* resolved) override;
+  // statfs's f_type on Linux; unknown elsewhere.
+  int KindOfVolume(const std::string& path, VolumeKind* kind) override;
+  // The real-time clock, which stamps the changes of local file systems.
+  int64_t NowNanoseconds() override;
 };
 
 }  // namespace routepik

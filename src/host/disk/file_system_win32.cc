@@ -476,4 +476,28 @@ int Win32FileSystem::ShortName(const std::string& dir, const std::string& name,
   return 0;
 }
 
+int Win32FileSystem::KindOfVolume(const std::string& path, VolumeKind* kind) {
+  *kind = VolumeKind();
+  const auto wide = WideOfUtf8(path);
+  if (!wide) return BadName();
+  HANDLE h =
+      CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LastError();
+  wchar_t name[MAX_PATH + 1] = {};
+  const BOOL got = GetVolumeInformationByHandleW(
+      h, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH + 1);
+  const int rc = got ? 0 : LastError();
+  CloseHandle(h);
+  if (rc < 0) return rc;
+  kind->name = Utf8OfWide(name);
+  return 0;
+}
+
+int64_t Win32FileSystem::NowNanoseconds() {
+  FILETIME now;
+  GetSystemTimePreciseAsFileTime(&now);
+  return NanosecondsOf(now);
+}
+
 }  // namespace routepik

@@ -49,6 +49,10 @@ class Win32FileSystem : public FileSystem {
                           std::string* path) override;
   int TryLock(int fd, bool exclusive) override;
   int ResolveLinks(const std::string& path, std::string* resolved) override;
+  // The file system's name that GetVolumeInformationByHandleW gives.
+  int KindOfVolume(const std::string& path, VolumeKind* kind) override;
+  // The system time, which stamps the changes of a local volume.
+  int64_t NowNanoseconds() override;
   // GetShortPathNameW's last part, when it differs from the name.
   bool StoresShortNames() override { return true; }
   int ShortName(const std::string& dir, const std::string& name,

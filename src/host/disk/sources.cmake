@@ -1,12 +1,14 @@
 # Drives, the host file system and its errors, host paths, the DOS view of
 # a directory with its short names, the one replacement of a file.
 list(APPEND ROUTEPIK_SOURCES
+  src/host/disk/directory_times.cc
   src/host/disk/dos_directory.cc
   src/host/disk/drive_map.cc
   src/host/disk/file_replacement.cc
   src/host/disk/runtime_directory.cc
 )
 list(APPEND ROUTEPIK_TESTS
+  src/host/disk/directory_times_test.cc
   src/host/disk/dos_directory_test.cc
   src/host/disk/drive_map_test.cc
   src/host/disk/file_system_test.cc
