@@ -210,3 +210,4 @@ bench: build release
 	bash bench/terminal_bench.sh $(BUILD)
 	bash bench/memory_bench.sh $(BUILD)
 	bash bench/init_bench.sh $(BUILD)
+	bash bench/assoc_bench.sh $(RELEASE_BUILD)

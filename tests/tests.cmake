@@ -5,7 +5,8 @@ foreach(script openwith_choose openwith_teach openwith_ends openwith_teach_twice
 endforeach()
 # The installer and the whole road from fm-open to the chosen program.
 foreach(script install_run road_known road_teach road_ends road_short_names
-               road_clicked_file road_file_managers road_read_only)
+               road_clicked_file road_file_managers road_read_only
+               road_batch_syntax)
   add_test(NAME ${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/${script}.sh ${CMAKE_BINARY_DIR})
 endforeach()
@@ -84,6 +85,11 @@ set_tests_properties(assoc_edit PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 # routepik-assoc as a program: editors that lose the form, bounded input
 # under a memory limit, a lock kept by another program (flock(1)), the edit
 # form after an ending signal.
+# Output into pipes whose reader has gone, and what routepik-assoc loads
+# (strace); skipped where strace cannot trace.
+add_test(NAME assoc_pipes
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_pipes.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(assoc_pipes PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 add_test(NAME assoc_safety
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/assoc_safety.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(assoc_safety PROPERTIES TIMEOUT 120)

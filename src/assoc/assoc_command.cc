@@ -7,6 +7,7 @@
 #include "assoc/export_import.h"
 #include "assoc/init_command.h"
 #include "assoc/kind_report.h"
+#include "assoc/kind_rewrite.h"
 #include "assoc/terminal_text.h"
 #include "base/console_text.h"
 #include "base/failure.h"
@@ -15,23 +16,34 @@
 #include "fmopen/helper_settings.h"
 #include "host/drive_map.h"
 #include "host/endings.h"
+#include "host/standard_streams.h"
 
 namespace routepik {
 namespace {
 
 constexpr char kUsageText[] =
     "Usage: routepik-assoc [--dir DIR] COMMAND ...\n"
-    "  list [--tsv]                 every kind and its entries\n"
+    "  list [--long | --tsv]        every kind: one line each (its "
+    "extensions and\n"
+    "                               programs), or each with its entries\n"
+    "  list KIND...                 these kinds with their entries\n"
     "  show KIND [--tsv]            one kind, with the launch command of "
     "each entry\n"
     "  check [KIND...]              what routepik will make of each file\n"
     "  add KIND PROGRAM [--after | --before] [--options TEXT] [--at LETTER]\n"
+    "      [--batch-syntax]\n"
     "  remove KIND LETTER | --all   one entry, or the file with every "
     "entry\n"
-    "  edit KIND                    the kind's entries in $VISUAL or "
+    "  move KIND LETTER --to LETTER one entry to another letter, the "
+    "others shifting\n"
+    "  reset KIND [--yes]           the entries seeding gives on this "
+    "machine, in place\n"
+    "                               of the kind's (asks first; --yes off a "
+    "terminal)\n"
+    "  edit KIND [--batch-syntax]   the kind's entries in $VISUAL or "
     "$EDITOR\n"
     "  export                       every kind, for import\n"
-    "  import FILE                  replaces the kinds FILE names (- for "
+    "  import FILE [--batch-syntax] replaces the kinds FILE names (- for "
     "standard input)\n"
     "  init [--fm mc|ranger|lf]... [--fmdir DIR] [--only EXT,...] "
     "[--dry-run]\n"
@@ -44,6 +56,10 @@ constexpr char kUsageText[] =
     "scripts\n"
     "in $ROUTEPIK_FMDIR name, holds the association files. See "
     "routepik-assoc(1).\n"
+    "add, edit and import refuse a program or options that the launch "
+    "script acts on\n"
+    "(> >> < | & ^ %), unless --batch-syntax is given; show and list say "
+    "what they do.\n"
     "routepik-assoc --version prints the release.\n";
 
 constexpr int kNoLetter = -1;
@@ -53,22 +69,25 @@ struct Command {
   const char* name;
   size_t min_words;
   size_t max_words;
-  bool tsv;         // takes --tsv
-  bool placement;   // takes --after, --before, --options and --at
-  bool all;         // takes --all in place of its last word
-  int letter_word;  // the word that is an entry letter, or kNoLetter
+  bool tsv;           // takes --tsv
+  bool placement;     // takes --after, --before, --options and --at
+  bool all;           // takes --all in place of its last word
+  bool batch_syntax;  // takes --batch-syntax
+  int letter_word;    // the word that is an entry letter, or kNoLetter
   int (*run)(CommandContext&);
 };
 constexpr Command kCommands[] = {
-    {"list", 0, 0, true, false, false, kNoLetter, ListKinds},
-    {"show", 1, 1, true, false, false, kNoLetter, ShowKind},
-    {"check", 0, 1000, false, false, false, kNoLetter, CheckKinds},
-    {"add", 2, 2, false, true, false, kNoLetter, AddEntry},
-    {"remove", 2, 2, false, false, true, 1, RemoveEntry},
-    {"edit", 1, 1, false, false, false, kNoLetter, EditKind},
-    {"export", 0, 0, false, false, false, kNoLetter, ExportKinds},
-    {"import", 1, 1, false, false, false, kNoLetter, ImportKinds},
-    {"init", 0, 0, false, false, false, kNoLetter, InitCommand},
+    {"list", 0, 1000, true, false, false, false, kNoLetter, ListKinds},
+    {"show", 1, 1, true, false, false, false, kNoLetter, ShowKind},
+    {"check", 0, 1000, false, false, false, false, kNoLetter, CheckKinds},
+    {"add", 2, 2, false, true, false, true, kNoLetter, AddEntry},
+    {"remove", 2, 2, false, false, true, false, 1, RemoveEntry},
+    {"move", 2, 2, false, false, false, false, 1, MoveEntry},
+    {"reset", 1, 1, false, false, false, false, kNoLetter, ResetKind},
+    {"edit", 1, 1, false, false, false, true, kNoLetter, EditKind},
+    {"export", 0, 0, false, false, false, false, kNoLetter, ExportKinds},
+    {"import", 1, 1, false, false, false, true, kNoLetter, ImportKinds},
+    {"init", 0, 0, false, false, false, false, kNoLetter, InitCommand},
 };
 
 Arguments ParseArguments(const std::vector<std::string>& args) {
@@ -100,18 +119,26 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       a.version = true;
     } else if (arg == "--tsv") {
       a.tsv = true;
+    } else if (arg == "--long") {
+      a.long_list = true;
     } else if (arg == "--all") {
       a.all = true;
     } else if (arg == "--after") {
       a.after = true;
     } else if (arg == "--before") {
       a.before = true;
+    } else if (arg == "--batch-syntax") {
+      a.batch_syntax = true;
     } else if (is("--dir")) {
       a.dir = value("--dir");
     } else if (is("--options")) {
       a.options = value("--options");
     } else if (is("--at")) {
       a.at = value("--at");
+    } else if (is("--to")) {
+      a.to = value("--to");
+    } else if (arg == "--yes") {
+      a.yes = true;
     } else if (is("--fm")) {
       a.fm.push_back(value("--fm"));
     } else if (is("--fmdir")) {
@@ -148,8 +175,17 @@ const Command& CommandOf(const Arguments& a) {
     throw UsageError{std::string("wrong number of words for ") + command->name +
                      (command->all ? " (a letter, or --all)" : "")};
   }
+  if (a.batch_syntax && !command->batch_syntax) {
+    throw UsageError{"--batch-syntax is for add, edit and import"};
+  }
   if (a.tsv && !command->tsv) {
     throw UsageError{"--tsv is for list and show"};
+  }
+  if (a.long_list && std::string(command->name) != "list") {
+    throw UsageError{"--long is for list"};
+  }
+  if (a.long_list && a.tsv) {
+    throw UsageError{"--long and --tsv exclude each other"};
   }
   if (!command->placement && (a.after || a.before || a.options || a.at)) {
     throw UsageError{"--after, --before, --options and --at are for add"};
@@ -166,6 +202,14 @@ const Command& CommandOf(const Arguments& a) {
     EntryOfLetter(a.words[static_cast<size_t>(command->letter_word)]);
   }
   if (a.at) EntryOfLetter(*a.at);
+  const bool move = std::string(command->name) == "move";
+  if (move != a.to.has_value()) {
+    throw UsageError{move ? "move needs --to LETTER" : "--to is for move"};
+  }
+  if (a.to) EntryOfLetter(*a.to);
+  if (a.yes && std::string(command->name) != "reset") {
+    throw UsageError{"--yes is for reset"};
+  }
   const bool init = std::string(command->name) == "init";
   if (!init && (!a.fm.empty() || a.fmdir || a.only || a.dry_run || a.undo)) {
     throw UsageError{
@@ -216,10 +260,50 @@ int RunAssocCommand(const std::vector<std::string>& args, AssocIo& io) {
   }
 }
 
+namespace {
+
+// The buffer of std::cout, passed through, which tells a write that failed
+// at once: a reader that has gone (`routepik-assoc list | head`) ends the
+// program there, quietly.
+class WatchedOutput : public std::streambuf {
+ public:
+  explicit WatchedOutput(std::streambuf* to) : to_(to) {}
+
+ protected:
+  int overflow(int c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return sync();
+    if (traits_type::eq_int_type(to_->sputc(traits_type::to_char_type(c)),
+                                 traits_type::eof())) {
+      OutputWriteFailed();
+      return traits_type::eof();
+    }
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::streamsize put = to_->sputn(s, n);
+    if (put < n) OutputWriteFailed();
+    return put;
+  }
+  int sync() override {
+    if (to_->pubsync() == 0) return 0;
+    OutputWriteFailed();
+    return -1;
+  }
+
+ private:
+  std::streambuf* to_;
+};
+
+}  // namespace
+
 int RoutepikAssoc(const std::vector<std::string>& args) {
   // A write to a closed pipe or past a file-size limit fails as a disk
-  // error instead of ending the program.
+  // error instead of ending the program; only standard output's reader
+  // gone ends it, as SIGPIPE would.
   InstallEndingTable();
+  EndWhenOutputReaderGoes(true);
+  WatchedOutput watched(std::cout.rdbuf());
+  std::streambuf* const cout_buffer = std::cout.rdbuf(&watched);
   AssocIo io;
   io.out = &std::cout;
   io.err = &std::cerr;
@@ -231,12 +315,15 @@ int RoutepikAssoc(const std::vector<std::string>& args) {
   io.run_editor = [](const std::string& path) {
     return RunEditor(path, std::cerr);
   };
-  const int status = RunAssocCommand(args, io);
+  io.interactive = StandardInputIsTerminal();
+  io.out_columns = StandardOutputColumns();
+  int status = RunAssocCommand(args, io);
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "routepik-assoc: standard output: write error\n";
-    return kRefused;
+    status = kRefused;
   }
+  std::cout.rdbuf(cout_buffer);
   return status;
 }
 

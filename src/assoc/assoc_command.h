@@ -4,7 +4,9 @@
 // (install_directory.h), a kind's file as routepik reads it and its checks
 // (kind_file.h), the readable form and its one parser (entry_form.h), the
 // bounded reading of a form (form_input.h), list, show and check
-// (kind_report.h), add and remove (entry_change.h), edit and its editor
+// (kind_report.h) with the extensions of each kind (kind_extensions.h),
+// add and remove (entry_change.h), move and reset (kind_rewrite.h), edit
+// and its editor
 // (editor_session.h), export and import (export_import.h), text for the
 // terminal (terminal_text.h), and init (init_command.h) with its readers
 // of MIME data and mailcap (mime_types.h, mailcap.h), its seeding
@@ -22,7 +24,8 @@
 //
 // Exit codes: 0 done (check: clean or warnings only), 1 refused or failed
 // (check: a kind would fail), with a message on the error stream; 2 a usage
-// error.
+// error. RoutepikAssoc ends as SIGPIPE would when standard output's reader
+// goes away (host/endings.h).
 #ifndef ROUTEPIK_ASSOC_ASSOC_COMMAND_H_
 #define ROUTEPIK_ASSOC_ASSOC_COMMAND_H_
 

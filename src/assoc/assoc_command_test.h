@@ -29,13 +29,18 @@ class AssocCommandTest : public OpenWithTest {
     OpenWithTest::SetUp();
     host().SetEnv("ROUTEPIK_INSTDIR", std::nullopt);
     host().SetEnv("ROUTEPIK_FMDIR", std::nullopt);
+    // The MIME data the commands read is the test's own: none unless a
+    // test writes xdg/mime/globs2.
+    host().SetEnv("XDG_DATA_HOME", HostPath("xdg"));
+    host().SetEnv("XDG_DATA_DIRS", HostPath("xdg"));
   }
 
   int Run(std::vector<std::string> words, bool with_dir = true) {
     if (with_dir) words.insert(words.begin(), {"--dir", "C:\\UTIL"});
     out_.str("");
     err_.str("");
-    AssocIo io{&out_, &err_,
+    AssocIo io{&out_,
+               &err_,
                [this]() -> std::optional<std::string> {
                  if (answers_.empty()) return std::nullopt;
                  std::string answer = answers_.front();
@@ -56,7 +61,9 @@ class AssocCommandTest : public OpenWithTest {
                  }
                  if (editor_removes_form_) std::remove(path.c_str());
                  return editor_exit_;
-               }};
+               },
+               interactive_,
+               out_columns_};
     return RunAssocCommand(words, io);
   }
 
@@ -72,6 +79,9 @@ class AssocCommandTest : public OpenWithTest {
   bool editor_removes_form_ = false;
   int editor_exit_ = 0;
   int editor_runs_ = 0;
+  // Standard input a terminal; the width of the terminal out is (0: none).
+  bool interactive_ = false;
+  int out_columns_ = 0;
 };
 
 }  // namespace routepik

@@ -63,7 +63,8 @@ std::optional<std::string> CommandContext::Kind(const std::string& word) {
 }
 
 KindFile CommandContext::Load(const std::string& kind) {
-  return LoadKindFile(dir_.dos_path, kind, dir_.file_manager_host_dir);
+  if (!programs_) programs_.emplace(dir_.file_manager_host_dir);
+  return LoadKindFile(dir_.dos_path, kind, *programs_);
 }
 
 std::string CommandContext::Where(const KindFile& f, int line) const {

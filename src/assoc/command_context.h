@@ -32,6 +32,11 @@ struct AssocIo {
   // Runs the editor on a host file and gives its exit code, or -1 when it
   // could not be started (having said why on err).
   std::function<int(const std::string& host_path)> run_editor;
+  // A person types the answers (standard input is a terminal).
+  bool interactive = false;
+  // The width of the terminal that out is, which the lines of a list are
+  // cut to; 0 when out is no terminal.
+  int out_columns = 0;
 };
 
 // A command line that asks for no command routepik-assoc has: the message
@@ -47,10 +52,15 @@ struct Arguments {
   std::optional<std::string> dir;
   std::optional<std::string> options;
   std::optional<std::string> at;
+  std::optional<std::string> to;  // move's
   bool tsv = false;
+  bool long_list = false;  // list --long
+  bool yes = false;        // reset --yes
   bool all = false;
   bool after = false;
   bool before = false;
+  // add, edit and import take entries that hold batch syntax.
+  bool batch_syntax = false;
   bool help = false;
   bool version = false;
   // init's.
@@ -91,7 +101,8 @@ class CommandContext {
   // The kind of a command-line word (KindOfWord), or nullopt having
   // refused it.
   std::optional<std::string> Kind(const std::string& word);
-  // The kind's file in the install directory.
+  // The kind's file in the install directory, read now; the programs of
+  // every file a run loads are each looked for once.
   KindFile Load(const std::string& kind);
 
   // "TXT.DAT:3: ", or "TXT.DAT: " for line 0.
@@ -117,6 +128,7 @@ class CommandContext {
   const Arguments& a_;
   AssocIo& io_;
   InstallDirectory dir_;
+  std::optional<ProgramLookups> programs_;
   std::string subject_;
 };
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "assoc/batch_syntax.h"
 #include "assoc/entry_form.h"
 #include "assoc/form_input.h"
 #include "assoc/terminal_text.h"
@@ -149,8 +150,9 @@ int EditKind(CommandContext& c) {
   ScopedFd form_file(
       fs, fs.CreateTemporaryFile("routepik-assoc", ".txt", &form_path));
   if (!form_file.valid()) {
-    return c.Refuse("cannot make a file for the form in the directory for "
-                    "temporary files");
+    return c.Refuse(
+        "cannot make a file for the form in the directory for "
+        "temporary files");
   }
   // The form goes with the command, however it ends: a signal's ending
   // removes it too.
@@ -202,6 +204,24 @@ int EditKind(CommandContext& c) {
                 << (problem.line > 0
                         ? "line " + std::to_string(problem.line) + ": "
                         : std::string())
+                << problem.text << "\n";
+      }
+      if (!AgainOrGiveUp(c, base)) {
+        return c.Refuse("given up: " + left_as_it_was);
+      }
+      continue;
+    }
+    // Entries of the file stay as they are; a new or changed one that the
+    // launch script would act on is taken only when asked for.
+    const std::vector<FormProblem> syntax =
+        c.args().batch_syntax
+            ? std::vector<FormProblem>{}
+            : NewBatchSyntax(*edited->text, false, [&base](const std::string&) {
+                return base.lines;
+              });
+    if (!syntax.empty()) {
+      for (const FormProblem& problem : syntax) {
+        c.err() << "routepik-assoc: form line " << problem.line << ": "
                 << problem.text << "\n";
       }
       if (!AgainOrGiveUp(c, base)) {

@@ -75,6 +75,32 @@ TEST_F(AssocCommandTest, EditChecksTheFormAndOffersToEditAgain) {
 // No editor loses entries: one that fails, removes the form or leaves it
 // empty, and a form left without entries, change nothing, say so and end
 // with 1; the form is gone afterwards all the same.
+// An entry of the file stays as it is; a new or changed one that the
+// launch script acts on is taken only with --batch-syntax.
+TEST_F(AssocCommandTest, EditTakesNewBatchSyntaxOnlyWhenAskedFor) {
+  const std::string kept = "rec\x11-d>\r\n";
+  WriteHost("UTIL/TXT.DAT", kept);
+  editor_ = [](const std::string& form) { return form + "less\tnone\t\n"; };
+  EXPECT_EQ(Run({"edit", "TXT"}), 0) << err_.str();
+  EXPECT_EQ(Dat("TXT"), kept + "less\x12\r\n");
+
+  WriteHost("UTIL/TXT.DAT", kept);
+  editor_ = [](const std::string& form) {
+    return form + "view\tafter\t>%TEMP%\\log\n";
+  };
+  answers_ = {"n"};
+  EXPECT_EQ(Run({"edit", "TXT"}), 1);
+  EXPECT_NE(err_.str().find("its options hold batch syntax, which the launch "
+                            "script acts on: >%TEMP%\\log (output replaces "
+                            "%TEMP%\\log)"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_NE(err_.str().find("--batch-syntax"), std::string::npos);
+  EXPECT_EQ(Dat("TXT"), kept);
+  EXPECT_EQ(Run({"edit", "TXT", "--batch-syntax"}), 0) << err_.str();
+  EXPECT_EQ(Dat("TXT"), kept + "view\x10>%TEMP%\\log\r\n");
+}
+
 TEST_F(AssocCommandTest, EditChangesNothingUnlessTheFormHoldsEntries) {
   const std::string dat = "vim\x11-R\r\nless\x12\r\n";
   MakeDir("tmp");

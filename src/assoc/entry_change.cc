@@ -1,5 +1,6 @@
 #include "assoc/entry_change.h"
 
+#include "assoc/batch_syntax.h"
 #include "assoc/entry_form.h"
 #include "assoc/terminal_text.h"
 #include "assoc/wiring.h"
@@ -19,9 +20,9 @@ std::optional<std::string> Cp437Of(const std::string& text) {
   return cp437;
 }
 
-// A file that a change must not build on: routepik refuses it, or a
-// rewrite would split one of its lines.
-std::optional<int> RefuseBroken(CommandContext& c, const KindFile& f) {
+}  // namespace
+
+std::optional<int> RefuseBrokenFile(CommandContext& c, const KindFile& f) {
   if (!f.Fails() && !f.overlong) return std::nullopt;
   c.PrintProblems(c.err(), f, "routepik-assoc: ");
   return c.Refuse(ShownText(f.FileName()) +
@@ -29,6 +30,8 @@ std::optional<int> RefuseBroken(CommandContext& c, const KindFile& f) {
                   "edit " +
                   ShownText(f.kind));
 }
+
+namespace {
 
 // The command word of a program text, as the interpreter takes it.
 std::string CommandWordOf(const std::string& program) {
@@ -59,12 +62,19 @@ int AddEntry(CommandContext& c) {
                    *options};
   const std::string problem = EntryProblem(entry);
   if (!problem.empty()) return c.Refuse("cannot add this entry: " + problem);
+  // routepik writes it into the launch script as it stands, where a ">"
+  // sends the output over a file, the one being opened among them.
+  const std::string syntax = BatchSyntaxSentence(entry);
+  if (!syntax.empty() && !a.batch_syntax) {
+    return c.Refuse("cannot add this entry: " + syntax +
+                    "; --batch-syntax adds it as it stands");
+  }
 
   const std::string path = AssociationFileName(c.dir().dos_path, *kind);
   const std::unique_ptr<AssociationLock> lock = c.LockForChange(path);
   if (!lock) return kRefused;
   const KindFile f = c.Load(*kind);
-  if (auto refused = RefuseBroken(c, f)) return *refused;
+  if (auto refused = RefuseBrokenFile(c, f)) return *refused;
   std::vector<std::string> lines = f.lines;
   if (lines.size() >= static_cast<size_t>(kMaxEntries)) {
     return c.Refuse(ShownText(f.FileName()) + " has " +
@@ -134,7 +144,7 @@ int RemoveEntry(CommandContext& c) {
     UnwireAfterRemove(c, *kind);
     return kDone;
   }
-  if (auto refused = RefuseBroken(c, f)) return *refused;
+  if (auto refused = RefuseBrokenFile(c, f)) return *refused;
   if (entry > f.read) {
     return c.Refuse(ShownText(f.FileName()) + " has no entry " +
                     LetterOf(entry));

@@ -4,9 +4,16 @@
 #ifndef ROUTEPIK_ASSOC_ENTRY_CHANGE_H_
 #define ROUTEPIK_ASSOC_ENTRY_CHANGE_H_
 
+#include <optional>
+
 #include "assoc/command_context.h"
 
 namespace routepik {
+
+// A file that a change must not build on: routepik refuses it, or a
+// rewrite would split one of its lines. Says why and gives kRefused;
+// nullopt for a file to build on.
+std::optional<int> RefuseBrokenFile(CommandContext& c, const KindFile& f);
 
 // add KIND PROGRAM [--after | --before] [--options TEXT] [--at LETTER]: a
 // new entry at the end, or before the entry of that letter; creates the

@@ -18,10 +18,11 @@ TEST_F(AssocCommandTest, AddWritesTheExactFormatAndKeepsUntouchedBytes) {
     std::string before, after;
   } cases[] = {
       {{"add", "TXT", "less"}, "<none>", "less\x12\r\n"},
-      {{"add", "readme.txt", "C:\\BIN\\VIEW.EXE", "--after", "--options",
-        "/V"},
-       "<none>", "C:\\BIN\\VIEW.EXE\x10/V\r\n"},
-      {{"add", "txt", "vi", "--before", "--options=-R -x"}, "<none>",
+      {{"add", "readme.txt", "C:\\BIN\\VIEW.EXE", "--after", "--options", "/V"},
+       "<none>",
+       "C:\\BIN\\VIEW.EXE\x10/V\r\n"},
+      {{"add", "txt", "vi", "--before", "--options=-R -x"},
+       "<none>",
        "vi\x11-R -x\r\n"},
       {{"add", "TXT", "mpv", "--after"}, "<none>", "mpv\x10\r\n"},
       {{"add", "TXT", "new", "--at", "b"},
@@ -29,7 +30,9 @@ TEST_F(AssocCommandTest, AddWritesTheExactFormatAndKeepsUntouchedBytes) {
        "a\x12\r\nnew\x12\r\nb\x10 x \r\n"},
       // A hand-written entry (18 with options) keeps its bytes; lines
       // ended by LF alone get CR LF.
-      {{"add", "TXT", "z"}, "a\x12opt\nb\x11\n", "a\x12opt\r\nb\x11\r\nz\x12\r\n"},
+      {{"add", "TXT", "z"},
+       "a\x12opt\nb\x11\n",
+       "a\x12opt\r\nb\x11\r\nz\x12\r\n"},
       {{"add", "TXT", "caf\xc3\xa9"}, "<none>", "caf\x82\x12\r\n"},
   };
   for (const Case& c : cases) {
@@ -81,6 +84,68 @@ TEST_F(AssocCommandTest, AddRefusesADuplicateAndWarnsOfAMissingProgram) {
   EXPECT_EQ(Dat("TXT"),
             "less\x12\r\nvi\x11-R\r\nvi\x10-R\r\nC:\\BIN\\VIEW\x12\r\n"
             "C:\\BIN\\FEH\x12\r\n");
+}
+
+// routepik writes the program and options into the launch script as they
+// stand: what the launch script acts on is added only when asked for, and
+// the refusal says what it would do.
+TEST_F(AssocCommandTest, AddTakesBatchSyntaxOnlyWhenAskedFor) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* said;  // what the refusal says the sign does
+    std::string line;  // the entry's line once it is taken
+  } const cases[] = {
+      {{"rec", "--before", "--options", "-d>"},
+       ">FILE (output replaces FILE)",
+       "rec\x11-d>"},
+      {{"rec", "--before", "--options", "-d>>"},
+       ">>FILE (output is added to FILE)",
+       "rec\x11-d>>"},
+      {{"rec", "--before", "--options", "-d<"},
+       "<FILE (input from FILE)",
+       "rec\x11-d<"},
+      {{"rec", "--after", "--options", "| more"},
+       "| (a pipe (cmd.exe only))",
+       "rec\x10| more"},
+      {{"rec", "--after", "--options", "& rm x"},
+       "& (a second command (cmd.exe only))",
+       "rec\x10& rm x"},
+      {{"rec", "--after", "--options", "^x"},
+       "^ (cmd.exe's escape)",
+       "rec\x10^x"},
+      {{"rec", "--before", "--options", "--in=%HOME%"},
+       "%HOME% (the variable HOME at the time of the open)",
+       "rec\x11--in=%HOME%"},
+      // The program is checked as the options are.
+      {{"REC >"}, "its program holds batch syntax", "REC >\x12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    RemoveHost("UTIL/TXT.DAT");
+    std::vector<std::string> words = {"add", "TXT"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    EXPECT_EQ(Run(words), 1);
+    EXPECT_NE(err_.str().find("cannot add this entry: "), std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find(c.said), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("--batch-syntax"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Dat("TXT"), "<none>");
+    words.push_back("--batch-syntax");
+    EXPECT_EQ(Run(words), 0) << err_.str();
+    EXPECT_EQ(Dat("TXT"), c.line + "\r\n");
+  }
+  // Plain options need no leave; the others take none.
+  RemoveHost("UTIL/TXT.DAT");
+  EXPECT_EQ(Run({"add", "TXT", "less", "--before", "--options", "-N (x) ;"}), 0)
+      << err_.str();
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{
+           {"list", "--batch-syntax"},
+           {"check", "--batch-syntax"},
+           {"remove", "TXT", "A", "--batch-syntax"}}) {
+    EXPECT_EQ(Run(words), 2) << words[0];
+  }
 }
 
 TEST_F(AssocCommandTest, RemoveTakesOneEntryAndTheLastOneTakesTheFile) {

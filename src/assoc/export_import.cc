@@ -1,9 +1,11 @@
 #include "assoc/export_import.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "assoc/batch_syntax.h"
 #include "assoc/entry_form.h"
 #include "assoc/form_input.h"
 #include "assoc/terminal_text.h"
@@ -85,6 +87,24 @@ int ImportKinds(CommandContext& c) {
               << ": " << problem.text << "\n";
     }
     return c.Refuse("nothing imported");
+  }
+  // The kinds' entries stay as they are; a new or changed one that the
+  // launch script would act on is taken only when asked for.
+  if (!c.args().batch_syntax) {
+    std::map<std::string, std::vector<std::string>> files;
+    const std::vector<FormProblem> syntax =
+        NewBatchSyntax(*read.text, true, [&](const std::string& kind) {
+          auto found = files.find(kind);
+          if (found == files.end()) {
+            found = files.emplace(kind, c.Load(kind).lines).first;
+          }
+          return found->second;
+        });
+    for (const FormProblem& problem : syntax) {
+      c.err() << "routepik-assoc: " << shown << ":" << problem.line << ": "
+              << problem.text << "\n";
+    }
+    if (!syntax.empty()) return c.Refuse("nothing imported");
   }
   // Every lock first, in the order of the names, so that two imports never
   // hold one each of what the other waits for; then every new file beside

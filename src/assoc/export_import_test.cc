@@ -31,7 +31,15 @@ TEST_F(AssocCommandTest, ExportThenImportGivesTheSameBytes) {
   RemoveHost("UTIL/TXT.DAT");
   WriteHost("UTIL/MOD.DAT", "something else\x12\r\n");
   WriteHost("UTIL/OTH.DAT", "left alone\x12\n");
-  ASSERT_EQ(Run({"import", "exported.txt"}), 0) << err_.str();
+  // Entry B's "^" is batch syntax (cmd.exe's escape): taken back only
+  // when asked for, and then with every byte.
+  EXPECT_EQ(Run({"import", "exported.txt"}), 1);
+  EXPECT_NE(err_.str().find(": its program holds batch syntax, which the "
+                            "launch script acts on: ^ (cmd.exe's escape)"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_FALSE(HostFileExists("UTIL/TXT.DAT"));
+  ASSERT_EQ(Run({"import", "exported.txt", "--batch-syntax"}), 0) << err_.str();
   EXPECT_EQ(Dat("TXT"), txt);
   EXPECT_EQ(Dat("MOD"), mod);
   EXPECT_EQ(Dat("LFS"), "a\x12\r\nb\x10-x\r\n");
@@ -68,7 +76,8 @@ TEST_F(AssocCommandTest, ImportWritesNothingWhenALineIsWrong) {
       {"a placement that is no word", "TXT\tnew\tnone\t\nMOD\tx\tsoon\t\n"},
       {"a kind that is no kind", "TXT\tnew\tnone\t\nN.C\tx\tnone\t\n"},
       {"a file name for a kind", "TXT\tnew\tnone\t\nreadme.mod\tx\tnone\t\n"},
-      {"21 entries", [] {
+      {"21 entries",
+       [] {
          std::string s;
          for (int i = 0; i < 21; ++i) s += "TXT\tp\tnone\t\n";
          return s;
@@ -113,6 +122,30 @@ class EndlessInput : public FaultyFileSystem {
 // An import file larger than any set of kinds needs, or with a line longer
 // than any entry needs, is refused whole, and read no further than the
 // bound: an endless source ends in the refusal too.
+// The entries a kind's file holds stay as they are; a new or changed one
+// that the launch script acts on is taken only with --batch-syntax, and
+// without it nothing is imported.
+TEST_F(AssocCommandTest, ImportTakesNewBatchSyntaxOnlyWhenAskedFor) {
+  WriteHost("UTIL/TXT.DAT", "rec\x11-d>\r\n");
+  WriteHost("form.txt", "txt\trec\tbefore\t-d>\nTXT\tless\tnone\t\n");
+  EXPECT_EQ(Run({"import", "form.txt"}), 0) << err_.str();
+  EXPECT_EQ(Dat("TXT"), "rec\x11-d>\r\nless\x12\r\n");
+
+  WriteHost("form.txt", "MOD\tmpv\tnone\t\nTXT\tless\tafter\t| more\n");
+  EXPECT_EQ(Run({"import", "form.txt"}), 1);
+  EXPECT_NE(err_.str().find("form.txt:2: its options hold batch syntax, "
+                            "which the launch script acts on: | (a pipe "
+                            "(cmd.exe only))"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_NE(err_.str().find("nothing imported"), std::string::npos);
+  EXPECT_EQ(Dat("MOD"), "<none>");
+  EXPECT_EQ(Dat("TXT"), "rec\x11-d>\r\nless\x12\r\n");
+  EXPECT_EQ(Run({"import", "form.txt", "--batch-syntax"}), 0) << err_.str();
+  EXPECT_EQ(Dat("MOD"), "mpv\x12\r\n");
+  EXPECT_EQ(Dat("TXT"), "less\x10| more\r\n");
+}
+
 TEST_F(AssocCommandTest, ImportRefusesInputBeyondTheBounds) {
   WriteHost("UTIL/TXT.DAT", "old\x12\r\n");
   const std::string row = "TXT\tnew\tnone\t\n";

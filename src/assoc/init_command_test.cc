@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "assoc/assoc_command_test.h"
 #include "assoc/fm_recipe.h"
@@ -118,8 +119,14 @@ TEST_F(InitCommandTest, InstallsSeedsAndWiresOnceAndWritesNothingDryRun) {
 
   // A second shell, with nothing exported: the settings file is found.
   host().SetEnv("ROUTEPIK_DRIVES", std::nullopt);
-  ASSERT_EQ(Run({"list"}, false), 0) << err_.str();
+  ASSERT_EQ(Run({"list", "--long"}, false), 0) << err_.str();
   EXPECT_NE(out_.str().find("RPT  R:\\INSTALL\\RPT.DAT"), std::string::npos)
+      << out_.str();
+  // One line a kind: its extensions from the MIME data, its programs.
+  ASSERT_EQ(Run({"list"}, false), 0) << err_.str();
+  // The programs' column starts where the longest kind's extensions end.
+  EXPECT_TRUE(std::regex_search(
+      out_.str(), std::regex("\nRPT  \\.rpt \\.longrpt +rpdesk, ")))
       << out_.str();
 
   ASSERT_EQ(Run({"init", "--undo"}, false), 0) << err_.str();
@@ -197,9 +204,9 @@ TEST_F(InitCommandTest, KeepsWhatIsTheUsersAndUndoesTheRest) {
   EXPECT_NE(out_.str().find("QQ.BAT: QQ: taught at the next open"),
             std::string::npos)
       << out_.str();
-  EXPECT_NE(out_.str().find("ZZY.DAT: not routed from the file manager"),
-            std::string::npos)
-      << out_.str();
+  // fm-open routes every extension: a kind without a hook copy is no
+  // matter for check.
+  EXPECT_EQ(out_.str().find("not routed"), std::string::npos) << out_.str();
   ASSERT_EQ(Run({"remove", "ZZZ", "A"}, false), 0) << err_.str();
   EXPECT_FALSE(HomeHas(data + "fm/ZZZ.BAT"));
 

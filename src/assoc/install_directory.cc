@@ -1,6 +1,7 @@
 #include "assoc/install_directory.h"
 
 #include <algorithm>
+#include <map>
 
 #include "assoc/terminal_text.h"
 #include "base/console_text.h"
@@ -88,6 +89,8 @@ std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
   std::vector<DosEntry> entries;
   ListDosDirectory(CurrentFileSystem(), fm_host, &entries);
   std::optional<InstallDirectory> found;
+  // The hook copies name one install directory, which is resolved once.
+  std::map<std::string, std::optional<std::string>> resolved_of;
   for (const DosEntry& entry : entries) {
     const std::string& dos_name = entry.dos_name;
     if (entry.hidden || dos_name.size() < 5 ||
@@ -99,15 +102,18 @@ std::optional<InstallDirectory> FromHookScripts(const std::string& fm_dir,
     std::optional<std::string> named =
         InstallDirectoryOfHookLine(FirstLinesOf(dos_file, 2));
     if (!named) continue;
-    std::optional<std::string> resolved = ResolvedFrom(fm_host, *named);
+    auto known = resolved_of.find(*named);
+    if (known == resolved_of.end()) {
+      known = resolved_of.emplace(*named, ResolvedFrom(fm_host, *named)).first;
+    }
+    const std::optional<std::string>& resolved = known->second;
     if (!resolved) continue;
     if (!found) {
       found = InstallDirectory{*resolved, fm_host, {}};
     } else if (*resolved != found->dos_path) {
-      found->warnings.push_back(ShownText(dos_name) + " in " +
-                                ShownText(fm_dos) + " names " +
-                                ShownText(*resolved) + ", not " +
-                                ShownText(found->dos_path));
+      found->warnings.push_back(
+          ShownText(dos_name) + " in " + ShownText(fm_dos) + " names " +
+          ShownText(*resolved) + ", not " + ShownText(found->dos_path));
     }
   }
   if (!found) {

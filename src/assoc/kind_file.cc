@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assoc/batch_syntax.h"
 #include "assoc/kind.h"
 #include "assoc/terminal_text.h"
 #include "base/failure.h"
@@ -9,7 +10,6 @@
 #include "console/dir_search.h"
 #include "console/dos_name.h"
 #include "console/text.h"
-#include "console/text_file.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
 #include "openwith/association_file.h"
@@ -21,14 +21,13 @@
 namespace routepik {
 namespace {
 
-constexpr int kFileNumber = 1;
 constexpr char kEndOfData = 26;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kFails[] =
     "every open of a file of this kind ends at \"Error in the command line\"";
 
 // The interpreter's own commands: an entry may name one.
-constexpr const char* kBuiltins[] = {"CD",   "CHDIR", "MD",   "MKDIR",
+constexpr const char* kBuiltins[] = {"CD",   "CHDIR", "MD",    "MKDIR",
                                      "COPY", "DEL",   "ERASE", "ECHO",
                                      "REM",  "EXIT",  "CALL"};
 
@@ -42,66 +41,74 @@ std::string Thousands(size_t n) {
   return digits;
 }
 
-// The length of every line of the data as ReadLine ends them (CR, CR LF,
-// a lone LF, the end of the data or a 26).
-std::vector<size_t> LineLengths(const std::string& bytes) {
-  std::vector<size_t> lengths;
-  size_t length = 0;
-  bool open = false;
-  for (size_t i = 0; i < bytes.size() && bytes[i] != kEndOfData; ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lengths.push_back(length);
-      length = 0;
-      open = false;
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      ++length;
-      open = true;
-    }
-  }
-  if (open) lengths.push_back(length);
-  return lengths;
-}
-
-std::optional<std::string> HostBytes(const std::string& dos_path) {
+// The bytes of a file. Raises the disk failures.
+std::string HostBytes(const std::string& dos_path) {
   FileSystem& fs = CurrentFileSystem();
   const int fd = fs.Open(HostPathOf(FullDosPath(dos_path)), OpenMode::kRead);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) RaiseHostError(fd);
   std::string bytes;
   char buffer[4096];
   for (;;) {
     const int64_t got = fs.Read(fd, buffer, sizeof buffer);
-    if (got <= 0) break;
+    if (got < 0) {
+      fs.Close(fd);
+      RaiseHostError(got);
+    }
+    if (got == 0) break;
     bytes.append(buffer, static_cast<size_t>(got));
   }
   fs.Close(fd);
   return bytes;
 }
 
-bool IsFound(const std::string& program, const std::string& program_dir) {
-  const std::string word = ParseCommandLine(program).word;
-  if (word.empty()) return true;
+// The lines of the data as routepik's ReadLine gives them, each with the
+// number of the file's line it stands in: a line ends at CR, CR LF, a lone
+// LF or the end of the data, nothing behind a 26 is read, and a line longer
+// than the longest text goes on as the next one (a line end right behind
+// it is still that line's own). The file's lines longer than that are put
+// in *overlong, by number, with their lengths.
+void SplitLines(std::string_view bytes, KindFile& f,
+                std::vector<std::pair<int, size_t>>* overlong) {
+  const size_t end = std::min(bytes.find(kEndOfData), bytes.size());
+  size_t at = 0;
+  int number = 1;
+  size_t length = 0;  // of the file's line so far
+  while (at < end) {
+    std::string line;
+    bool line_end = false;
+    while (at < end) {
+      const char c = bytes[at++];
+      if (c == '\r' || c == '\n') {
+        if (c == '\r' && at < end && bytes[at] == '\n') ++at;
+        line_end = true;
+        break;
+      }
+      line += c;
+      ++length;
+      if (line.size() == kMaxTextLength &&
+          (at == end || (bytes[at] != '\r' && bytes[at] != '\n'))) {
+        break;
+      }
+    }
+    f.lines.push_back(std::move(line));
+    f.line_numbers.push_back(number);
+    if (line_end || at == end) {
+      if (length > kMaxTextLength) overlong->push_back({number, length});
+      ++number;
+      length = 0;
+    }
+  }
+}
+
+bool IsBuiltin(const std::string& word) {
   const std::string upper = UpperCase(word);
   for (const char* builtin : kBuiltins) {
     if (upper == builtin) return true;
   }
-  if (upper.size() == 2 && upper[1] == ':') return true;
-  FileSystem& fs = CurrentFileSystem();
-  std::string saved;
-  const bool moved = !program_dir.empty() &&
-                     fs.CurrentDirectory(&saved) == 0 &&
-                     fs.ChangeDirectory(program_dir) == 0;
-  bool found = false;
-  try {
-    found = FindProgram(word).has_value();
-  } catch (const Failure&) {
-  }
-  if (moved) fs.ChangeDirectory(saved);
-  return found;
+  return upper.size() == 2 && upper[1] == ':';
 }
 
-void Analyse(KindFile& f, const std::string& program_dir) {
+void Analyse(KindFile& f, ProgramLookups& lookups) {
   auto add = [&f](Problem::Severity severity, int line, std::string text) {
     f.problems.push_back({severity, line, std::move(text)});
   };
@@ -140,7 +147,8 @@ void Analyse(KindFile& f, const std::string& program_dir) {
     add(Problem::kWarning, f.line_numbers[static_cast<size_t>(hidden - 1)],
         std::string("entry ") + LetterOf(hidden) +
             " has no program: the chooser shows entries up to " +
-            LetterOf(f.shown) + " only and hides this one and every entry "
+            LetterOf(f.shown) +
+            " only and hides this one and every entry "
             "after it");
   }
   if (programs[1].empty()) {
@@ -165,13 +173,21 @@ void Analyse(KindFile& f, const std::string& program_dir) {
   }
   for (int i = 0; i < f.shown; ++i) {
     const auto line = static_cast<size_t>(i);
+    const std::string syntax = BatchSyntaxSentence(*f.EntryAt(line));
+    if (!syntax.empty()) {
+      add(Problem::kWarning, f.line_numbers[line],
+          std::string("entry ") + LetterOf(i + 1) + ": " + syntax);
+    }
+  }
+  for (int i = 0; i < f.shown; ++i) {
+    const auto line = static_cast<size_t>(i);
     const std::string& program = programs[line + 1];
-    if (program.empty() || IsFound(program, program_dir)) continue;
+    if (program.empty() || lookups.Found(program)) continue;
     add(Problem::kWarning, f.line_numbers[line],
         "the program \"" + ShownText(ParseCommandLine(program).word) +
             "\" is found neither on the drives nor on PATH: opening with "
-            "entry " + LetterOf(i + 1) +
-            " ends at \"Bad command or file name\"");
+            "entry " +
+            LetterOf(i + 1) + " ends at \"Bad command or file name\"");
   }
 }
 
@@ -188,68 +204,78 @@ std::optional<AssocEntry> KindFile::EntryAt(size_t i) const {
   if (!SplitAssociationLine(lines[i], &program, &placement, &options)) {
     return std::nullopt;
   }
-  return AssocEntry{program, static_cast<unsigned char>(placement[0]),
-                    options};
+  return AssocEntry{program, static_cast<unsigned char>(placement[0]), options};
 }
 
 std::string KindFile::FileName() const { return kind + ".DAT"; }
 
+bool ProgramLookups::Found(const std::string& program) {
+  const std::string word = ParseCommandLine(program).word;
+  if (word.empty() || IsBuiltin(word)) return true;
+  auto known = found_.find(word);
+  if (known != found_.end()) return known->second;
+  FileSystem& fs = CurrentFileSystem();
+  std::string saved;
+  const bool moved = !program_dir_.empty() &&
+                     fs.CurrentDirectory(&saved) == 0 &&
+                     fs.ChangeDirectory(program_dir_) == 0;
+  bool found = false;
+  try {
+    found = FindProgram(word).has_value();
+  } catch (const Failure&) {
+  }
+  if (moved) fs.ChangeDirectory(saved);
+  found_.emplace(word, found);
+  return found;
+}
+
+bool KindFileExists(const std::string& install_dir, const std::string& kind) {
+  try {
+    return CountFiles(AssociationFileName(install_dir, kind)) != 0;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
 KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
-                      const std::string& program_dir) {
+                      ProgramLookups& programs) {
   KindFile f;
   f.kind = kind;
   f.path = AssociationFileName(install_dir, kind);
+  std::string bytes;
   try {
     // The test routepik makes: an ordinary file of that name.
     f.exists = CountFiles(f.path) != 0;
     if (!f.exists) return f;
-    OpenForReading(f.path, kFileNumber);
-    while (!AtEndOfFile(kFileNumber)) f.lines.push_back(ReadLine(kFileNumber));
-    CloseFile(kFileNumber);
+    bytes = HostBytes(f.path);
   } catch (const Failure& failure) {
-    DiscardAllFiles();
-    f.lines.clear();
     f.unreadable = true;
     f.problems.push_back(
         {Problem::kError, 0,
          "cannot be read (" + failure.message() + "): " + kFails});
     return f;
   }
-  // Which line of the file each line read stands in: a line longer than
-  // the longest text is read as several.
-  std::optional<std::string> bytes;
-  try {
-    bytes = HostBytes(f.path);
-  } catch (const Failure&) {
+  std::vector<std::pair<int, size_t>> overlong;
+  SplitLines(bytes, f, &overlong);
+  for (const auto& [number, length] : overlong) {
+    f.overlong = true;
+    f.problems.push_back(
+        {Problem::kWarning, number,
+         "a line of " + Thousands(length) +
+             " characters, more than 32,767: routepik reads its rest as a "
+             "line of its own"});
   }
-  int number = 0;
-  for (size_t length : bytes ? LineLengths(*bytes) : std::vector<size_t>()) {
-    ++number;
-    const size_t pieces =
-        length == 0 ? 1 : (length + kMaxTextLength - 1) / kMaxTextLength;
-    if (pieces > 1) {
-      f.overlong = true;
-      f.problems.push_back(
-          {Problem::kWarning, number,
-           "a line of " + Thousands(length) +
-               " characters, more than 32,767: routepik reads its rest as a "
-               "line of its own"});
-    }
-    for (size_t k = 0; k < pieces; ++k) f.line_numbers.push_back(number);
-  }
-  if (f.line_numbers.size() != f.lines.size()) {
-    // The file changed between the two readings: number the lines read.
-    f.line_numbers.clear();
-    for (size_t i = 0; i < f.lines.size(); ++i) {
-      f.line_numbers.push_back(static_cast<int>(i + 1));
-    }
-  }
-  Analyse(f, program_dir);
-  std::stable_sort(f.problems.begin(), f.problems.end(),
-                   [](const Problem& a, const Problem& b) {
-                     return a.line < b.line;
-                   });
+  Analyse(f, programs);
+  std::stable_sort(
+      f.problems.begin(), f.problems.end(),
+      [](const Problem& a, const Problem& b) { return a.line < b.line; });
   return f;
+}
+
+KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
+                      const std::string& program_dir) {
+  ProgramLookups programs(program_dir);
+  return LoadKindFile(install_dir, kind, programs);
 }
 
 KindFileChange::KindFileChange(const std::string& path,

@@ -4,6 +4,7 @@
 #ifndef ROUTEPIK_ASSOC_KIND_FILE_H_
 #define ROUTEPIK_ASSOC_KIND_FILE_H_
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,12 +50,36 @@ struct KindFile {
   std::string FileName() const;
 };
 
+// Whether the programs that entries name are found (by their DOS path or
+// on PATH, as the interpreter finds them when the launch script runs, or
+// as its own commands), each command word looked for once, from
+// program_dir (a host directory; "" for the current one): the kinds of a
+// run share most of their programs.
+class ProgramLookups {
+ public:
+  explicit ProgramLookups(std::string program_dir = "")
+      : program_dir_(std::move(program_dir)) {}
+  // program: an entry's program text (CP437).
+  bool Found(const std::string& program);
+
+ private:
+  std::string program_dir_;
+  std::map<std::string, bool> found_;
+};
+
 // Reads the kind's file in the install directory (a full DOS path) as
-// routepik does, and finds its problems. Programs are looked for from
-// program_dir (a host directory; "" for the current one). Never raises: a
-// file that cannot be read is an error problem.
+// routepik does, once, and finds its problems, its programs looked up
+// through `programs`. Never raises: a file that cannot be read is an error
+// problem.
+KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
+                      ProgramLookups& programs);
+// The same with lookups of its own, from program_dir.
 KindFile LoadKindFile(const std::string& install_dir, const std::string& kind,
                       const std::string& program_dir);
+
+// Whether the kind has its association file, as routepik tells it (an
+// ordinary file of that name), without reading it.
+bool KindFileExists(const std::string& install_dir, const std::string& kind);
 
 // A replacement of a kind's file (a DOS path) by these lines (CP437, each
 // written with CR LF), made whole beside the file and put in its place by

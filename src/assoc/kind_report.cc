@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "assoc/batch_syntax.h"
 #include "assoc/entry_form.h"
 #include "assoc/kind.h"
+#include "assoc/kind_extensions.h"
 #include "assoc/terminal_text.h"
 #include "assoc/wiring.h"
 #include "base/console_text.h"
@@ -12,13 +14,9 @@
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "fmopen/fm_open.h"
-#include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
 #include "openwith/association_file.h"
-#include "openwith/launch_script.h"
-#include "shell/batch_file.h"
-#include "shell/program_search.h"
 
 namespace routepik {
 namespace {
@@ -66,55 +64,76 @@ std::string FileOfWord(const std::string& word) {
   return QuotedName(host);
 }
 
-// What fm-open does with the files of a kind when it does not hand them to
-// routepik: "" when it does, or when no file-manager directory is set to
-// tell. The batch file it runs is named after a file name's extension, or
-// after the kind itself.
-std::string UnroutedNote(const std::string& word, const std::string& kind) {
-  const std::optional<std::string> fm_dir = GetEnvironment("ROUTEPIK_FMDIR");
-  if (!fm_dir || fm_dir->empty()) return "";
-  const std::optional<std::string> host_dir = FileManagerHostDirectory(*fm_dir);
-  if (!host_dir) return "";
-  std::string extension = kind;
-  const std::string cp437 = UpperCase(Utf8ToCp437(word));
-  if (!IsKindText(cp437)) {
-    const std::string name = cp437.substr(cp437.find_last_of("\\/:") + 1);
-    const size_t dot = name.rfind('.');
-    extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+// The command that gives a kind without a program its first one, for the
+// word that named it: the extension of a file name or of a kind, else the
+// kind itself.
+std::string AddCommand(const std::string& word, const std::string& kind) {
+  const std::optional<std::string> ext = ExtensionOfWord(word);
+  std::string why;
+  const std::optional<std::string> ext_kind =
+      ext ? KindOfWord("." + *ext, &why) : std::nullopt;
+  return "routepik-assoc add " +
+         (ext_kind && *ext_kind == kind ? "." + *ext : ShownText(kind)) +
+         " PROGRAM";
+}
+
+// The text of a line cut to `columns` glyphs (0: never), its end shown.
+std::string CutToWidth(const std::string& utf8, int columns) {
+  if (columns <= 0) return utf8;
+  const auto width = static_cast<size_t>(columns);
+  size_t glyphs = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+    // Room for the mark of the cut.
+    if (++glyphs == width) {
+      size_t rest = i + 1;
+      while (rest < utf8.size() &&
+             (static_cast<unsigned char>(utf8[rest]) & 0xC0) == 0x80) {
+        ++rest;
+      }
+      if (rest < utf8.size()) return utf8.substr(0, i) + "\u2026";
+      return utf8;
+    }
   }
-  const std::string fallback =
-      GetEnvironment("ROUTEPIK_FALLBACK").value_or("").empty()
-          ? "; it says so and opens nothing"
-          : "; it hands them to ROUTEPIK_FALLBACK (" +
-                QuotedName(*GetEnvironment("ROUTEPIK_FALLBACK")) + ")";
-  if (extension.empty()) {
-    return "fm-open does not hand files without an extension to routepik" +
-           fallback;
+  return utf8;
+}
+
+// The one line of a kind in the list: the kind, the extensions that route
+// to it, and the programs of the entries the chooser shows, in order.
+std::string KindLine(const KindFile& f, const std::vector<std::string>& exts,
+                     size_t ext_width) {
+  std::string line = ShownText(f.kind);
+  line += std::string(3 - std::min<size_t>(3, f.kind.size()) + 2, ' ');
+  std::string ext_text;
+  for (const std::string& ext : exts) {
+    ext_text += (ext_text.empty() ? "" : " ") + ext;
   }
-  std::string lower = extension;
-  for (char& ch : lower) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  line += ext_text;
+  line +=
+      std::string(ext_width - std::min(ext_width, ext_text.size()) + 2, ' ');
+  if (f.Fails()) {
+    return line + "(routepik refuses this file: routepik-assoc check " +
+           ShownText(f.kind) + ")";
   }
-  const std::string batch = extension + ".BAT";
-  const std::optional<std::string> found =
-      FindFileInDirectory(*host_dir, batch);
-  if (!found) {
-    return "fm-open does not hand ." + ShownText(lower) +
-           " files to routepik: " + QuotedName(*fm_dir) + " has no " +
-           ShownText(batch) + " (a copy of EXT.BAT there as " +
-           ShownText(batch) + " routes them)" + fallback;
+  std::string programs;
+  for (int i = 0; i < f.shown; ++i) {
+    const std::optional<AssocEntry> entry = f.EntryAt(static_cast<size_t>(i));
+    if (!entry) continue;
+    if (!programs.empty()) programs += ", ";
+    programs += entry->program.empty() ? std::string("(no program)")
+                                       : ShownText(entry->program);
+    // Its words stand in show, list --long and check.
+    if (!BatchSignsOf(*entry).empty()) programs += " (batch syntax)";
   }
-  BatchLineReader reader(CurrentFileSystem());
-  std::vector<std::string> lines;
-  if (reader.Open(JoinHostPath(*host_dir, *found))) {
-    for (std::string line; reader.NextLine(&line);) lines.push_back(line);
+  line += programs.empty() ? std::string("(no program: routepik-assoc add ") +
+                                 exts.front() + " PROGRAM)"
+                           : programs;
+  if (!f.problems.empty()) {
+    line += "  (" + std::to_string(f.problems.size()) +
+            (f.problems.size() == 1 ? " warning" : " warnings") +
+            ": routepik-assoc check " + ShownText(f.kind) + ")";
   }
-  if (!StartsRoutepik(lines)) {
-    return ShownText(batch) + " in " + QuotedName(*fm_dir) +
-           " does not start routepik: fm-open runs it for ." +
-           ShownText(lower) + " files, and routepik is not asked";
-  }
-  return "";
+  return line;
 }
 
 // The entries of the lines routepik reads, as the chooser letters them;
@@ -170,35 +189,81 @@ void PrintKind(CommandContext& c, const KindFile& f, bool with_commands,
 int ListKinds(CommandContext& c) {
   int status = kDone;
   if (!c.Locate(&status)) return status;
-  const std::vector<std::string> kinds = KindsIn(c.dir().dos_path);
-  if (kinds.empty() && !c.args().tsv) {
+  const Arguments& a = c.args();
+  std::vector<std::string> kinds;
+  if (a.words.empty()) {
+    kinds = KindsIn(c.dir().dos_path);
+  } else {
+    for (const std::string& word : a.words) {
+      const std::optional<std::string> kind = c.Kind(word);
+      if (!kind) {
+        status = kRefused;
+      } else if (!KindFileExists(c.dir().dos_path, *kind)) {
+        status =
+            c.Refuse(ShownText(*kind) + ": no association file " +
+                     ShownText(AssociationFileName(c.dir().dos_path, *kind)) +
+                     ": " + AddCommand(word, *kind) + " adds one");
+      } else {
+        kinds.push_back(*kind);
+      }
+    }
+  }
+  if (a.words.empty() && kinds.empty() && !a.tsv) {
     c.out() << "No association files in " << ShownText(c.dir().dos_path)
             << ": routepik teaches each kind at the first open of such a "
-               "file.\n";
+               "file, and routepik-assoc add .EXT PROGRAM adds one now.\n";
   }
-  for (size_t k = 0; k < kinds.size(); ++k) {
-    if (k > 0 && !c.args().tsv) c.out() << "\n";
-    PrintKind(c, c.Load(kinds[k]), false);
+  if (a.tsv || a.long_list || !a.words.empty()) {
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      if (k > 0 && !a.tsv) c.out() << "\n";
+      PrintKind(c, c.Load(kinds[k]), false);
+    }
+    return status;
   }
-  return kDone;
+  KindExtensions extensions;
+  extensions.AddMachineGlobs();
+  // Only a hook copy of an extension the MIME data does not give can add
+  // one: the others' files are not read.
+  const std::vector<std::string> wired = HookCopyExtensions(
+      c, [&](const std::string& ext) { return !extensions.Has(ext); });
+  for (const std::string& ext : wired) extensions.Add(ext);
+  std::vector<KindFile> files;
+  std::vector<std::vector<std::string>> exts;
+  // The extensions' column is as wide as most of them need.
+  constexpr size_t kMostExtensionWidth = 16;
+  size_t ext_width = 0;
+  for (const std::string& kind : kinds) {
+    files.push_back(c.Load(kind));
+    exts.push_back(extensions.Of(kind));
+    size_t width = 0;
+    for (const std::string& ext : exts.back()) {
+      width += ext.size() + (width == 0 ? 0 : 1);
+    }
+    if (width <= kMostExtensionWidth) ext_width = std::max(ext_width, width);
+  }
+  for (size_t k = 0; k < files.size(); ++k) {
+    c.out() << CutToWidth(KindLine(files[k], exts[k], ext_width),
+                          c.io().out_columns)
+            << "\n";
+  }
+  return status;
 }
 
 int ShowKind(CommandContext& c) {
   int status = kDone;
   if (!c.Locate(&status)) return status;
-  std::optional<std::string> kind = c.Kind(c.args().words[0]);
+  const std::string& word = c.args().words[0];
+  std::optional<std::string> kind = c.Kind(word);
   if (!kind) return kRefused;
   const KindFile f = c.Load(*kind);
-  const std::string note = UnroutedNote(c.args().words[0], *kind);
   if (!f.exists) {
     return c.Refuse(ShownText(*kind) + ": no association file " +
-                    ShownText(f.path) + ": " +
-                    (note.empty() ? "routepik teaches this kind at the next "
-                                    "open of such a file"
-                                  : note));
+                    ShownText(f.path) +
+                    ": routepik teaches this kind at the next open of such "
+                    "a file, or " +
+                    AddCommand(word, *kind) + " adds one now");
   }
-  PrintKind(c, f, !c.args().tsv, FileOfWord(c.args().words[0]));
-  if (!note.empty() && !c.args().tsv) c.out() << "  " << note << "\n";
+  PrintKind(c, f, !c.args().tsv, FileOfWord(word));
   return kDone;
 }
 
@@ -206,8 +271,10 @@ int CheckKinds(CommandContext& c) {
   int status = kDone;
   if (!c.Locate(&status)) return status;
   std::vector<std::string> kinds;
+  std::vector<std::string> words;  // each kind's word on the command line
   if (c.args().words.empty()) {
     kinds = KindsIn(c.dir().dos_path);
+    words = kinds;
     if (kinds.empty()) {
       c.out() << "No association files in " << ShownText(c.dir().dos_path)
               << ".\n";
@@ -220,14 +287,17 @@ int CheckKinds(CommandContext& c) {
       continue;
     }
     kinds.push_back(*kind);
+    words.push_back(word);
   }
-  for (const std::string& kind : kinds) {
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    const std::string& kind = kinds[k];
     const KindFile f = c.Load(kind);
     if (!f.exists) {
       c.out() << c.Where(f, 0) << "no such file in "
               << ShownText(c.dir().dos_path)
               << ": routepik teaches this kind at the next open of such a "
-                 "file\n";
+                 "file, or "
+              << AddCommand(words[k], kind) << " adds one now\n";
       continue;
     }
     if (f.problems.empty()) {
@@ -237,7 +307,7 @@ int CheckKinds(CommandContext& c) {
     c.PrintProblems(c.out(), f, "");
     if (f.Fails()) status = kRefused;
   }
-  ReportWiring(c, kinds);
+  ReportWiring(c);
   return status;
 }
 

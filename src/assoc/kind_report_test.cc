@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "assoc/assoc_command_test.h"
+#include "testing/counting_file_system.h"
+#include "testing/faulty_file_system.h"
 
 namespace routepik {
 namespace {
@@ -12,7 +16,7 @@ TEST_F(AssocCommandTest, ListAndShowSayWhatTheChooserShows) {
             "echo\x10--after x\r\ncd\x11VARIABLE\r\n"
             "ec\x1b[2Jho\x12\r\n");
   WriteHost("UTIL/MOD.DAT", "echo\x12\r\nmcedit\r\n");
-  EXPECT_EQ(Run({"list"}), 0) << err_.str();
+  EXPECT_EQ(Run({"list", "--long"}), 0) << err_.str();
   EXPECT_EQ(out_.str(),
             "MOD  C:\\UTIL\\MOD.DAT  (routepik refuses this file)\n"
             "  A) echo  none\n"
@@ -53,6 +57,42 @@ TEST_F(AssocCommandTest, ListAndShowSayWhatTheChooserShows) {
   EXPECT_NE(err_.str().find("MOD.DAT:2: error"), std::string::npos);
 }
 
+// Every sign of batch syntax in an entry is said in words by list, show and
+// check, with what comes of it; check counts it as a warning.
+TEST_F(AssocCommandTest, BatchSyntaxIsSaidInWords) {
+  WriteHost("UTIL/TXT.DAT",
+            "rec\x11-d>\r\nview\x10| more %HOME%\r\nless\x11-N\r\n");
+  const char* const kSaid[] = {
+      "TXT.DAT:1: warning: entry A: its options hold batch syntax, which the "
+      "launch script acts on: >FILE (output replaces FILE); the interpreter "
+      "refuses a redirection onto the file being opened, and starts nothing; "
+      "it fails on Windows",
+      "TXT.DAT:2: warning: entry B: its options hold batch syntax, which the "
+      "launch script acts on: | (a pipe (cmd.exe only)), %HOME% (the "
+      "variable HOME at the time of the open); it fails on Windows",
+  };
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{
+           {"list", "--long"}, {"show", "TXT"}, {"check", "TXT"}}) {
+    SCOPED_TRACE(words[0]);
+    EXPECT_EQ(Run(words), 0) << err_.str();
+    for (const char* said : kSaid) {
+      EXPECT_NE(out_.str().find(said), std::string::npos) << out_.str();
+    }
+    EXPECT_EQ(out_.str().find("TXT.DAT:3: warning: entry C"), std::string::npos)
+        << out_.str();
+  }
+  EXPECT_EQ(Run({"show", "TXT"}), 0);
+  EXPECT_NE(out_.str().find("opens as: rec -d> FILE\n"), std::string::npos)
+      << out_.str();
+  // The one line of the kind marks the entries that hold it.
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_NE(out_.str().find("TXT  .txt  rec (batch syntax), view (batch "
+                            "syntax), less  ("),
+            std::string::npos)
+      << out_.str();
+}
+
 // show names the file a program gets: the host path of a file that is
 // there, else FILE.
 TEST_F(AssocCommandTest, ShowNamesTheFileByItsHostPath) {
@@ -75,54 +115,157 @@ TEST_F(AssocCommandTest, ShowNamesTheFileByItsHostPath) {
       << out_.str();
 }
 
-// With a file-manager directory to look in, show says what fm-open does
-// with a kind that no batch file, or one without routepik, hands over.
-TEST_F(AssocCommandTest, ShowSaysWhatFmOpenDoesWithAKindNotWired) {
+// list: one line a kind, its extensions (the MIME data's globs and the
+// hook copies, else its own letters) and the programs of the entries the
+// chooser shows, in order; the details of the kinds named, and of every
+// kind with --long.
+TEST_F(AssocCommandTest, ListGivesOneLineAKindAndDetailsOnRequest) {
   const std::string kHook =
       "@ECHO OFF\r\nC:\\UTIL\\routepik.exe %1 C:\\XTG C:\\UTIL\r\n"
       "call C:\\XTG\\next.bat\r\n";
-  WriteHost("UTIL/TXT.DAT", "less\x12\r\n");
+  for (const char* dir : {"xdg", "xdg/mime", "bin"}) MakeDir(dir);
+  // The programs on PATH; nowhere-zcat is not.
+  host().SetEnv("PATH", HostPath("bin"));
+  for (const char* program : {"vim", "less", "more", "view", "glow", "feh"}) {
+    WriteHost(std::string("bin/") + program, "#!/bin/sh\n");
+    std::filesystem::permissions(HostPath(std::string("bin/") + program),
+                                 std::filesystem::perms::owner_all);
+  }
+  WriteHost("xdg/mime/globs2",
+            "50:text/plain:*.txt\n"
+            "50:text/markdown:*.markdown\n"
+            "50:text/markdown:*.md\n"
+            "10:image/jpeg:*.jpeg\n"
+            "10:video/mpeg:*.mpeg\n"
+            "10:application/x-tar:*.tar.gz\n");
+  WriteHost("UTIL/EXT.BAT", kHook);
+  WriteHost("XTG/HTML.BAT", kHook);
+  host().SetEnv("ROUTEPIK_FMDIR", "C:\\XTG");
+  WriteHost("UTIL/TXT.DAT",
+            "vim\x10\r\nless\x10\r\nmore\x10\r\nview\x10-R\r\n");
+  WriteHost("UTIL/OWN.DAT", "glow\x12\r\n");
+  WriteHost("UTIL/PEG.DAT", "feh\x12\r\n\x12\r\ngimp\x12\r\n");
+  WriteHost("UTIL/MD.DAT", "mcedit\r\n");
+  WriteHost("UTIL/TML.DAT", "echo\x12\r\n");
+  WriteHost("UTIL/Z.DAT", "nowhere-zcat\x12\r\n");
+  EXPECT_EQ(Run({"list"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "MD   .md          (routepik refuses this file: routepik-assoc "
+            "check MD)\n"
+            "OWN  .markdown    glow\n"
+            "PEG  .jpeg .mpeg  feh  (1 warning: routepik-assoc check PEG)\n"
+            "TML  .html        echo\n"
+            "TXT  .txt         vim, less, more, view\n"
+            "Z    .z           nowhere-zcat  (1 warning: routepik-assoc "
+            "check Z)\n");
+  // Cut at the terminal's width, only where out is a terminal.
+  out_columns_ = 24;
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_NE(out_.str().find("TXT  .txt         vim, \xe2\x80\xa6\n"),
+            std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find("OWN  .markdown    glow\n"), std::string::npos)
+      << out_.str();
+  out_columns_ = 0;
+  // The kinds named, in detail, and every kind with --long.
+  EXPECT_EQ(Run({"list", "readme.txt", "OWN"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "TXT  C:\\UTIL\\TXT.DAT\n"
+            "  A) vim   after\n"
+            "  B) less  after\n"
+            "  C) more  after\n"
+            "  D) view  after   -R\n"
+            "\n"
+            "OWN  C:\\UTIL\\OWN.DAT\n"
+            "  A) glow  none\n");
+  EXPECT_EQ(Run({"list", "--long"}), 0);
+  EXPECT_NE(out_.str().find("PEG  C:\\UTIL\\PEG.DAT\n  A) feh   none\n"),
+            std::string::npos)
+      << out_.str();
+}
+
+// fm-open routes every extension through routepik: no message says it
+// does not, and a kind without a program is given the command that adds
+// one.
+TEST_F(AssocCommandTest, AKindWithoutProgramIsGivenTheCommandThatAddsOne) {
+  const std::string kHook =
+      "@ECHO OFF\r\nC:\\UTIL\\routepik.exe %1 C:\\XTG C:\\UTIL\r\n"
+      "call C:\\XTG\\next.bat\r\n";
+  WriteHost("UTIL/EXT.BAT", kHook);
+  WriteHost("UTIL/CSV.DAT", "less\x12\r\n");
   WriteHost("XTG/TXT.BAT", kHook);
   WriteHost("XTG/MOD.BAT", "@ECHO OFF\r\nmpv %1\r\n");
   host().SetEnv("ROUTEPIK_FMDIR", "C:\\XTG");
   struct Case {
-    const char* word;
+    std::vector<std::string> words;
     int status;
-    const char* says;  // in out, or err when refused; "" for no note
+    const char* says;  // on out or err
   } cases[] = {
-      {"TXT", 0, ""},
-      {"notes.xyz", 1,
-       "fm-open does not hand .xyz files to routepik: C:\\XTG has no XYZ.BAT "
-       "(a copy of EXT.BAT there as XYZ.BAT routes them); it says so and "
-       "opens nothing"},
-      {"song.mod", 1,
-       "MOD.BAT in C:\\XTG does not start routepik: fm-open runs it for .mod "
-       "files, and routepik is not asked"},
-      {"CSV", 1, "C:\\XTG has no CSV.BAT"},
+      {{"show", "notes.json"}, 1, "routepik-assoc add .json PROGRAM adds one"},
+      {{"show", "TXT"}, 1, "routepik-assoc add .txt PROGRAM adds one"},
+      {{"show", "xmod"}, 1, "routepik-assoc add MOD PROGRAM adds one"},
+      {{"show", "song.mod"}, 1, "routepik-assoc add .mod PROGRAM adds one"},
+      {{"list", "notes.json"}, 1, "routepik-assoc add .json PROGRAM adds one"},
+      {{"check", "notes.json"}, 0, "routepik-assoc add .json PROGRAM adds one"},
+      {{"check"},
+       0,
+       "TXT.BAT: TXT: taught at the next open (no TXT.DAT "
+       "yet), or routepik-assoc add .txt PROGRAM adds one"},
+      {{"show", "CSV"}, 0, "A) less"},
+      {{"check", "CSV"}, 0, "CSV.DAT: no problems"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.word);
-    EXPECT_EQ(Run({"show", c.word}), c.status);
+    SCOPED_TRACE(c.words.back());
+    EXPECT_EQ(Run(c.words), c.status);
     const std::string said = out_.str() + err_.str();
-    if (*c.says == '\0') {
-      EXPECT_EQ(said.find("fm-open"), std::string::npos) << said;
-    } else {
-      EXPECT_NE(said.find(c.says), std::string::npos) << said;
-      EXPECT_EQ(said.find("routepik teaches"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(said.find("fm-open"), std::string::npos) << said;
+    EXPECT_EQ(said.find("not routed"), std::string::npos) << said;
+  }
+  RemoveHost("UTIL/CSV.DAT");
+  EXPECT_EQ(Run({"list"}), 0);
+  EXPECT_NE(out_.str().find("routepik-assoc add .EXT PROGRAM adds one now"),
+            std::string::npos)
+      << out_.str();
+}
+
+// What list and check cost the disk: each association file is opened
+// once, and a program that several kinds name is looked for once a run.
+TEST_F(AssocCommandTest, ListAndCheckReadEachFileOnceAndSeekEachProgramOnce) {
+  MakeDir("bin");
+  host().SetEnv("PATH", HostPath("bin"));
+  auto lookups_of_missing = [](const CountingFileSystem& fs) {
+    int n = 0;
+    for (const auto& [path, count] : fs.stats()) {
+      if (path.find("issing") != std::string::npos) n += count;
+    }
+    return n;
+  };
+  CountingFileSystem counting(RealFileSystem());
+  host().UseFileSystem(&counting);
+  WriteHost("UTIL/AAA.DAT", "missing\x12\r\n");
+  ASSERT_EQ(Run({"list"}), 0);
+  const int one_kind = lookups_of_missing(counting);
+  EXPECT_GT(one_kind, 0);
+  for (const char* kind : {"BBB", "CCC", "DDD", "EEE"}) {
+    WriteHost(std::string("UTIL/") + kind + ".DAT",
+              "missing\x12\r\nMISSING -x\x12\r\n");
+  }
+  for (const char* command : {"list", "check"}) {
+    SCOPED_TRACE(command);
+    counting.Reset();
+    Run({command});
+    EXPECT_NE(out_.str().find("EEE"), std::string::npos) << out_.str();
+    // MISSING is another word for the lookups, looked for once too.
+    EXPECT_LE(lookups_of_missing(counting), 2 * one_kind);
+    for (const char* kind : {"AAA", "BBB", "CCC", "DDD", "EEE"}) {
+      EXPECT_EQ(
+          counting.opens().at(HostPath(std::string("UTIL/") + kind + ".DAT")),
+          1)
+          << kind;
     }
   }
-  // A kind with a file, not wired: its entries, then the note.
-  WriteHost("UTIL/CSV.DAT", "less\x12\r\n");
-  EXPECT_EQ(Run({"show", "CSV"}), 0);
-  EXPECT_NE(out_.str().find("  fm-open does not hand .csv files to routepik: "
-                            "C:\\XTG has no CSV.BAT"),
-            std::string::npos)
-      << out_.str();
-  host().SetEnv("ROUTEPIK_FALLBACK", "xdg-open");
-  EXPECT_EQ(Run({"show", "CSV"}), 0);
-  EXPECT_NE(out_.str().find("it hands them to ROUTEPIK_FALLBACK (xdg-open)"),
-            std::string::npos)
-      << out_.str();
+  host().UseFileSystem(nullptr);
 }
 
 TEST_F(AssocCommandTest, CheckExitsByTheWorstItFinds) {
@@ -133,8 +276,7 @@ TEST_F(AssocCommandTest, CheckExitsByTheWorstItFinds) {
   } cases[] = {
       {"echo\x12\r\n", 0, "TXT.DAT: no problems (1 entry)\n"},
       {"echo\x12\r\nC:\\NOWHERE\\X\x12\r\n", 0, "TXT.DAT:2: warning: "},
-      {"echo\x12\r\nmcedit\r\n", 1,
-       "TXT.DAT:2: error: no placement character"},
+      {"echo\x12\r\nmcedit\r\n", 1, "TXT.DAT:2: error: no placement character"},
       {"", 1, "TXT.DAT: error: the file is empty"},
   };
   for (const Case& c : cases) {

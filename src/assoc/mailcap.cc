@@ -47,7 +47,12 @@ std::vector<MailcapEntry> ReadMailcap(std::string_view text) {
   auto finish = [&] {
     const std::string line = Trimmed(logical);
     logical.clear();
-    if (line.empty() || line[0] == '#') return;
+    // The host takes a program's words up to a NUL: what the file says
+    // after one would never run, and what runs is not what it says.
+    if (line.empty() || line[0] == '#' ||
+        line.find('\0') != std::string::npos) {
+      return;
+    }
     const std::vector<std::string> fields = FieldsOf(line);
     if (fields.size() < 2 || fields[0].empty() || fields[1].empty()) return;
     MailcapEntry entry;

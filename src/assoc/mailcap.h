@@ -19,7 +19,7 @@ struct MailcapEntry {
 };
 
 // The entries of a mailcap text, in its order; lines without a type and a
-// command are passed over.
+// command, and lines holding a NUL byte, are passed over.
 std::vector<MailcapEntry> ReadMailcap(std::string_view text);
 
 // Whether a mailcap type ("text/plain", "text/*", "text") matches a MIME

@@ -139,6 +139,14 @@ TEST(MailcapTest, ReadsEntriesWithTheirFields) {
   EXPECT_TRUE(entries[1].has_test);
   EXPECT_FALSE(entries[1].needs_terminal);
   EXPECT_EQ(entries[2].command, "view ; %s");
+  // A NUL byte would cut the program's word where the host takes it: such
+  // a line is no entry, wherever the byte stands.
+  for (const std::string_view text :
+       {std::string_view("text/plain; less\0-rm %s\n", 24),
+        std::string_view("text/plain; less %s\0; needsterminal\n", 36),
+        std::string_view("text/pl\0ain; less %s\n", 21)}) {
+    EXPECT_TRUE(ReadMailcap(text).empty()) << text.substr(0, 16);
+  }
   struct Case {
     const char* pattern;
     const char* type;

@@ -2,6 +2,7 @@
 # ROUTEPIK_TESTS.
 list(APPEND ROUTEPIK_SOURCES
   src/assoc/assoc_command.cc
+  src/assoc/batch_syntax.cc
   src/assoc/command_context.cc
   src/assoc/editor_session.cc
   src/assoc/entry_change.cc
@@ -15,8 +16,10 @@ list(APPEND ROUTEPIK_SOURCES
   src/assoc/init_undo.cc
   src/assoc/install_directory.cc
   src/assoc/kind.cc
+  src/assoc/kind_extensions.cc
   src/assoc/kind_file.cc
   src/assoc/kind_report.cc
+  src/assoc/kind_rewrite.cc
   src/assoc/machine_seed_input.cc
   src/assoc/mailcap.cc
   src/assoc/mime_types.cc
@@ -26,6 +29,7 @@ list(APPEND ROUTEPIK_SOURCES
 )
 list(APPEND ROUTEPIK_TESTS
   src/assoc/assoc_command_test.cc
+  src/assoc/batch_syntax_test.cc
   src/assoc/editor_session_test.cc
   src/assoc/entry_change_test.cc
   src/assoc/entry_form_test.cc
@@ -35,6 +39,7 @@ list(APPEND ROUTEPIK_TESTS
   src/assoc/init_command_test.cc
   src/assoc/kind_file_test.cc
   src/assoc/kind_report_test.cc
+  src/assoc/kind_rewrite_test.cc
   src/assoc/kind_test.cc
   src/assoc/mime_types_test.cc
   src/assoc/seeding_test.cc

@@ -1,7 +1,6 @@
 #include "assoc/wiring.h"
 
 #include <algorithm>
-#include <set>
 
 #include "assoc/fm_recipe.h"
 #include "assoc/host_text_file.h"
@@ -114,8 +113,9 @@ std::optional<std::string> ExtensionOfWord(const std::string& word) {
   return LowerAscii(ext);
 }
 
-std::vector<std::string> WiredExtensions(const std::string& fm_host,
-                                         const std::string& hook) {
+std::vector<std::string> WiredExtensions(
+    const std::string& fm_host, const std::string& hook,
+    const std::function<bool(const std::string&)>& asked) {
   std::vector<std::string> exts;
   std::vector<DosEntry> entries;
   if (ListDosDirectory(CurrentFileSystem(), fm_host, &entries) < 0) return exts;
@@ -127,14 +127,24 @@ std::vector<std::string> WiredExtensions(const std::string& fm_host,
         name == "NEXT.BAT") {
       continue;
     }
+    const std::string ext =
+        LowerAscii(Cp437ToUtf8(name.substr(0, name.size() - 4)));
+    if (asked && !asked(ext)) continue;
     const std::optional<std::string> text =
         ReadHostText(JoinHostPath(fm_host, entry.host_name));
-    if (text && *text == hook) {
-      exts.push_back(LowerAscii(Cp437ToUtf8(name.substr(0, name.size() - 4))));
-    }
+    if (text && *text == hook) exts.push_back(ext);
   }
   std::sort(exts.begin(), exts.end());
   return exts;
+}
+
+std::vector<std::string> HookCopyExtensions(
+    CommandContext& c, const std::function<bool(const std::string&)>& asked) {
+  const std::string& fm_host = c.dir().file_manager_host_dir;
+  if (fm_host.empty()) return {};
+  const std::optional<std::string> hook = HookOf(InstallDosOf(c));
+  if (!hook) return {};
+  return WiredExtensions(fm_host, *hook, asked);
 }
 
 void UpdateListedRecipes(const InitManifest& manifest,
@@ -224,29 +234,15 @@ void UnwireAfterRemove(CommandContext& c, const std::string& kind) {
   }
 }
 
-void ReportWiring(CommandContext& c, const std::vector<std::string>& kinds) {
-  const std::string& fm_host = c.dir().file_manager_host_dir;
-  const std::optional<std::string> hook = HookOf(InstallDosOf(c));
-  if (fm_host.empty() || !hook) return;
-  const std::vector<std::string> exts = WiredExtensions(fm_host, *hook);
-  std::set<std::string> routed;
-  for (const std::string& ext : exts) {
+void ReportWiring(CommandContext& c) {
+  for (const std::string& ext : HookCopyExtensions(c)) {
     std::string why;
     const std::optional<std::string> kind = KindOfWord("." + ext, &why);
-    if (!kind) continue;
-    routed.insert(*kind);
-    const KindFile f = c.Load(*kind);
-    if (!f.exists) {
+    if (kind && !KindFileExists(c.dir().dos_path, *kind)) {
       c.out() << ShownText(BatNameOf(ext)) << ": " << ShownText(*kind)
-              << ": taught at the next open (no " << ShownText(f.FileName())
-              << " yet)\n";
-    }
-  }
-  for (const std::string& kind : kinds) {
-    if (routed.count(kind) == 0 && c.Load(kind).exists) {
-      c.out() << ShownText(kind) << ".DAT: not routed from the file manager "
-              << "(no copy of EXT.BAT for its extension in "
-              << QuotedName(fm_host) << ")\n";
+              << ": taught at the next open (no " << ShownText(*kind)
+              << ".DAT yet), or routepik-assoc add ." << ext
+              << " PROGRAM adds one now\n";
     }
   }
 }

@@ -6,6 +6,7 @@
 #ifndef ROUTEPIK_ASSOC_WIRING_H_
 #define ROUTEPIK_ASSOC_WIRING_H_
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,9 +43,18 @@ std::string HostFileIn(const std::string& dos_dir, const std::string& name);
 std::optional<std::string> ExtensionOfWord(const std::string& word);
 
 // The extensions (lower case) of the hook copies in a file-manager
-// directory: *.BAT files whose text is the hook script `hook`.
-std::vector<std::string> WiredExtensions(const std::string& fm_host,
-                                         const std::string& hook);
+// directory: *.BAT files whose text is the hook script `hook`; when
+// `asked` is given, only among the extensions it asks about (the others'
+// files are not read).
+std::vector<std::string> WiredExtensions(
+    const std::string& fm_host, const std::string& hook,
+    const std::function<bool(const std::string&)>& asked = nullptr);
+
+// The extensions of the hook copies in the run's file-manager directory
+// (WiredExtensions of the install directory's EXT.BAT); none without one.
+std::vector<std::string> HookCopyExtensions(
+    CommandContext& c,
+    const std::function<bool(const std::string&)>& asked = nullptr);
 
 // Updates the extension lists of init's recipes (the manifest's blocks of
 // file managers whose recipe lists them) to `exts`, saying on out which
@@ -63,9 +73,8 @@ void WireAfterAdd(CommandContext& c, const std::string& word,
 // when it is still as add wrote it.
 void UnwireAfterRemove(CommandContext& c, const std::string& kind);
 // check's lines on wiring: a hook copy whose kind has no association file
-// ("taught at the next open"), a kind that no hook copy routes ("not
-// routed from the file manager").
-void ReportWiring(CommandContext& c, const std::vector<std::string>& kinds);
+// ("taught at the next open", or added with routepik-assoc add).
+void ReportWiring(CommandContext& c);
 
 }  // namespace routepik
 

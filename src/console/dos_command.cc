@@ -132,6 +132,8 @@ CommandRunner* installed_runner = nullptr;
 
 }  // namespace
 
+bool HostInterpreterRunsBatchFiles() { return HostRunsBatchFiles(); }
+
 void InstallCommandRunner(CommandRunner* runner) { installed_runner = runner; }
 
 CommandRunner* InstalledCommandRunner() { return installed_runner; }

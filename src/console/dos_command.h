@@ -35,6 +35,11 @@ class CommandRunner {
   virtual void Run(std::string_view command, ConsoleSink& console) = 0;
 };
 
+// Whether batch files, the hook script and the launch script among them,
+// are run by the host's own interpreter (cmd.exe on Windows) rather than
+// by the project's.
+bool HostInterpreterRunsBatchFiles();
+
 // nullptr: none.
 void InstallCommandRunner(CommandRunner* runner);
 CommandRunner* InstalledCommandRunner();
@@ -44,8 +49,8 @@ CommandRunner* InstalledCommandRunner();
 // With COMSPEC unset the installed runner runs inside the program and
 // writes to the screen at the cursor (none installed:
 // Failure(kIllegalFunctionCall), the interpreter cannot be started); with
-// COMSPEC set, that program is started with "/C" and the command. The command's own result is never a
-// failure. The timer countdown stands still meanwhile.
+// COMSPEC set, that program is started with "/C" and the command. The command's
+// own result is never a failure. The timer countdown stands still meanwhile.
 void RunCommand(std::string_view command);
 
 }  // namespace routepik

@@ -120,6 +120,15 @@ int AfterRoutepik(const OpenPlan& plan, const HookRun& run,
   auto field = [&fields](size_t i) {
     return i < fields.size() ? fields[i] : std::string();
   };
+  if (end == kEndChosen && run.refused_redirection) {
+    return EndWithReason(
+        "entry " + ConsoleText(field(1)) + " of " + ConsoleText(field(2)) +
+            " sends a redirection onto the file being opened (" +
+            ConsoleText(*run.refused_redirection) +
+            "): nothing was started; routepik-assoc edit " +
+            ConsoleText(KindOfAssociationPath(field(2))) + " changes it",
+        kExitFailed);
+  }
   if (end == kEndChosen) {
     const std::optional<Interpreter::StartTry>& last = run.last_start;
     if (!last || last->result == Interpreter::StartTry::Result::kStarted) {

@@ -11,8 +11,8 @@
 namespace routepik {
 
 // fm-open's exit codes when no program the batch file started gives one.
-// 1 also ends a program held back because the clicked file changed
-// (shell/interpreter.h).
+// 1 also ends a program held back because the clicked file changed, and a
+// launch line refused for a redirection onto it (shell/interpreter.h).
 inline constexpr int kExitFailed = 1;             // said why (refused, ...)
 inline constexpr int kExitUsage = 2;              // a wrong command line
 inline constexpr int kExitTaught = 3;             // a kind taught
@@ -47,7 +47,9 @@ std::string KindOfAssociationPath(const std::string& path);
 
 // After a hook that starts routepik, with the line routepik wrote to its
 // status file (console/end_status.h): says, when no program was started
-// or the chosen one could not be, what happened, and gives fm-open's exit
+// or the chosen one could not be, what happened (a launch line refused for
+// a redirection onto the file being opened names the entry and its
+// association file, and ends with kExitFailed), and gives fm-open's exit
 // code.
 int AfterRoutepik(const OpenPlan& plan, const HookRun& run,
                   const std::string& line);

@@ -14,6 +14,7 @@
 #include "fmopen/status_file.h"
 #include "host/dos_directory.h"
 #include "host/drive_map.h"
+#include "host/endings.h"
 #include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
@@ -67,6 +68,7 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   if (given.size() == 1 && (given[0] == "-h" || given[0] == "--help")) {
     // The help a script asked for and did not get is a failure.
     if (std::fputs(kUsage, stdout) < 0 || std::fflush(stdout) != 0) {
+      OutputWriteFailed();
       return EndWithReason("cannot write the help to standard output");
     }
     return 0;
@@ -74,6 +76,7 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   if (given.size() == 1 && given[0] == "--version") {
     const std::string version = VersionText("fm-open");
     if (std::fputs(version.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      OutputWriteFailed();
       return EndWithReason("cannot write the version to standard output");
     }
     return 0;

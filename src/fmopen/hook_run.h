@@ -4,6 +4,7 @@
 #define ROUTEPIK_FMOPEN_HOOK_RUN_H_
 
 #include <optional>
+#include <string>
 
 #include "host/endings.h"
 #include "shell/interpreter.h"
@@ -18,6 +19,9 @@ struct HookRun {
   // The last program the launch script tried and how it fared; nothing
   // where cmd.exe ran it, which tells only its exit code.
   std::optional<Interpreter::StartTry> last_start;
+  // The redirection onto the file being opened that the interpreter
+  // refused, as written; nothing where cmd.exe ran it.
+  std::optional<std::string> refused_redirection;
 };
 
 // routepik holds the terminal raw at its menu: ended without it, fm-open

@@ -13,8 +13,12 @@ namespace routepik {
 namespace {
 
 HookRun RunOf(const Interpreter& interpreter) {
-  return {interpreter.last_exit_code(), interpreter.programs_started() > 0,
-          interpreter.last_start()};
+  HookRun run;
+  run.exit_code = interpreter.last_exit_code();
+  run.started_any = interpreter.programs_started() > 0;
+  run.last_start = interpreter.last_start();
+  run.refused_redirection = interpreter.refused_redirection();
+  return run;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ list(APPEND ROUTEPIK_TESTS
   src/fmopen/fm_open_shell_test.cc
   src/fmopen/fm_open_test.cc
   src/fmopen/helper_settings_test.cc
+  src/fmopen/status_file_test.cc
 )
 # Where cmd.exe runs the hook.
 if(WIN32)

@@ -22,7 +22,7 @@ StatusFile::StatusFile() {
   int fd = -1;
   if (const std::optional<std::string> dir = PrivateRuntimeDirectory(fs)) {
     path_ = JoinHostPath(*dir, "status-" + std::to_string(CurrentProcessId()));
-    fd = fs.Open(path_, OpenMode::kCreateOrTruncate, 0600);
+    fd = CreateRuntimeFile(fs, path_);
   }
   if (fd < 0) fd = fs.CreateTemporaryFile("routepik-status", "", &path_);
   if (fd < 0) return;

@@ -56,6 +56,20 @@ void SetEndingHook(EndingStep step, EndingHook hook);
 // the program runs on.
 void PassEndingsToStartedPrograms(bool on);
 
+// While on (off at start), a write to standard output that failed because
+// its reader has gone (a pipe whose reading end is closed, as `| head`
+// leaves it) ends the process quietly, as a program that SIGPIPE ended:
+// the ending hooks, then the end by that signal (141 from a shell).
+// SIGPIPE itself stays ignored, so that a write to a file (a FIFO among
+// them) still fails with its own error. The programs whose output goes to
+// pipes as text (routepik-assoc, fm-open, dosshell) turn it on; routepik
+// keeps its own exit codes.
+void EndWhenOutputReaderGoes(bool on);
+// After a write to standard output failed: ends the process as above when
+// that is on and standard output is a pipe or a socket whose reader has
+// gone; returns otherwise. Windows has no such ending: it returns.
+void OutputWriteFailed();
+
 // A handle (a descriptor on POSIX) that becomes readable when a resize or
 // a continue was noted; -1 before InstallEndingTable.
 int TerminalChangeWakeHandle();

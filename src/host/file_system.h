@@ -51,15 +51,21 @@ struct HostStat {
   bool exists = false;
   bool regular = false;  // after following symbolic links
   bool directory = false;
-  bool writable = false;  // as the host would let this user write it
+  // As the permission bits let this user write it, and run it (never a
+  // directory): told from the status alone, without asking the host, so a
+  // read-only mount or an access control list is not seen here.
+  bool writable = false;
   // The DOS read-only attribute: the owner's write bit is clear (of the
   // file a link stands for). It holds for every user, root included.
   bool read_only = false;
   // The DOS hidden attribute: a name that begins with a dot
   // (IsHiddenHostName), or on Windows the file's own hidden attribute.
   bool hidden = false;
-  bool executable = false;
+  bool executable = false;  // see writable
   FilePermissions permissions = 0;
+  // It belongs to the user this process acts as (POSIX: its owner is the
+  // effective user); false where the host does not say.
+  bool owned_by_user = false;
   // Which file this is: the volume and the file's number on it.
   uint64_t volume = 0;
   uint64_t file_index = 0;

@@ -12,10 +12,19 @@
 namespace routepik {
 
 // $XDG_RUNTIME_DIR/routepik, made when missing, when XDG_RUNTIME_DIR names
-// an absolute directory without group or other permission bits (as the
-// XDG base directory rules require of it); nullopt otherwise, and where
-// the host has no such directory.
+// an absolute directory, and both it and routepik's part belong to the
+// user this process acts as and give no one else any permission (as the
+// XDG base directory rules require of it; a part of routepik's own that
+// others may enter is closed to them first); nullopt otherwise, and where
+// the host has no such directory. Another user's directory is never used:
+// whoever owns it could put anything where a file is looked for.
 std::optional<std::string> PrivateRuntimeDirectory(FileSystem& fs);
+
+// Creates a file of that directory anew, for writing, this user's alone
+// (0600): a name that is there already (left by an earlier process of the
+// same number, a link, a named pipe) is removed and never opened. The
+// handle, or the host's error.
+int CreateRuntimeFile(FileSystem& fs, const std::string& path);
 
 }  // namespace routepik
 

@@ -1,6 +1,8 @@
 #include "openwith/launch_script.h"
 
+#include "base/failure.h"
 #include "console/disk_file.h"
+#include "console/dos_command.h"
 #include "console/text.h"
 #include "console/text_file.h"
 #include "openwith/association_file.h"
@@ -21,6 +23,10 @@ std::string LaunchScriptName() {
   return OpenPaths.file_manager_directory + "\\NEXT.BAT";
 }
 
+bool CmdActsOn(std::string_view text) {
+  return text.find_first_of("&|<>^") != std::string_view::npos;
+}
+
 std::string LaunchCommand(const std::string& program,
                           const std::string& options,
                           const std::string& placement_code,
@@ -36,6 +42,12 @@ void WriteLaunchScript(const std::string& program, const std::string& options,
   // written.
   const std::string command =
       LaunchCommand(program, options, placement_code, OpenPaths.target_file);
+  // The project's interpreter takes only its redirections from such a line
+  // and refuses one onto the file being opened; cmd.exe is a shell.
+  if (HostInterpreterRunsBatchFiles() &&
+      (CmdActsOn(program) || CmdActsOn(options))) {
+    RaiseFailure(kIllegalFunctionCall);
+  }
   // The hook script runs it as soon as this program ends, and the next
   // open removes it first of all: what a crash of the machine could take
   // from it is not worth a sync.

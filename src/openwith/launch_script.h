@@ -4,8 +4,13 @@
 #define ROUTEPIK_OPENWITH_LAUNCH_SCRIPT_H_
 
 #include <string>
+#include <string_view>
 
 namespace routepik {
+
+// Whether a text holds a sign that cmd.exe acts on as a shell in a command
+// line: & | < > ^.
+bool CmdActsOn(std::string_view text);
 
 // The line that follows "REM ----- " in every launch script.
 extern const char kLaunchScriptNotice[];

@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "base/host_error.h"
+#include "console/dos_command.h"
 #include "console/text_file.h"
 #include "openwith/association_file.h"
 #include "openwith/open_request.h"
@@ -76,6 +77,46 @@ TEST_F(LaunchScriptTest, CommandIsNoLongerThanTheLongestText) {
       EXPECT_EQ(f.code(), kIllegalFunctionCall);
     }
     EXPECT_EQ(ReadHost("XTG/NEXT.BAT"), old_script);
+  }
+}
+
+// cmd.exe, which runs the launch script where the host runs batch files,
+// is a shell: a program or options with a sign it acts on would start
+// another program, or send the output over the file. There nothing is
+// written; the project's interpreter takes such a line as it stands.
+TEST_F(LaunchScriptTest, SignsCmdActsOnAreWrittenOnlyForTheOwnInterpreter) {
+  const std::string after(1, OptionsAfter), before(1, OptionsBefore);
+  struct Case {
+    const char* program;
+    const char* options;
+    std::string code;
+    bool cmd_acts;
+  } cases[] = {
+      {"rec", "-d>", before, true},
+      {"rec", "-d>>", before, true},
+      {"rec", "-d<", before, true},
+      {"view", "| del x", after, true},
+      {"view", "& del x", after, true},
+      {"view", "^", after, true},
+      {"REC>", "", after, true},
+      {"view", "%HOME% (x) !y!", after, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.options);
+    EXPECT_EQ(CmdActsOn(std::string(c.program) + c.options), c.cmd_acts);
+    WriteHost("XTG/NEXT.BAT", "the old script\r\n");
+    const bool refused = HostInterpreterRunsBatchFiles() && c.cmd_acts;
+    try {
+      WriteLaunchScript(c.program, c.options, c.code);
+      EXPECT_FALSE(refused);
+      EXPECT_EQ(ReadHost("XTG/NEXT.BAT"),
+                LaunchScript(LaunchCommand(c.program, c.options, c.code,
+                                           "C:\\MUSIC\\SONG.MOD")));
+    } catch (const Failure& failure) {
+      EXPECT_TRUE(refused);
+      EXPECT_EQ(failure.code(), kIllegalFunctionCall);
+      EXPECT_EQ(ReadHost("XTG/NEXT.BAT"), "the old script\r\n");
+    }
   }
 }
 

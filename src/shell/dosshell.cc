@@ -7,6 +7,7 @@
 
 #include "base/cp437.h"
 #include "host/drive_map.h"
+#include "host/endings.h"
 #include "shell/interpreter.h"
 
 namespace routepik {
@@ -43,7 +44,10 @@ int RunDosShell(const std::vector<std::string>& args) {
   }
 
   if (args[0] == "/?") {
-    std::fputs(kUsage, stdout);
+    if (std::fputs(kUsage, stdout) < 0 || std::fflush(stdout) != 0) {
+      OutputWriteFailed();
+      return 1;
+    }
     return 0;
   }
   if (!IsSwitchC(args[0])) {

@@ -9,6 +9,7 @@
 #include "console/dos_name.h"
 #include "console/text.h"
 #include "host/drive_map.h"
+#include "host/endings.h"
 #include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
@@ -39,7 +40,10 @@ void StdoutConsole::Write(std::string_view text) {
   size_t left = utf8.size();
   while (left > 0) {
     const int64_t n = CurrentFileSystem().Write(kStandardOutput, p, left);
-    if (n <= 0) return;
+    if (n <= 0) {
+      OutputWriteFailed();
+      return;
+    }
     p += n;
     left -= static_cast<size_t>(n);
   }
@@ -114,7 +118,6 @@ int Interpreter::NulDescriptor() {
   return nul_fd_;
 }
 
-
 void Interpreter::RunLine(std::string_view line) { Execute(line, nullptr); }
 
 void Interpreter::Execute(std::string_view raw, BatchState* batch) {
@@ -131,6 +134,10 @@ void Interpreter::Execute(std::string_view raw, BatchState* batch) {
   }
   // A remark is not a command: nothing in it is redirected either.
   if (UpperCase(line.word) == "REM") return;
+
+  // Before any of its files is opened: a ">" onto the file would have
+  // emptied it.
+  if (RefusedOntoClickedFile(line.redirections)) return;
 
   const char* refused = nullptr;
   {

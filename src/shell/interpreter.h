@@ -35,6 +35,15 @@
 // open it again", every batch file running ends (the prompt goes on), and
 // the exit code is 1.
 //
+// Nothing a line runs may write over the clicked file or read it in place
+// of its input: a line with a redirection (>, >> or <) whose name is the
+// recorded DOS path, or leads to the recorded file (volume and file
+// index, through links and other names), runs nothing, and none of its
+// redirections is opened. The interpreter writes "Redirection <as
+// written> leads onto the file being opened: nothing started", every
+// batch file running ends, and the exit code is 1. Every other
+// redirection keeps its DOS meaning (>NUL among them).
+//
 // Command echo: in batch files every line is echoed after the prompt while
 // ECHO is on. It is on when the interpreter starts, as on DOS, so a batch
 // file started from a command or the prompt echoes its lines until it says
@@ -104,6 +113,11 @@ class Interpreter {
   const std::optional<StartTry>& last_start() const { return last_start_; }
   // How many programs it has started.
   int programs_started() const { return programs_started_; }
+  // The last redirection onto the clicked file it refused, as written
+  // (">C:\DOCS\REPORT.TXT"); nullopt when none was.
+  const std::optional<std::string>& refused_redirection() const {
+    return refused_redirection_;
+  }
 
  private:
   struct BatchState;
@@ -129,6 +143,9 @@ class Interpreter {
   };
 
   void Execute(std::string_view line, BatchState* batch);
+  // Whether a redirection of a line leads onto the clicked file; if so,
+  // says so and ends what runs, as ClickedFileStands does.
+  bool RefusedOntoClickedFile(const std::vector<Redirection>& redirections);
   // Applies the redirections of a line; the message of the first one that
   // cannot be opened, or nullptr.
   const char* Redirect(const std::vector<Redirection>& redirections,
@@ -170,6 +187,7 @@ class Interpreter {
   std::optional<StartTry> last_start_;
   int programs_started_ = 0;
   std::optional<ClickedFile> clicked_;
+  std::optional<std::string> refused_redirection_;
 };
 
 }  // namespace routepik

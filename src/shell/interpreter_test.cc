@@ -131,8 +131,9 @@ TEST_F(InterpreterTest, EachCommandWritesWhatDosWrites) {
       {"DEL NOPE.TXT", "File not found\r\n"},
       {"DEL *.XYZ", "File not found\r\n"},
       {"DEL NOPE\\*.*", "Path not found\r\n"},
-      {"DEL SUB", "All files in directory will be deleted!\r\n"
-                  "Are you sure (Y/N)?\r\n"},
+      {"DEL SUB",
+       "All files in directory will be deleted!\r\n"
+       "Are you sure (Y/N)?\r\n"},
       {"DEL A.TXT B.TXT", "Too many parameters\r\n"},
       {"ERASE", "Required parameter missing\r\n"},
       {"COPY A.TXT SUB", "        1 file(s) copied\r\n"},
@@ -213,13 +214,10 @@ TEST_F(InterpreterTest, DeletingEveryFileAsksFirst) {
     const char* after_question;
   };
   const Case kCases[] = {
-      {"DEL *.*", {"n"}, false, ""},
-      {"DEL *.*", {""}, false, ""},
+      {"DEL *.*", {"n"}, false, ""},   {"DEL *.*", {""}, false, ""},
       {"DEL *.*", {}, false, "\r\n"},  // no answer can come
-      {"DEL *.*", {" y"}, true, ""},
-      {"ERASE C:\\*.*", {"Y"}, true, ""},
-      {"DEL C:\\", {"yes"}, true, ""},
-      {"DEL .", {"Y"}, true, ""},
+      {"DEL *.*", {" y"}, true, ""},   {"ERASE C:\\*.*", {"Y"}, true, ""},
+      {"DEL C:\\", {"yes"}, true, ""}, {"DEL .", {"Y"}, true, ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
@@ -494,10 +492,11 @@ TEST_F(InterpreterTest, ProgramsAreFoundAndStartedByKind) {
     HostError error;
     const char* output;
   };
-  const Case kCases[] = {{HostError::kNotFound, "Bad command or file name\r\n"},
-                         {HostError::kNotExecutable, "Bad command or file name\r\n"},
-                         {HostError::kAccessDenied, "Access denied\r\n"},
-                         {HostError::kOutOfMemory, "Insufficient memory\r\n"}};
+  const Case kCases[] = {
+      {HostError::kNotFound, "Bad command or file name\r\n"},
+      {HostError::kNotExecutable, "Bad command or file name\r\n"},
+      {HostError::kAccessDenied, "Access denied\r\n"},
+      {HostError::kOutOfMemory, "Insufficient memory\r\n"}};
   for (const Case& c : kCases) {
     starter.result.start_error = c.error;
     EXPECT_EQ(Run("player"), c.output) << static_cast<int>(c.error);
@@ -630,10 +629,8 @@ TEST_F(InterpreterTest, HiddenFilesAreKeptAsReadOnlyOnesOnEveryRoad) {
     bool kept;
   };
   const Target kTargets[] = {
-      {"", "plain.txt", false},
-      {"", "RO.TXT", true},  // read-only
-      {"", ".bashrc", true},
-      {"", ".hidden.txt", true},
+      {"", "plain.txt", false},        {"", "RO.TXT", true},  // read-only
+      {"", ".bashrc", true},           {"", ".hidden.txt", true},
       {".config", "notes.txt", false},
   };
   for (const Road& road : kRoads) {
@@ -867,6 +864,49 @@ TEST_F(ClickedFileTest, ADosProgramIsCheckedToo) {
   Put("DOCS/REPORT.TXT", "twin");
   EXPECT_EQ(Run("C:\\NEXT.BAT"), Changed());
   EXPECT_TRUE(starter_.requests.empty());
+}
+
+// The launch line may not write over the clicked file, nor feed it as
+// input: a redirection onto it, by any name, starts nothing, and none of
+// the line's files is opened. Other redirections keep their DOS meaning.
+TEST_F(ClickedFileTest, ARedirectionOntoTheClickedFileStartsNothing) {
+  struct Case {
+    const char* line;     // %F: the clicked DOS path
+    const char* refused;  // the redirection as written; nullptr: it runs
+  } const kCases[] = {
+      {"C:\\BIN\\VIEW -d>%F", ">C:\\DOCS\\REPORT.TXT"},
+      {"C:\\BIN\\VIEW -d >> %F", ">>C:\\DOCS\\REPORT.TXT"},
+      {"C:\\BIN\\VIEW -d<%F", "<C:\\DOCS\\REPORT.TXT"},
+      {"C:\\BIN\\VIEW >C:\\OUT.TXT -d %F >c:\\docs\\report.txt",
+       ">c:\\docs\\report.txt"},
+      {"C:\\BIN\\VIEW %F >DOCS\\REPORT.TXT", ">DOCS\\REPORT.TXT"},
+      {"C:\\BIN\\VIEW %F >C:\\ALIAS\\REPORT.TXT", ">C:\\ALIAS\\REPORT.TXT"},
+      {"C:\\BIN\\VIEW %F >C:\\DOCS\\HARD.TXT", ">C:\\DOCS\\HARD.TXT"},
+      {"C:\\BIN\\VIEW %F >NUL", nullptr},
+      {"C:\\BIN\\VIEW %F >C:\\OUT.TXT", nullptr},
+      {"C:\\BIN\\VIEW %F <C:\\DOCS\\OTHER.TXT", nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    Renew();
+    fs::create_hard_link(drive_ / "DOCS/report.txt", drive_ / "DOCS/hard.txt");
+    Click("DOCS/report.txt");
+    LaunchScript(c.line);
+    const std::string said = Run("HOOK " + clicked_dos_);
+    EXPECT_EQ(Get("DOCS/report.txt"), "report");
+    if (c.refused == nullptr) {
+      EXPECT_EQ(said, "after the program\r\nback in the hook\r\n");
+      EXPECT_EQ(starter_.requests.size(), 2u);
+      continue;
+    }
+    EXPECT_EQ(said, std::string("Redirection ") + c.refused +
+                        " leads onto the file being opened: nothing "
+                        "started\r\n");
+    ASSERT_EQ(starter_.requests.size(), 1u);
+    EXPECT_EQ(starter_.requests[0].program, Host("BIN/MENU"));
+    EXPECT_EQ(last_exit_code_, 1);
+    EXPECT_FALSE(Exists("OUT.TXT"));
+  }
 }
 
 // Outside a batch file the refusal ends nothing else: the prompt goes on,

@@ -15,7 +15,8 @@ inline constexpr char kEveryFilePattern[] = "*.*";
 inline constexpr char kFileNotFoundMessage[] = "File not found";
 inline constexpr char kPathNotFoundMessage[] = "Path not found";
 inline constexpr char kAccessDeniedMessage[] = "Access denied";
-inline constexpr char kOntoItselfMessage[] = "File cannot be copied onto itself";
+inline constexpr char kOntoItselfMessage[] =
+    "File cannot be copied onto itself";
 inline constexpr char kParameterMissingMessage[] = "Required parameter missing";
 inline constexpr char kTooManyParametersMessage[] = "Too many parameters";
 inline constexpr char kFileCreationErrorMessage[] = "File creation error";
@@ -26,6 +27,10 @@ inline constexpr char kBatchFileMissingMessage[] = "Batch file missing";
 inline constexpr char kClickedFileChangedPrefix[] = "File ";
 inline constexpr char kClickedFileChangedSuffix[] =
     " changed while the menu was shown; open it again";
+// Around a redirection, as written, that leads onto the clicked file.
+inline constexpr char kOntoClickedFilePrefix[] = "Redirection ";
+inline constexpr char kOntoClickedFileSuffix[] =
+    " leads onto the file being opened: nothing started";
 
 }  // namespace routepik
 

@@ -209,7 +209,7 @@ void RecordCasedNames(FileSystem& fs, const std::string& host_dir,
   if (!path) return;
   const std::string temporary =
       *path + "." + std::to_string(CurrentProcessId());
-  const int fd = fs.Open(temporary, OpenMode::kCreateOrTruncate, 0600);
+  const int fd = CreateRuntimeFile(fs, temporary);
   if (fd < 0) return;
   std::vector<Record> records;
   records.push_back(Record{host_dir, status.volume, status.file_index,

@@ -52,6 +52,37 @@ Interpreter::RedirectionScope::~RedirectionScope() {
   for (int fd : opened_) interpreter_.fs_.Close(fd);
 }
 
+bool Interpreter::RefusedOntoClickedFile(
+    const std::vector<Redirection>& redirections) {
+  if (!clicked_) return false;
+  for (const Redirection& r : redirections) {
+    if (IsNulDevice(r.target) || IsConsoleDevice(r.target)) continue;
+    bool onto = IsClickedWord(r.target);
+    if (!onto && !r.target.empty()) {
+      // Any other name of the file: another spelling, a link, a second
+      // hard link; the name as the redirection would open it.
+      try {
+        HostStat st;
+        onto = fs_.Stat(HostPathOf(FullDosPath(r.target)), &st) == 0 &&
+               st.exists && st.volume == clicked_->volume &&
+               st.file_index == clicked_->file_index;
+      } catch (const Failure&) {
+      }
+    }
+    if (!onto) continue;
+    const char* sign = r.kind == Redirection::kInput    ? "<"
+                       : r.kind == Redirection::kAppend ? ">>"
+                                                        : ">";
+    refused_redirection_ = sign + r.target;
+    WriteLine(kOntoClickedFilePrefix + *refused_redirection_ +
+              kOntoClickedFileSuffix);
+    last_exit_code_ = 1;
+    if (batch_depth_ > 0) batches_ended_ = true;
+    return true;
+  }
+  return false;
+}
+
 const char* Interpreter::Redirect(const std::vector<Redirection>& redirections,
                                   RedirectionScope& scope) {
   for (const Redirection& r : redirections) {

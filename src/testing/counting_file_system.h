@@ -1,6 +1,7 @@
 // A FileSystem for tests that passes every call to another one and counts
-// them: how often each directory was listed, and how many syncs were asked
-// for, to show what a piece of work costs the disk. It can wrap a
+// them: how often each directory was listed, each path opened and each
+// path's status asked for, and how many syncs were asked for, to show what
+// a piece of work costs the disk. It can wrap a
 // FaultyFileSystem to count a disk that fails.
 #ifndef ROUTEPIK_TESTING_COUNTING_FILE_SYSTEM_H_
 #define ROUTEPIK_TESTING_COUNTING_FILE_SYSTEM_H_
@@ -25,9 +26,13 @@ class CountingFileSystem : public FileSystem {
     auto it = listings_.find(dir);
     return it == listings_.end() ? 0 : it->second;
   }
+  const std::map<std::string, int>& opens() const { return opens_; }
+  const std::map<std::string, int>& stats() const { return stats_; }
   int syncs() const { return syncs_; }
   void Reset() {
     listings_.clear();
+    opens_.clear();
+    stats_.clear();
     syncs_ = 0;
   }
 
@@ -37,10 +42,12 @@ class CountingFileSystem : public FileSystem {
     return base_.ListDirectory(dir, names);
   }
   int Stat(const std::string& path, HostStat* st) override {
+    ++stats_[path];
     return base_.Stat(path, st);
   }
   int Open(const std::string& path, OpenMode mode,
            FilePermissions permissions = 0666) override {
+    ++opens_[path];
     return base_.Open(path, mode, permissions);
   }
   int64_t Read(int fd, void* buf, size_t n) override {
@@ -91,6 +98,8 @@ class CountingFileSystem : public FileSystem {
  private:
   FileSystem& base_;
   std::map<std::string, int> listings_;
+  std::map<std::string, int> opens_;
+  std::map<std::string, int> stats_;
   int syncs_ = 0;
 };
 

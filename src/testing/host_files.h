@@ -22,6 +22,14 @@ bool SetFilePermissions(const std::string& path, FilePermissions permissions);
 // included), or nullopt when there is no file.
 std::optional<FilePermissions> FilePermissionsOf(const std::string& path);
 
+// A user that no test runs as and no file of the machine needs: nobody.
+inline constexpr uint32_t kOtherUserId = 65534;
+
+// Gives a file (not the link that may name it) to another user, as that
+// user would own what they made; false when this process may not (it is
+// not root) or the host has no owners.
+bool GiveFileToUser(const std::string& path, uint32_t user_id);
+
 // Makes a named pipe (a FIFO, 0644 less the process's mask); false when it
 // cannot be made.
 bool MakeNamedPipe(const std::string& path);

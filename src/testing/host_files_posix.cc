@@ -1,5 +1,3 @@
-#include "testing/host_files.h"
-
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -8,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+
+#include "testing/host_files.h"
 
 namespace routepik {
 
@@ -19,6 +19,11 @@ std::optional<FilePermissions> FilePermissionsOf(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   return static_cast<FilePermissions>(st.st_mode & 07777);
+}
+
+bool GiveFileToUser(const std::string& path, uint32_t user_id) {
+  return ::chown(path.c_str(), static_cast<uid_t>(user_id),
+                 static_cast<gid_t>(-1)) == 0;
 }
 
 bool MakeNamedPipe(const std::string& path) {

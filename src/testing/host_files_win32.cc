@@ -65,6 +65,9 @@ std::optional<FilePermissions> FilePermissionsOf(const std::string& path) {
   return permissions;
 }
 
+// Owners are no part of what the project's file system tells on Windows.
+bool GiveFileToUser(const std::string&, uint32_t) { return false; }
+
 // Windows has no named pipes in the file system.
 bool MakeNamedPipe(const std::string&) { return false; }
 

@@ -69,7 +69,44 @@ void ForgetViewsOfDirectoryHolding(const std::string& path) {
                             static_cast<uint64_t>(s.st_ino));
 }
 
+// The ids of the process, read at the first status call: a status is then
+// one system call. No program here changes its ids.
+const UserIds& ProcessIds() {
+  static const UserIds ids = [] {
+    UserIds read;
+    read.user = ::geteuid();
+    read.group = ::getegid();
+    const int count = ::getgroups(0, nullptr);
+    if (count > 0) {
+      read.groups.resize(static_cast<size_t>(count));
+      const int got = ::getgroups(count, read.groups.data());
+      read.groups.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    return read;
+  }();
+  return ids;
+}
+
 }  // namespace
+
+ModeAccess AccessOfMode(mode_t mode, uid_t owner, gid_t group,
+                        const UserIds& ids) {
+  ModeAccess access;
+  const bool directory = S_ISDIR(mode);
+  if (ids.user == 0) {
+    access.writable = true;
+    access.executable = !directory && (mode & 0111) != 0;
+    return access;
+  }
+  bool member = ids.group == group;
+  for (gid_t g : ids.groups) member = member || g == group;
+  const mode_t bits = ids.user == owner ? (mode >> 6) & 07
+                      : member          ? (mode >> 3) & 07
+                                        : mode & 07;
+  access.writable = (bits & 02) != 0;
+  access.executable = !directory && (bits & 01) != 0;
+  return access;
+}
 
 FileSystem& CurrentFileSystem() { return CurrentHost().file_system(); }
 
@@ -101,11 +138,14 @@ int PosixFileSystem::Stat(const std::string& path, HostStat* st) {
   st->exists = true;
   st->regular = S_ISREG(s.st_mode);
   st->directory = S_ISDIR(s.st_mode);
-  st->writable = ::access(path.c_str(), W_OK) == 0;
+  const ModeAccess access =
+      AccessOfMode(s.st_mode, s.st_uid, s.st_gid, ProcessIds());
+  st->writable = access.writable;
   st->read_only = (s.st_mode & S_IWUSR) == 0;
   st->hidden = IsHiddenHostName(HostBaseNameOf(path));
-  st->executable = ::access(path.c_str(), X_OK) == 0 && !st->directory;
+  st->executable = access.executable;
   st->permissions = static_cast<FilePermissions>(s.st_mode & 07777);
+  st->owned_by_user = s.st_uid == ProcessIds().user;
   st->volume = static_cast<uint64_t>(s.st_dev);
   st->file_index = static_cast<uint64_t>(s.st_ino);
   st->size = static_cast<int64_t>(s.st_size);

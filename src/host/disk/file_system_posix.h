@@ -8,6 +8,8 @@
 #ifndef ROUTEPIK_HOST_DISK_FILE_SYSTEM_POSIX_H_
 #define ROUTEPIK_HOST_DISK_FILE_SYSTEM_POSIX_H_
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,24 @@
 #include "host/file_system.h"
 
 namespace routepik {
+
+// Who the process acts as, for what a file's mode lets it do.
+struct UserIds {
+  uid_t user = 0;
+  gid_t group = 0;
+  std::vector<gid_t> groups;  // the supplementary groups
+};
+
+// What the permission bits of a file (st_mode, its owner and group) let
+// these ids do, as the kernel decides it without access control lists:
+// the owner's bits for the owner, else the group's for a member, else the
+// others'; root writes anything, and runs what anyone may run.
+struct ModeAccess {
+  bool writable = false;
+  bool executable = false;  // never for a directory
+};
+ModeAccess AccessOfMode(mode_t mode, uid_t owner, gid_t group,
+                        const UserIds& ids);
 
 class PosixFileSystem : public FileSystem {
  public:

@@ -1,5 +1,10 @@
 // The POSIX setups of the shared file-system cases: a dot name is hidden,
 // a clear write bit is read-only.
+#include "host/disk/file_system_posix.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "host/disk/file_system_cases_test.h"
@@ -19,6 +24,46 @@ std::string MakeDotFile(const std::string& dir, const std::string& stem,
 
 bool ClearWriteBits(const std::string& path) {
   return SetFilePermissions(path, 0444);
+}
+
+// A status is one call: what the bits let the user do is told from them,
+// by the class of the user (owner, group member, other), as the kernel
+// tells it.
+TEST(AccessOfModeTest, TheBitsOfTheUsersClassDecide) {
+  const UserIds root{0, 0, {}};
+  const UserIds ann{1000, 1000, {24, 27}};
+  struct Case {
+    const char* what;
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    const UserIds& ids;
+    bool writable;
+    bool executable;
+  } cases[] = {
+      {"root writes a file without write bits", S_IFREG | 0444, 5, 5, root,
+       true, false},
+      {"root runs a file anyone may run", S_IFREG | 0001, 5, 5, root, true,
+       true},
+      {"root runs no file without run bits", S_IFREG | 0666, 0, 0, root, true,
+       false},
+      {"a directory is never run", S_IFDIR | 0777, 0, 0, root, true, false},
+      {"the owner's bits hold for the owner", S_IFREG | 0577, 1000, 1000, ann,
+       false, true},
+      {"the owner's bits hold even when others may more", S_IFREG | 0077, 1000,
+       7, ann, false, false},
+      {"a supplementary group's bits", S_IFREG | 0730, 5, 27, ann, true, true},
+      {"the primary group's bits", S_IFREG | 0020, 5, 1000, ann, true, false},
+      {"the others' bits for a stranger", S_IFREG | 0771, 5, 5, ann, false,
+       true},
+      {"the others' bits, read only", S_IFREG | 0774, 5, 5, ann, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ModeAccess access = AccessOfMode(c.mode, c.owner, c.group, c.ids);
+    EXPECT_EQ(access.writable, c.writable);
+    EXPECT_EQ(access.executable, c.executable);
+  }
 }
 
 }  // namespace

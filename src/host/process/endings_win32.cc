@@ -71,6 +71,11 @@ void SetEndingHook(EndingStep step, EndingHook hook) {
 
 void PassEndingsToStartedPrograms(bool on) { passing_on.store(on); }
 
+// A console program has no SIGPIPE to end by: the failed write is left to
+// the caller.
+void EndWhenOutputReaderGoes(bool) {}
+void OutputWriteFailed() {}
+
 void NoteRunningProgram(void* process) {
   running_program.store(static_cast<HANDLE>(process));
 }

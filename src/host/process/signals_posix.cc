@@ -1,7 +1,9 @@
 #include "host/process/signals_posix.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,15 +23,12 @@ struct SignalRule {
 // Every catchable signal whose default is not to ignore it; the real-time
 // signals (SIGRTMIN to SIGRTMAX) end the program too.
 constexpr SignalRule kSignalTable[] = {
-    {SIGHUP, Rule::kEnd},     {SIGINT, Rule::kEnd},
-    {SIGQUIT, Rule::kEnd},    {SIGILL, Rule::kEnd},
-    {SIGTRAP, Rule::kEnd},    {SIGABRT, Rule::kEnd},
-    {SIGBUS, Rule::kEnd},     {SIGFPE, Rule::kEnd},
-    {SIGUSR1, Rule::kEnd},    {SIGSEGV, Rule::kEnd},
-    {SIGUSR2, Rule::kEnd},    {SIGALRM, Rule::kEnd},
-    {SIGTERM, Rule::kEnd},    {SIGXCPU, Rule::kEnd},
-    {SIGVTALRM, Rule::kEnd},  {SIGPROF, Rule::kEnd},
-    {SIGIO, Rule::kEnd},      {SIGSYS, Rule::kEnd},
+    {SIGHUP, Rule::kEnd},     {SIGINT, Rule::kEnd},     {SIGQUIT, Rule::kEnd},
+    {SIGILL, Rule::kEnd},     {SIGTRAP, Rule::kEnd},    {SIGABRT, Rule::kEnd},
+    {SIGBUS, Rule::kEnd},     {SIGFPE, Rule::kEnd},     {SIGUSR1, Rule::kEnd},
+    {SIGSEGV, Rule::kEnd},    {SIGUSR2, Rule::kEnd},    {SIGALRM, Rule::kEnd},
+    {SIGTERM, Rule::kEnd},    {SIGXCPU, Rule::kEnd},    {SIGVTALRM, Rule::kEnd},
+    {SIGPROF, Rule::kEnd},    {SIGIO, Rule::kEnd},      {SIGSYS, Rule::kEnd},
 #ifdef SIGSTKFLT
     {SIGSTKFLT, Rule::kEnd},
 #endif
@@ -42,9 +41,8 @@ constexpr SignalRule kSignalTable[] = {
 #ifdef SIGLOST
     {SIGLOST, Rule::kEnd},
 #endif
-    {SIGPIPE, Rule::kIgnore}, {SIGXFSZ, Rule::kIgnore},
-    {SIGWINCH, Rule::kNote},  {SIGCONT, Rule::kNote},
-    {SIGTSTP, Rule::kStop},
+    {SIGPIPE, Rule::kIgnore}, {SIGXFSZ, Rule::kIgnore}, {SIGWINCH, Rule::kNote},
+    {SIGCONT, Rule::kNote},   {SIGTSTP, Rule::kStop},
 };
 
 // The steps of an ending, set by the rooms that own what they undo.
@@ -247,6 +245,36 @@ void EndBySignal(int sig) {
   signal(sig, SIG_DFL);
   raise(sig);
   _exit(128 + sig);
+}
+
+namespace {
+std::atomic<bool> end_when_reader_goes{false};
+}  // namespace
+
+void EndWhenOutputReaderGoes(bool on) { end_when_reader_goes.store(on); }
+
+void OutputWriteFailed() {
+  if (!end_when_reader_goes.load()) return;
+  struct stat st;
+  if (fstat(STDOUT_FILENO, &st) != 0 ||
+      !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    return;
+  }
+  // The writing end of a pipe whose readers are all gone polls as an
+  // error; a socket whose peer has gone, as hung up.
+  pollfd out{STDOUT_FILENO, POLLOUT, 0};
+  if (poll(&out, 1, 0) != 1 || (out.revents & (POLLERR | POLLHUP)) == 0) {
+    return;
+  }
+  RunEndingHook(EndingStep::kRemoveFiles);
+  RunEndingHook(EndingStep::kGiveTerminalBack);
+  signal(SIGPIPE, SIG_DFL);
+  sigset_t pipe_only;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &pipe_only, nullptr);
+  raise(SIGPIPE);
+  _exit(128 + SIGPIPE);
 }
 
 void SetEndingHook(EndingStep step, EndingHook hook) {

@@ -8,6 +8,7 @@ if(NOT WIN32)
   )
   list(APPEND ROUTEPIK_TESTS
     src/host/process/process_test.cc
+    src/host/process/signals_posix_test.cc
   )
 else()
   list(APPEND ROUTEPIK_SOURCES

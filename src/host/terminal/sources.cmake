@@ -1,6 +1,7 @@
 # The terminal and stream displays (on Windows the console and stream
 # displays), key decoding and input with the PC keyboard's table, the pause
-# for a key, and the terminal given back at an ending.
+# for a key, the terminal given back at an ending, and what the standard
+# streams are.
 list(APPEND ROUTEPIK_SOURCES
   src/host/terminal/key_decoder.cc
   src/host/terminal/pc_keys.cc
@@ -18,6 +19,7 @@ if(NOT WIN32)
     src/host/terminal/fd_output_posix.cc
     src/host/terminal/key_input_posix.cc
     src/host/terminal/pause_posix.cc
+    src/host/terminal/standard_streams_posix.cc
     src/host/terminal/stream_display_posix.cc
     src/host/terminal/terminal_display_posix.cc
     src/host/terminal/terminal_renderer_posix.cc
@@ -37,6 +39,7 @@ else()
     src/host/terminal/fd_output_win32.cc
     src/host/terminal/key_input_win32.cc
     src/host/terminal/pause_win32.cc
+    src/host/terminal/standard_streams_win32.cc
     src/host/terminal/stream_display_win32.cc
   )
   list(APPEND ROUTEPIK_TESTS
