@@ -6,8 +6,12 @@
 # ends by the same signal, and no routepik is left running. SIGINT and
 # SIGQUIT do not end fm-open there (the terminal sends them to routepik by
 # itself): the menu still takes its key. At fm-open's own "Press any key",
-# every ending signal gives the terminal back. Skipped where tmux is
-# missing.
+# every ending signal gives the terminal back. routepik killed at its menu
+# (SIGKILL, which it cannot answer) leaves the terminal as fm-open found
+# it; fm-open killed so leaves no routepik behind, and the terminal is
+# given back. Started with SIGCHLD ignored, fm-open still ends with the
+# program's exit code, and the program finds SIGCHLD at its default.
+# Skipped where tmux is missing.
 # Usage: fm_open_signals.sh BUILD_DIR
 command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
 command -v pgrep >/dev/null || { echo "pgrep is missing: skipped"; exit 77; }
@@ -54,6 +58,51 @@ open_at_menu && {
   finished "$PANE" 0
   expect_recorded "$DRIVE/DOCS/readme.txt" -x
 }
+
+# routepik killed where it cannot give the terminal back: fm-open puts its
+# modes back as it found them.
+open_at_menu && {
+  # shellcheck disable=SC2046  # one pid a word
+  kill -KILL $(pgrep -f -- "$DRIVE/OPENER/")
+  finished "$PANE" 137
+  expect_not_recorded
+}
+
+# fm-open killed so: routepik ends with it, and gives the terminal back.
+open_at_menu && {
+  tty=$(tmx display-message -p -t "$PANE:" '#{pane_tty}')
+  kill -KILL "$(pid_of "$PANE")"
+  ends_with "$PANE" 137
+  wait_until '! routepik_running' || {
+    fail "routepik outlived fm-open"
+    # shellcheck disable=SC2046  # one pid a word
+    kill -KILL $(pgrep -f -- "$DRIVE/OPENER/")
+  }
+  wait_until "[ \"\$(stty -F '$tty' -g)\" = \"\$(cat '$WORK/$PANE/before')\" ]" ||
+    fail "the terminal was left as routepik held it: $(stty -F "$tty" -a | head -4)"
+  expect_not_recorded
+}
+
+# SIGCHLD ignored by whatever started fm-open: a batch file of the user's
+# own runs a program that notes how it finds SIGCHLD and exits with 3.
+cat > "$DRIVE/BIN/chld" <<EOF
+#!/usr/bin/env python3
+import signal, sys
+handler = signal.getsignal(signal.SIGCHLD)
+open('$WORK/sigchld', 'w').write({signal.SIG_IGN: 'ignored', signal.SIG_DFL: 'default'}.get(handler, 'other'))
+sys.exit(3)
+EOF
+chmod +x "$DRIVE/BIN/chld"
+printf '@ECHO OFF\r\nC:\\BIN\\CHLD %%1\r\n' > "$DRIVE/XTGOLD/ZZZ.BAT"
+printf 'x\n' > "$DRIVE/DOCS/x.zzz"
+(cd "$DRIVE/DOCS" && road_env ROUTEPIK_PAUSE=0 python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGCHLD, signal.SIG_IGN)
+os.execv(sys.argv[1], sys.argv[1:])' "$BUILD/fm-open" "$DRIVE/DOCS/x.zzz" > "$WORK/chld.out" 2>&1)
+status=$?
+[ "$status" = 3 ] || fail "started with SIGCHLD ignored, fm-open exits $status, not 3: $(cat "$WORK/chld.out")"
+[ "$(cat "$WORK/sigchld" 2>/dev/null)" = default ] ||
+  fail "the program found SIGCHLD as $(cat "$WORK/sigchld" 2>/dev/null)"
 
 # At the pause after a refusal, with its modes raw: each ending signal,
 # not only the terminal's own, gives them back before fm-open ends by it.

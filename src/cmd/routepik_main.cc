@@ -4,7 +4,9 @@
 // be addressed ends with a one-line reason and exit code 1 before anything
 // is drawn (an open request has removed the earlier launch script by then).
 // A final screen that cannot be written to standard output ends with exit
-// code 255.
+// code 255. Started by fm-open (which names it a status file), it ends
+// with fm-open, as by a hangup: its menu holds the terminal raw, and
+// nobody would be left to answer it.
 #include <clocale>
 #include <exception>
 #include <string>
@@ -12,11 +14,18 @@
 
 #include "app/program.h"
 #include "console/display_session.h"
+#include "console/end_status.h"
+#include "host/environment.h"
 #include "host/host.h"
+#include "host/process.h"
 #include "shell/command_runner.h"
 
 int main(int argc, char** argv) {
   routepik::InstallHost(&routepik::PlatformHost());
+  if (routepik::GetEnvironment(routepik::kEndStatusVariable).value_or("") !=
+      "") {
+    routepik::EndWhenStarterEnds();
+  }
   // Only the character set follows the user's locale: numbers and dates
   // keep the program's own forms.
   std::setlocale(LC_CTYPE, "");
@@ -25,8 +34,8 @@ int main(int argc, char** argv) {
   routepik::InstallCommandRunner(&interpreter);
   routepik::HostDisplaySession display;
   try {
-    const int exit_code = routepik::RunProgram(
-        arguments, [&display] { return display.Open(); });
+    const int exit_code =
+        routepik::RunProgram(arguments, [&display] { return display.Open(); });
     return display.Finish(exit_code);
   } catch (const std::exception& e) {
     // Nothing of the program's own ends here.

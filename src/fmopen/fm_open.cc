@@ -65,6 +65,9 @@ std::string RemoveEarlierLaunchScript(const std::string& host_dir) {
 }
 
 int FileManagerOpen(const std::vector<std::string>& given) {
+  // Inherited ignored, it would lose every program's exit code, and the
+  // programs would inherit it.
+  WaitForProgramsByDefault();
   if (given.size() == 1 && (given[0] == "-h" || given[0] == "--help")) {
     // The help a script asked for and did not get is a failure.
     if (std::fputs(kUsage, stdout) < 0 || std::fflush(stdout) != 0) {

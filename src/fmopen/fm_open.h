@@ -57,6 +57,10 @@ namespace routepik {
 // keys, which reach that program by themselves) do not end fm-open, and
 // every other ending signal is passed on to that program
 // (host/endings.h): fm-open ends by the signal once the program has ended.
+// A program of the batch file that ends by a signal gets the terminal's
+// modes put back as fm-open found them (host/process.h); routepik ends
+// with fm-open where the host can ask for it. SIGCHLD is put back to its
+// default first of all, however fm-open inherited it.
 int FileManagerOpen(const std::vector<std::string>& args);
 
 // Removes the launch script an earlier open left in host_dir: the file

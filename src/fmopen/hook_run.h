@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/endings.h"
+#include "host/process.h"
 #include "shell/interpreter.h"
 
 namespace routepik {
@@ -31,6 +32,16 @@ struct EndingsPassedOn {
   ~EndingsPassedOn() { PassEndingsToStartedPrograms(false); }
   EndingsPassedOn(const EndingsPassedOn&) = delete;
   EndingsPassedOn& operator=(const EndingsPassedOn&) = delete;
+};
+
+// A program of the hook ended by a signal (routepik killed at its menu)
+// leaves the terminal as it held it: its modes as fm-open found them are
+// put back.
+struct TerminalModesKept {
+  TerminalModesKept() { KeepTerminalModesForStartedPrograms(true); }
+  ~TerminalModesKept() { KeepTerminalModesForStartedPrograms(false); }
+  TerminalModesKept(const TerminalModesKept&) = delete;
+  TerminalModesKept& operator=(const TerminalModesKept&) = delete;
 };
 
 }  // namespace routepik

@@ -31,6 +31,7 @@ int RunHookInInterpreter(const OpenPlan& plan, StatusFile* status) {
   Interpreter interpreter(console);
   {
     const EndingsPassedOn passed_on;
+    const TerminalModesKept modes_kept;
     interpreter.RunBatchFile(plan.batch_path, {plan.batch_name, plan.dos_path});
   }
   std::fflush(stdout);

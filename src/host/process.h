@@ -46,7 +46,6 @@ class ProcessStarter {
   virtual ProcessResult Run(const ProcessRequest& request) = 0;
 };
 
-
 // Runs a program in place of this process, as a shell's exec would: the
 // first word is the program, found on PATH unless it holds a separator,
 // the others its arguments; it gets the environment and the signal
@@ -64,6 +63,28 @@ std::optional<std::string> FindProgramOnPath(const std::string& name);
 // COMSPEC names (cmd.exe) runs them, the hook script and NEXT.BAT
 // included; elsewhere the project's interpreter does.
 bool HostRunsBatchFiles();
+
+// While on (off at start), the terminal's modes as they were when it was
+// turned on are put back whenever a program started through the process
+// starter ends by a signal: one killed while it held the terminal raw (a
+// menu) cannot give it back itself. Nothing where no standard stream is
+// a terminal, nor while this process is not in the terminal's foreground,
+// nor on hosts whose programs end without signals.
+void KeepTerminalModesForStartedPrograms(bool on);
+
+// Puts the end of a started program's signal (POSIX's SIGCHLD) at its
+// default for this process and for what it starts, however it was
+// inherited: ignored, the system takes a program's end away before it can
+// be waited for, and its exit code is lost. Nothing where the host has no
+// such signal.
+void WaitForProgramsByDefault();
+
+// Asks the host to end this process, as a hangup ends it (its endings
+// run), when the process that started it ends: a program that holds the
+// terminal for the process that started it must not outlive it. Only
+// this process is asked for: what it starts is never ended this way.
+// Nothing where the host has no such request (only Linux has one).
+void EndWhenStarterEnds();
 
 // The number the host knows this process by.
 int64_t CurrentProcessId();

@@ -5,7 +5,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -32,7 +36,46 @@ int AddRedirection(posix_spawn_file_actions_t* actions, int fd, int target) {
   return ::posix_spawn_file_actions_adddup2(actions, fd, target);
 }
 
+// The terminal's modes to put back after a program ended by a signal.
+struct KeptModes {
+  bool on = false;
+  int fd = -1;
+  termios modes{};
+};
+KeptModes kept_modes;
+
+void PutKeptModesBack() {
+  if (!kept_modes.on) return;
+  // Only the foreground may set them; a background process would be
+  // stopped for trying.
+  if (::tcgetpgrp(kept_modes.fd) != ::getpgrp()) return;
+  ::tcsetattr(kept_modes.fd, TCSADRAIN, &kept_modes.modes);
+}
+
 }  // namespace
+
+void KeepTerminalModesForStartedPrograms(bool on) {
+  kept_modes.on = false;
+  if (!on) return;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::isatty(fd) && ::tcgetattr(fd, &kept_modes.modes) == 0) {
+      kept_modes.fd = fd;
+      kept_modes.on = true;
+      return;
+    }
+  }
+}
+
+void WaitForProgramsByDefault() { DefaultAtStart(SIGCHLD); }
+
+void EndWhenStarterEnds() {
+#ifdef __linux__
+  const pid_t starter = ::getppid();
+  if (::prctl(PR_SET_PDEATHSIG, SIGHUP) != 0) return;
+  // Ended before it was asked: the hangup never comes by itself.
+  if (::getppid() != starter) ::raise(SIGHUP);
+#endif
+}
 
 ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
   ProcessResult result;
@@ -120,6 +163,7 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
       result.exit_code = WEXITSTATUS(status);
     } else if (waited == pid && WIFSIGNALED(status)) {
       result.exit_code = 128 + WTERMSIG(status);
+      PutKeptModesBack();
     }
   } else {
     result.start_error = HostErrorOfSystemError(start_error);
@@ -163,8 +207,8 @@ std::optional<std::string> FindProgramOnPath(const std::string& name) {
     const std::string candidate =
         JoinHostPath(dir.empty() ? std::string_view(".") : dir, name);
     HostStat st;
-    if (CurrentFileSystem().Stat(candidate, &st) == 0 &&
-        st.regular && st.executable) {
+    if (CurrentFileSystem().Stat(candidate, &st) == 0 && st.regular &&
+        st.executable) {
       return candidate;
     }
   }

@@ -200,6 +200,12 @@ std::optional<std::string> FindProgramOnPath(const std::string& name) {
 
 bool HostRunsBatchFiles() { return true; }
 
+// A program ends without a signal, and the console's modes are its own to
+// give back.
+void KeepTerminalModesForStartedPrograms(bool) {}
+void WaitForProgramsByDefault() {}
+void EndWhenStarterEnds() {}
+
 int64_t CurrentProcessId() {
   return static_cast<int64_t>(GetCurrentProcessId());
 }

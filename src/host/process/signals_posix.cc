@@ -159,6 +159,13 @@ void NoteStartSignalDispositions() {
   }
 }
 
+void DefaultAtStart(int sig) {
+  NoteStartSignalDispositions();
+  if (handled_at_start[sig]) return;
+  ignored_at_start[sig] = false;
+  signal(sig, SIG_DFL);
+}
+
 void ResetSignalsForExec() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);

@@ -17,6 +17,11 @@ namespace routepik {
 // not been done: before the process changes any disposition of its own.
 void NoteStartSignalDispositions();
 
+// The signal counts as not ignored at start (so that the programs started
+// and the program run in its place find it at its default), and is set to
+// its default here; one the process watches itself is left alone.
+void DefaultAtStart(int sig);
+
 // Every signal gets the disposition the process inherited at start, so the
 // program run in its place finds SIGPIPE at its default and a signal
 // ignored by nohup still ignored.
