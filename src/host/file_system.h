@@ -144,7 +144,10 @@ class FileSystem {
     return 0;
   }
   // The path with its symbolic links followed (the file a name stands
-  // for). The default keeps the path as it is.
+  // for). A process may take the directories above the path (and the path,
+  // when it is a directory) as it found them the last time it followed
+  // them; the file's own name is read at every call. The default keeps the
+  // path as it is.
   virtual int ResolveLinks(const std::string& path, std::string* resolved) {
     *resolved = path;
     return 0;

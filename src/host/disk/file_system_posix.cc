@@ -13,6 +13,11 @@
 #include <sys/vfs.h>
 #endif
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
 #include "base/host_error.h"
 #include "host/dos_directory.h"
 #include "host/host.h"
@@ -85,6 +90,98 @@ const UserIds& ProcessIds() {
     return read;
   }();
   return ids;
+}
+
+int RealPath(const std::string& path, std::string* resolved) {
+  char buf[PATH_MAX];
+  if (::realpath(path.c_str(), buf) == nullptr) {
+    return ResultOfSystemError(errno);
+  }
+  *resolved = buf;
+  return 0;
+}
+
+// An absolute path without empty parts, "." or "..": its parts are names.
+bool IsPlainAbsolutePath(std::string_view path) {
+  if (path.empty() || path[0] != '/') return false;
+  if (path == "/") return true;
+  for (size_t at = 1; at <= path.size();) {
+    size_t end = path.find('/', at);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(at, end - at);
+    if (part.empty() || part == "." || part == "..") return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+// The directories whose links this process has followed, by the path
+// asked for, with what each stands for: a later path below one reads only
+// its own names. A file's own name is read at every call, so that a file
+// replaced by a link is followed (the drive map's check of a write).
+constexpr size_t kMostResolvedDirectories = 256;
+
+std::unordered_map<std::string, std::string>& ResolvedDirectories() {
+  static std::unordered_map<std::string, std::string> kept;
+  return kept;
+}
+
+void ForgetResolvedDirectories() { ResolvedDirectories().clear(); }
+
+bool IsAtOrBelow(std::string_view path, std::string_view top) {
+  return path.substr(0, top.size()) == top &&
+         (path.size() == top.size() || path[top.size()] == '/');
+}
+
+// What was followed through a name that goes (a link, say).
+void ForgetResolvedThrough(std::string_view path) {
+  auto& kept = ResolvedDirectories();
+  if (!IsPlainAbsolutePath(path)) {
+    kept.clear();
+    return;
+  }
+  for (auto it = kept.begin(); it != kept.end();) {
+    if (IsAtOrBelow(it->first, path) || IsAtOrBelow(it->second, path)) {
+      it = kept.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// realpath's answer, with the directories above the path (and the path, a
+// directory) taken from what was resolved before.
+int ResolveThroughKept(const std::string& path, std::string* resolved) {
+  if (!IsPlainAbsolutePath(path)) return RealPath(path, resolved);
+  if (path == "/") {
+    *resolved = path;
+    return 0;
+  }
+  auto& kept = ResolvedDirectories();
+  if (const auto found = kept.find(path); found != kept.end()) {
+    *resolved = found->second;
+    return 0;
+  }
+  const size_t slash = path.rfind('/');
+  std::string parent;
+  const int rc =
+      ResolveThroughKept(slash == 0 ? "/" : path.substr(0, slash), &parent);
+  if (rc < 0) return rc;
+  std::string reached = parent == "/" ? parent : parent + "/";
+  reached.append(path, slash + 1);
+  struct stat s;
+  if (::lstat(reached.c_str(), &s) != 0) return ResultOfSystemError(errno);
+  if (S_ISLNK(s.st_mode)) {
+    const int link_rc = RealPath(reached, &reached);
+    if (link_rc < 0) return link_rc;
+    if (::stat(reached.c_str(), &s) != 0) return ResultOfSystemError(errno);
+  }
+  if (S_ISDIR(s.st_mode)) {
+    if (kept.size() >= kMostResolvedDirectories) kept.clear();
+    kept.emplace(path, reached);
+  }
+  *resolved = std::move(reached);
+  return 0;
 }
 
 }  // namespace
@@ -207,6 +304,7 @@ int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   struct stat s;
   if (::lstat(from.c_str(), &s) != 0 || S_ISDIR(s.st_mode)) {
     ForgetDosViews();
+    ForgetResolvedDirectories();
   } else {
     ForgetViewsOfDirectoryHolding(from);
     ForgetViewsOfDirectoryHolding(to);
@@ -216,6 +314,8 @@ int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
 
 int PosixFileSystem::Unlink(const std::string& path) {
   ForgetViewsOfDirectoryHolding(path);
+  // It may be a link that stood for a directory.
+  ForgetResolvedThrough(path);
   return Result(::unlink(path.c_str()));
 }
 
@@ -226,6 +326,7 @@ int PosixFileSystem::MakeDirectory(const std::string& path) {
 
 int PosixFileSystem::RemoveDirectory(const std::string& path) {
   ForgetDosViews();
+  ForgetResolvedDirectories();
   return Result(::rmdir(path.c_str()));
 }
 
@@ -273,11 +374,7 @@ int PosixFileSystem::TryLock(int fd, bool exclusive) {
 
 int PosixFileSystem::ResolveLinks(const std::string& path,
                                   std::string* resolved) {
-  char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf) == nullptr)
-    return ResultOfSystemError(errno);
-  *resolved = buf;
-  return 0;
+  return ResolveThroughKept(path, resolved);
 }
 
 int PosixFileSystem::KindOfVolume(const std::string& path, VolumeKind* kind) {
