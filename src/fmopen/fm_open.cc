@@ -32,6 +32,21 @@ constexpr char kUsage[] =
     "  \"--\" before FILE ends the options (for a FILE that begins with -).\n"
     "  fm-open --version prints the release.\n";
 
+// The hook's routepik, and this process when the program starts, take the
+// clicked file's DOS name from the listing made for the plan while its
+// directory stays as it was; nothing else of what was listed is needed
+// any more, and the views go before the hook runs, with the memory their
+// names took.
+void HandOnClickedName(const OpenPlan& plan) {
+  const std::string& host = plan.clicked.host_path;
+  if (const std::optional<ListedName> listed = ListedNameOf(
+          CurrentFileSystem(), HostDirectoryOf(host), HostBaseNameOf(host))) {
+    SetEnvironment(kListedNameVariable, EncodeListedName(*listed));
+    KeepListedName(*listed);
+  }
+  ForgetDosViews();
+}
+
 }  // namespace
 
 std::string RemoveEarlierLaunchScript(const std::string& host_dir) {
@@ -136,6 +151,7 @@ int FileManagerOpen(const std::vector<std::string>& given) {
   if (CurrentFileSystem().ChangeDirectory(plan.host_dir) < 0) {
     return EndWithReason("cannot change to " + QuotedName(plan.host_dir));
   }
+  HandOnClickedName(plan);
   // routepik tells how it ended; a hook of the user's own, without it,
   // ends as its last program does.
   std::optional<StatusFile> status;

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,17 @@ class FileSystem {
   // reached by its own name.
   virtual int ListDirectory(const std::string& dir,
                             std::vector<std::string>* names) = 0;
+  // The same names, each handed to `take` as it is read (valid during that
+  // call only), so that they need not all be held at once; names handed
+  // before a failure stand for nothing. The default lists them first.
+  virtual int ForEachName(const std::string& dir,
+                          const std::function<void(std::string_view)>& take) {
+    std::vector<std::string> names;
+    const int rc = ListDirectory(dir, &names);
+    if (rc < 0) return rc;
+    for (const std::string& name : names) take(name);
+    return 0;
+  }
   // A name that does not exist (kNotFound, kNotADirectory) is no error: 0
   // with st->exists false.
   virtual int Stat(const std::string& path, HostStat* st) = 0;

@@ -41,6 +41,11 @@ class CountingFileSystem : public FileSystem {
     ++listings_[dir];
     return base_.ListDirectory(dir, names);
   }
+  int ForEachName(const std::string& dir,
+                  const std::function<void(std::string_view)>& take) override {
+    ++listings_[dir];
+    return base_.ForEachName(dir, take);
+  }
   int Stat(const std::string& path, HostStat* st) override {
     ++stats_[path];
     return base_.Stat(path, st);

@@ -53,6 +53,11 @@ class FaultyFileSystem : public FileSystem {
     if (int err = Trip(Op::kListDirectory)) return -err;
     return base_.ListDirectory(dir, names);
   }
+  int ForEachName(const std::string& dir,
+                  const std::function<void(std::string_view)>& take) override {
+    if (int err = Trip(Op::kListDirectory)) return -err;
+    return base_.ForEachName(dir, take);
+  }
   int Stat(const std::string& path, HostStat* st) override {
     if (int err = Trip(Op::kStat)) return -err;
     return base_.Stat(path, st);

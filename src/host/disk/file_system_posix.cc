@@ -210,12 +210,20 @@ FileSystem& CurrentFileSystem() { return CurrentHost().file_system(); }
 int PosixFileSystem::ListDirectory(const std::string& dir,
                                    std::vector<std::string>* names) {
   names->clear();
+  const int rc = ForEachName(
+      dir, [names](std::string_view name) { names->emplace_back(name); });
+  if (rc < 0) names->clear();
+  return rc;
+}
+
+int PosixFileSystem::ForEachName(
+    const std::string& dir, const std::function<void(std::string_view)>& take) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return ResultOfSystemError(errno);
   errno = 0;
   while (dirent* entry = ::readdir(d)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names->push_back(std::move(name));
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") take(name);
     errno = 0;
   }
   int err = errno;

@@ -40,6 +40,8 @@ class PosixFileSystem : public FileSystem {
  public:
   int ListDirectory(const std::string& dir,
                     std::vector<std::string>* names) override;
+  int ForEachName(const std::string& dir,
+                  const std::function<void(std::string_view)>& take) override;
   int Stat(const std::string& path, HostStat* st) override;
   int Open(const std::string& path, OpenMode mode,
            FilePermissions permissions) override;
