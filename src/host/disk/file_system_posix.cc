@@ -92,34 +92,14 @@ const UserIds& ProcessIds() {
   return ids;
 }
 
-int RealPath(const std::string& path, std::string* resolved) {
-  char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf) == nullptr) {
-    return ResultOfSystemError(errno);
-  }
-  *resolved = buf;
-  return 0;
-}
-
-// An absolute path without empty parts, "." or "..": its parts are names.
-bool IsPlainAbsolutePath(std::string_view path) {
-  if (path.empty() || path[0] != '/') return false;
-  if (path == "/") return true;
-  for (size_t at = 1; at <= path.size();) {
-    size_t end = path.find('/', at);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view part = path.substr(at, end - at);
-    if (part.empty() || part == "." || part == "..") return false;
-    at = end + 1;
-  }
-  return true;
-}
-
-// The directories whose links this process has followed, by the path
-// asked for, with what each stands for: a later path below one reads only
-// its own names. A file's own name is read at every call, so that a file
-// replaced by a link is followed (the drive map's check of a write).
+// The directories whose links this process has followed, each by its
+// name in the directory it was found in (as resolved), with what it stands
+// for: a later path through one reads only the names below it. A file's
+// own name is read at every call, so that a file replaced by a link is
+// followed (the drive map's check of a write).
 constexpr size_t kMostResolvedDirectories = 256;
+// As many links as the kernel follows in one path before ELOOP.
+constexpr int kMostLinks = 40;
 
 std::unordered_map<std::string, std::string>& ResolvedDirectories() {
   static std::unordered_map<std::string, std::string> kept;
@@ -128,60 +108,143 @@ std::unordered_map<std::string, std::string>& ResolvedDirectories() {
 
 void ForgetResolvedDirectories() { ResolvedDirectories().clear(); }
 
+std::string Below(const std::string& dir, std::string_view name) {
+  std::string path = dir;
+  if (path.back() != '/') path += '/';
+  path.append(name);
+  return path;
+}
+
+// Calls part(name) for each part of a path between slashes ("" between two
+// slashes and after a last one); false as soon as it does.
+template <typename Part>
+bool ForEachPart(std::string_view path, Part part) {
+  size_t at = path.empty() || path[0] != '/' ? 0 : 1;
+  while (at <= path.size()) {
+    size_t end = path.find('/', at);
+    if (end == std::string_view::npos) end = path.size();
+    if (!part(path.substr(at, end - at))) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+int ResolveName(const std::string& dir, std::string_view name,
+                std::string* resolved, bool* directory, int* links);
+
+// Follows the parts of path from the directory `from`, links followed
+// already: *resolved is where they lead, *directory whether that is a
+// directory.
+int Walk(std::string from, std::string_view path, std::string* resolved,
+         bool* directory, int* links) {
+  *directory = true;
+  int rc = 0;
+  ForEachPart(path, [&](std::string_view part) {
+    // As realpath: nothing goes on below what is no directory.
+    if (!*directory) {
+      rc = ResultOfSystemError(ENOTDIR);
+      return false;
+    }
+    if (part.empty() || part == ".") return true;
+    if (part == "..") {
+      from = HostDirectoryOf(from);
+      return true;
+    }
+    rc = ResolveName(from, part, &from, directory, links);
+    return rc >= 0;
+  });
+  if (rc < 0) return rc;
+  *resolved = std::move(from);
+  return 0;
+}
+
+// Follows name in dir (links followed already).
+int ResolveName(const std::string& dir, std::string_view name,
+                std::string* resolved, bool* directory, int* links) {
+  std::string path = Below(dir, name);
+  auto& kept = ResolvedDirectories();
+  if (const auto found = kept.find(path); found != kept.end()) {
+    *resolved = found->second;
+    *directory = true;
+    return 0;
+  }
+  struct stat s;
+  if (::lstat(path.c_str(), &s) != 0) return ResultOfSystemError(errno);
+  if (S_ISLNK(s.st_mode)) {
+    if (++*links > kMostLinks) return ResultOfSystemError(ELOOP);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    if (n < 0) return ResultOfSystemError(errno);
+    if (static_cast<size_t>(n) >= sizeof target) {
+      return ResultOfSystemError(ENAMETOOLONG);
+    }
+    const std::string_view to(target, static_cast<size_t>(n));
+    const int rc = Walk(!to.empty() && to[0] == '/' ? "/" : dir, to, resolved,
+                        directory, links);
+    if (rc < 0) return rc;
+  } else {
+    *resolved = path;
+    *directory = S_ISDIR(s.st_mode);
+  }
+  if (*directory) {
+    if (kept.size() >= kMostResolvedDirectories) kept.clear();
+    kept.emplace(std::move(path), *resolved);
+  }
+  return 0;
+}
+
+// realpath's answer, with the directories on the way taken as they were
+// found before.
+int ResolveThroughKept(const std::string& path, std::string* resolved) {
+  if (path.empty()) return ResultOfSystemError(ENOENT);
+  std::string from = "/";
+  if (path[0] != '/') {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd) == nullptr) return ResultOfSystemError(errno);
+    from = cwd;
+  }
+  bool directory = true;
+  int links = 0;
+  return Walk(std::move(from), path, resolved, &directory, &links);
+}
+
 bool IsAtOrBelow(std::string_view path, std::string_view top) {
   return path.substr(0, top.size()) == top &&
          (path.size() == top.size() || path[top.size()] == '/');
 }
 
-// What was followed through a name that goes (a link, say).
-void ForgetResolvedThrough(std::string_view path) {
+// What was followed through a name that goes (a link, say): the name is
+// found in the directories kept, and what lies at or below it is
+// forgotten. Where the directory holding it was not kept, nothing below
+// it can be.
+void ForgetResolvedThrough(const std::string& path) {
   auto& kept = ResolvedDirectories();
-  if (!IsPlainAbsolutePath(path)) {
+  if (path.empty() || path[0] != '/') {
     kept.clear();
     return;
   }
+  std::string at = "/";
+  bool known = true;
+  ForEachPart(HostDirectoryOf(path), [&](std::string_view part) {
+    if (part.empty() || part == ".") return true;
+    if (part == "..") {
+      at = HostDirectoryOf(at);
+      return true;
+    }
+    const auto found = kept.find(Below(at, part));
+    known = found != kept.end();
+    if (known) at = found->second;
+    return known;
+  });
+  if (!known) return;
+  const std::string gone = Below(at, HostBaseNameOf(path));
   for (auto it = kept.begin(); it != kept.end();) {
-    if (IsAtOrBelow(it->first, path) || IsAtOrBelow(it->second, path)) {
+    if (IsAtOrBelow(it->first, gone) || IsAtOrBelow(it->second, gone)) {
       it = kept.erase(it);
     } else {
       ++it;
     }
   }
-}
-
-// realpath's answer, with the directories above the path (and the path, a
-// directory) taken from what was resolved before.
-int ResolveThroughKept(const std::string& path, std::string* resolved) {
-  if (!IsPlainAbsolutePath(path)) return RealPath(path, resolved);
-  if (path == "/") {
-    *resolved = path;
-    return 0;
-  }
-  auto& kept = ResolvedDirectories();
-  if (const auto found = kept.find(path); found != kept.end()) {
-    *resolved = found->second;
-    return 0;
-  }
-  const size_t slash = path.rfind('/');
-  std::string parent;
-  const int rc =
-      ResolveThroughKept(slash == 0 ? "/" : path.substr(0, slash), &parent);
-  if (rc < 0) return rc;
-  std::string reached = parent == "/" ? parent : parent + "/";
-  reached.append(path, slash + 1);
-  struct stat s;
-  if (::lstat(reached.c_str(), &s) != 0) return ResultOfSystemError(errno);
-  if (S_ISLNK(s.st_mode)) {
-    const int link_rc = RealPath(reached, &reached);
-    if (link_rc < 0) return link_rc;
-    if (::stat(reached.c_str(), &s) != 0) return ResultOfSystemError(errno);
-  }
-  if (S_ISDIR(s.st_mode)) {
-    if (kept.size() >= kMostResolvedDirectories) kept.clear();
-    kept.emplace(path, reached);
-  }
-  *resolved = std::move(reached);
-  return 0;
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ TEST(ResolveLinksTest, FollowsLinksAsRealpathDoes) {
   fs::create_directory_symlink(top + "/real", top + "/link");
   fs::create_symlink("file", top + "/real/sub/flink");
   fs::create_symlink(top + "/nowhere", top + "/dangling");
+  fs::create_symlink("../real/./sub/flink", top + "/other/up");
+  fs::create_symlink("loop2", top + "/loop1");
+  fs::create_symlink("loop1", top + "/loop2");
   FileSystem& disk = RealFileSystem();
   struct Case {
     std::string path;
@@ -102,8 +105,16 @@ TEST(ResolveLinksTest, FollowsLinksAsRealpathDoes) {
       {top + "/dangling", ""},
       {top + "/link/sub/missing", ""},
       {top + "/link/sub/file/below", ""},
+      {top + "/link/sub/file/..", ""},
+      {top + "/link/sub/file/", ""},
+      {top + "/other/up", file},
+      {top + "/loop1", ""},
+      {"sub/file", file},  // from the current directory
+      {"", ""},
       {"/", "/"},
   };
+  const fs::path cwd = fs::current_path();
+  fs::current_path(top + "/real");
   for (int round = 1; round <= 2; ++round) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.path + ", round " + std::to_string(round));
@@ -117,6 +128,7 @@ TEST(ResolveLinksTest, FollowsLinksAsRealpathDoes) {
       }
     }
   }
+  fs::current_path(cwd);
   fs::remove(file);
   fs::create_symlink(top + "/other/file", file);
   std::string resolved;
