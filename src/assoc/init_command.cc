@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "assoc/fm_recipe.h"
@@ -28,6 +29,7 @@
 #include "host/desktop_programs.h"
 #include "host/drive_map.h"
 #include "host/environment.h"
+#include "host/file_replacement.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
 #include "host/process.h"
@@ -91,6 +93,34 @@ void SetSetting(std::vector<std::pair<std::string, std::string>>* settings,
   settings->emplace_back(name, value);
 }
 
+// The names of a directory by their folded CP437 forms, each the first in
+// byte order of those that fold so; a name spelled as DOS spells it is left
+// out (its exact name finds it).
+using NamesKept = std::map<std::string, std::string>;
+
+NamesKept NamesKeptIn(const std::string& host_dir) {
+  NamesKept kept;
+  std::vector<std::string> names;
+  if (CurrentFileSystem().ListDirectory(host_dir, &names) < 0) return kept;
+  for (const std::string& name : names) {
+    bool lossless = true;
+    const std::string dos = FoldDosName(Utf8ToCp437(name, &lossless));
+    if (!lossless || dos.empty() || Cp437ToUtf8(dos) == name) continue;
+    const auto [at, added] = kept.emplace(dos, name);
+    if (!added && name < at->second) at->second = name;
+  }
+  return kept;
+}
+
+// The host name that a DOS name (CP437, upper case) has in a directory
+// where it is not spelled as DOS spells it.
+std::optional<std::string> SpelledOtherwise(const NamesKept& names,
+                                            const std::string& dos_name) {
+  const auto found = names.find(dos_name);
+  if (found == names.end()) return std::nullopt;
+  return found->second;
+}
+
 // One run of init: what it finds, what it writes, what it says.
 class Init {
  public:
@@ -112,6 +142,13 @@ class Init {
   // Dry runs say which types share a kind.
   void PrintSharing(const SeededKind& k);
   void Wire(const std::string& ext);
+  // Writes a file beside its place (a kind's file when kind_path, its DOS
+  // path, is given); PutStagedInPlace makes what was staged durable at
+  // once and puts each in place, a kind's file under the kind's lock and
+  // only where nothing stands there by then.
+  void Stage(const std::string& host, const std::string& text,
+             FilePermissions mode, const std::string& kind_path);
+  void PutStagedInPlace();
   void PutRecipe(const FileManagerRecipe& recipe);
   // Writes a host file init owns, noting it in the manifest; says so.
   void WriteOwnFile(const std::string& host, const std::string& text,
@@ -133,6 +170,16 @@ class Init {
   std::string drive_map_;  // the settings file's, with init's drive
   std::string hook_;
   std::vector<std::string> wired_;  // extensions with a hook copy
+  // The names the install and file-manager directories held before the
+  // kinds were seeded, by their folded forms (NamesKeptIn).
+  NamesKept install_names_, fm_names_;
+  struct Staged {
+    std::string host;
+    std::string kind_path;
+    std::string hash;
+    std::unique_ptr<FileReplacement> replacement;
+  };
+  std::vector<Staged> staged_;
   std::string step_;
 };
 
@@ -292,9 +339,15 @@ void Init::Wire(const std::string& ext) {
          << " is no name for a copy of the hook script)\n";
     return;
   }
-  const std::string host = HostDirectoryExists(fm_host_)
-                               ? HostFileIn(fm_dos_, name)
-                               : JoinHostPath(fm_host_, Utf8(name));
+  // As the kinds' files: by its exact name, or spelled otherwise.
+  const std::string host = JoinHostPath(fm_host_, Utf8(name));
+  if (const std::optional<std::string> other =
+          SpelledOtherwise(fm_names_, name)) {
+    const std::optional<std::string> text =
+        ReadHostText(JoinHostPath(fm_host_, *other));
+    if (text && *text == hook_) wired_.push_back(ext);
+    return;
+  }
   const std::optional<std::string> had = ReadHostText(host);
   if (had || HostEntryExists(host)) {
     if (had && *had == hook_) wired_.push_back(ext);
@@ -303,8 +356,62 @@ void Init::Wire(const std::string& ext) {
   wired_.push_back(ext);
   ++changes_;
   if (dry_) return;
-  WriteHostText(host, hook_);
-  manifest_.Put({kMadeFile, ContentHash(hook_), host});
+  Stage(host, hook_, 0644, "");
+}
+
+void Init::Stage(const std::string& host, const std::string& text,
+                 FilePermissions mode, const std::string& kind_path) {
+  auto replacement = std::make_unique<FileReplacement>(CurrentFileSystem());
+  int rc = replacement->Begin(host, /*allow_devices=*/false, mode);
+  if (rc < 0) RaiseHostError(rc, MissingName::kDirectory);
+  rc = replacement->Write(text.data(), text.size());
+  if (rc == 0) rc = replacement->Close();
+  if (rc < 0) RaiseHostError(rc);
+  staged_.push_back(
+      {host, kind_path, ContentHash(text), std::move(replacement)});
+}
+
+void Init::PutStagedInPlace() {
+  if (staged_.empty()) return;
+  FileSystem& fs = CurrentFileSystem();
+  // One directory of each volume the files lie on.
+  std::map<uint64_t, std::string> volumes;
+  for (const Staged& file : staged_) {
+    const std::string dir = HostDirectoryOf(file.host);
+    HostStat st;
+    if (fs.Stat(dir, &st) == 0) volumes.emplace(st.volume, dir);
+  }
+  // Their data durable first, in one call a volume where the host has
+  // one, so that a crash leaves each file whole or not there at all.
+  bool synced = !volumes.empty();
+  for (const auto& [volume, dir] : volumes) {
+    synced = fs.SyncVolumeOf(dir) == 0 && synced;
+  }
+  for (Staged& file : staged_) {
+    if (synced) break;
+    const int rc = file.replacement->Sync();
+    if (rc < 0) RaiseHostError(rc);
+  }
+  for (Staged& file : staged_) {
+    std::optional<AssociationLock> lock;
+    if (!file.kind_path.empty()) {
+      lock.emplace(HostFileToLock{file.host, file.kind_path});
+      // A routepik that taught the kind meanwhile wrote the user's file,
+      // under its exact name.
+      if (HostEntryExists(file.host)) {
+        file.replacement->Abandon();
+        continue;
+      }
+    }
+    const int rc = file.replacement->Commit();
+    if (rc < 0) RaiseHostError(rc);
+    manifest_.Put({kMadeFile, file.hash, file.host});
+  }
+  // And the names they were put in place under.
+  if (synced) {
+    for (const auto& [volume, dir] : volumes) fs.SyncVolumeOf(dir);
+  }
+  staged_.clear();
 }
 
 void Init::PrintSharing(const SeededKind& k) {
@@ -336,6 +443,8 @@ void Init::Seed() {
     input.only = only;
   }
   const SeedResult seeded = SeedKinds(input);
+  install_names_ = NamesKeptIn(install_host_);
+  fm_names_ = NamesKeptIn(fm_host_);
   int kinds = 0;
   for (const SeededKind& k : seeded.kinds) kinds += k.entries.empty() ? 0 : 1;
   out_ << "Kinds seeded from this machine's mailcap and desktop entries ("
@@ -359,10 +468,14 @@ void Init::Seed() {
     for (const std::string& ext : k.extensions) exts += " ." + ext;
     const std::string path = AssociationFileName(install_dos_, k.kind);
     // Whether it exists, as routepik finds it; its entries are not read.
-    const std::string dat_host = HostDirectoryExists(install_host_)
-                                     ? HostFileIn(install_dos_, k.kind + ".DAT")
-                                     : "";
-    const bool exists = !dat_host.empty() && HostEntryExists(dat_host);
+    // By its exact name, the one routepik and this program give a kind's
+    // file: every file written changes the directory, whose names would
+    // otherwise be listed again for each kind. A file of the kind spelled
+    // otherwise is one the listing before the first kind found.
+    const std::string dat_host =
+        JoinHostPath(install_host_, Utf8(k.kind) + ".DAT");
+    const bool exists = HostEntryExists(dat_host) ||
+                        SpelledOtherwise(install_names_, k.kind + ".DAT");
     const ManifestItem* made =
         exists ? manifest_.Find(kMadeFile, dat_host) : nullptr;
     const std::optional<std::string> dat_text =
@@ -388,15 +501,9 @@ void Init::Seed() {
       }
       ++changes_;
       if (!dry_) {
-        AssociationLock lock(path);
-        // A routepik that taught the kind meanwhile wrote the user's file.
-        const std::string host = HostFileIn(install_dos_, k.kind + ".DAT");
-        if (!HostEntryExists(host)) {
-          ReplaceKindFile(path, lines);
-          std::string text;
-          for (const std::string& line : lines) text += line + "\r\n";
-          manifest_.Put({kMadeFile, ContentHash(text), host});
-        }
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        Stage(dat_host, text, 0666, path);
       }
     }
     if (dry_) {
@@ -414,6 +521,7 @@ void Init::Seed() {
       }
     }
   }
+  PutStagedInPlace();
   if (in_place > 0) {
     out_ << "  " << in_place << (in_place == 1 ? " kind" : " kinds")
          << " as init wrote them before\n";

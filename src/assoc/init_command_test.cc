@@ -9,6 +9,7 @@
 #include "assoc/assoc_command_test.h"
 #include "assoc/fm_recipe.h"
 #include "base/text_lines.h"
+#include "testing/counting_file_system.h"
 #include "testing/fake_desktop_programs.h"
 #include "testing/faulty_file_system.h"
 
@@ -331,6 +332,46 @@ TEST_F(InitCommandTest, SeedsATypeWithItsParentsProgramsAndKeepsSharedKinds) {
     EXPECT_EQ(programs, c.programs) << c.file << ":\n" << out_.str();
   }
   host().UseFileSystem(nullptr);
+}
+
+// More kinds cost init no more listings and no more syncs: the install
+// and file-manager directories are listed once each before the kinds, an
+// existing kind is found by its exact name, and the kinds' files and hook
+// copies are made durable together (the data, then the names), not file
+// by file.
+TEST_F(InitCommandTest, SeedingCostsNoMoreListingsOrSyncsForMoreKinds) {
+  struct Counts {
+    int install_listings;
+    int fm_listings;
+    int syncs;
+  };
+  const auto first_run = [this](int kinds) {
+    std::filesystem::remove_all(HostPath("home"));
+    MakeDir("home");
+    std::string globs, mailcap;
+    for (int i = 0; i < kinds; ++i) {
+      const std::string type = "text/x-rp-many" + std::to_string(i);
+      globs += "50:" + type + ":*.m" + std::string(1, char('a' + i / 26)) +
+               std::string(1, char('a' + i % 26)) + "\n";
+      mailcap += type + "; rpview %s\n";
+    }
+    WriteHost("xdg/mime/globs2", globs);
+    WriteHost("mailcap", mailcap);
+    desktop_.programs.clear();
+    CountingFileSystem counting(RealFileSystem());
+    host().UseFileSystem(&counting);
+    EXPECT_EQ(Run({"init", "--fm", "lf"}, false), 0) << err_.str();
+    host().UseFileSystem(nullptr);
+    const std::string data = HostPath("home/.local/share/routepik");
+    EXPECT_TRUE(std::filesystem::exists(data + "/install/MAA.DAT"));
+    return Counts{counting.listings_of(data + "/install"),
+                  counting.listings_of(data + "/fm"), counting.syncs()};
+  };
+  const Counts few = first_run(3);
+  const Counts many = first_run(60);
+  EXPECT_LE(many.install_listings, few.install_listings);
+  EXPECT_LE(many.fm_listings, few.fm_listings);
+  EXPECT_LE(many.syncs, few.syncs);
 }
 
 TEST_F(InitCommandTest, AFailureNamesItsStepAndWhatWasMadeCanBeUndone) {

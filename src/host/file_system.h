@@ -117,6 +117,13 @@ class FileSystem {
   virtual int64_t Read(int fd, void* buf, size_t n) = 0;
   virtual int64_t Write(int fd, const void* buf, size_t n) = 0;
   virtual int Fsync(int fd) = 0;
+  // Makes everything written to the file system that holds path durable,
+  // the names renamed and created there among it: one call for many
+  // files. The default cannot (kOther); a caller then syncs each file.
+  virtual int SyncVolumeOf(const std::string& path) {
+    (void)path;
+    return -static_cast<int>(HostError::kOther);
+  }
   virtual int Close(int fd) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Unlink(const std::string& path) = 0;

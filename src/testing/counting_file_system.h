@@ -65,6 +65,10 @@ class CountingFileSystem : public FileSystem {
     ++syncs_;
     return base_.Fsync(fd);
   }
+  int SyncVolumeOf(const std::string& path) override {
+    ++syncs_;
+    return base_.SyncVolumeOf(path);
+  }
   int Close(int fd) override { return base_.Close(fd); }
   int Rename(const std::string& from, const std::string& to) override {
     return base_.Rename(from, to);

@@ -89,6 +89,10 @@ class FaultyFileSystem : public FileSystem {
     if (int err = Trip(Op::kFsync)) return -err;
     return base_.Fsync(fd);
   }
+  int SyncVolumeOf(const std::string& path) override {
+    if (int err = Trip(Op::kFsync)) return -err;
+    return base_.SyncVolumeOf(path);
+  }
   int Close(int fd) override {
     // The descriptor is closed even when the call reports a failure, as
     // close(2) does.

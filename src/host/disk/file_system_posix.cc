@@ -363,6 +363,21 @@ int PosixFileSystem::Fsync(int fd) {
   return Result(rc);
 }
 
+int PosixFileSystem::SyncVolumeOf(const std::string& path) {
+#ifdef __linux__
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ResultOfSystemError(errno);
+  const int rc = ::syncfs(fd);
+  const int err = errno;
+  ::close(fd);
+  return rc < 0 ? ResultOfSystemError(err) : 0;
+#else
+  (void)path;
+  ::sync();
+  return 0;
+#endif
+}
+
 // close(2) is not retried on EINTR: on Linux the descriptor is gone.
 int PosixFileSystem::Close(int fd) {
   int rc = ::close(fd);

@@ -48,6 +48,8 @@ class PosixFileSystem : public FileSystem {
   int64_t Read(int fd, void* buf, size_t n) override;
   int64_t Write(int fd, const void* buf, size_t n) override;
   int Fsync(int fd) override;
+  // syncfs on Linux; elsewhere sync, every file system at once.
+  int SyncVolumeOf(const std::string& path) override;
   int Close(int fd) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Unlink(const std::string& path) override;
