@@ -34,9 +34,8 @@ constexpr char kUsage[] =
 
 // The hook's routepik, and this process when the program starts, take the
 // clicked file's DOS name from the listing made for the plan while its
-// directory stays as it was; nothing else of what was listed is needed
-// any more, and the views go before the hook runs, with the memory their
-// names took.
+// directory stays as it was; the large views go before the hook runs, with
+// the memory their names took (the small ones serve the hook's paths).
 void HandOnClickedName(const OpenPlan& plan) {
   const std::string& host = plan.clicked.host_path;
   if (const std::optional<ListedName> listed = ListedNameOf(
@@ -44,7 +43,7 @@ void HandOnClickedName(const OpenPlan& plan) {
     SetEnvironment(kListedNameVariable, EncodeListedName(*listed));
     KeepListedName(*listed);
   }
-  ForgetDosViews();
+  ForgetLargeDosViews();
 }
 
 }  // namespace

@@ -196,6 +196,9 @@ std::shared_ptr<const DosView> DosViewOf(FileSystem& fs,
 
 // Forgets every kept view: names may have changed.
 void ForgetDosViews();
+// Forgets the kept views of more names than a single name's lookup keeps
+// (over 1,024), and so the memory they take; the small ones stay.
+void ForgetLargeDosViews();
 
 // Forgets the kept views of the directory with this volume and number:
 // its names may have changed.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/cp437.h"
+#include "base/dos_chars.h"
 #include "base/failure.h"
 #include "console/dos_name.h"
 #include "console/text.h"
@@ -57,13 +58,32 @@ std::optional<FoundProgram> Accept(const std::string& host_path) {
 }
 
 std::optional<FoundProgram> FindByPath(std::string_view word) {
-  for (const std::string& name : Candidates(word)) {
-    try {
-      DosPath path = FullDosPath(name);
-      if (HasWildcards(path)) return std::nullopt;
-      if (auto found = Accept(HostPathOf(path))) return found;
-    } catch (const Failure&) {
-      // Not a name the drive map can reach; a host path may still be.
+  // The names tried share their directory: it is resolved, and its status
+  // read, once for all of them.
+  std::optional<std::string> host_dir;
+  std::string last;
+  try {
+    DosPath path = FullDosPath(word);
+    if (HasWildcards(path)) return std::nullopt;
+    if (!path.parts.empty()) {
+      last = path.parts.back();
+      path.parts.pop_back();
+      host_dir = HostPathOf(path);
+    }
+  } catch (const Failure&) {
+    // Not a name the drive map can reach; a host path may still be.
+  }
+  FileSystem& fs = CurrentFileSystem();
+  HostStat st;
+  if (host_dir && fs.Stat(*host_dir, &st) == 0 && st.directory) {
+    for (const std::string& candidate : Candidates(last)) {
+      if (!IsDosNamePart(candidate)) continue;
+      const std::optional<std::string> host_name =
+          HostNameOfDosPart(fs, *host_dir, candidate);
+      if (auto found = Accept(JoinHostPath(
+              *host_dir, host_name ? *host_name : Cp437ToUtf8(candidate)))) {
+        return found;
+      }
     }
   }
   if (!IsAbsoluteHostPath(word)) return std::nullopt;

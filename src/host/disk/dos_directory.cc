@@ -839,6 +839,12 @@ std::shared_ptr<const DosView> DosViewOf(FileSystem& fs,
 
 void ForgetDosViews() { Kept().by_dir.clear(); }
 
+void ForgetLargeDosViews() {
+  std::erase_if(Kept().by_dir, [](const auto& kept) {
+    return kept.second.view->size() > kMostNamesForAView;
+  });
+}
+
 void ForgetListedNames() { Kept().listed.clear(); }
 
 void ForgetDosViewsOfRelativePaths() {
@@ -894,19 +900,33 @@ const DosEntry* FindDosEntry(const std::vector<DosEntry>& entries,
   return nullptr;
 }
 
-std::optional<DosEntry> FindDosPart(FileSystem& fs, const std::string& host_dir,
-                                    std::string_view dos_part, int* error) {
+namespace {
+
+DosEntry EntryOfListed(const ListedName& name) {
+  DosEntry entry;
+  entry.host_name = name.host_name;
+  entry.dos_name = name.dos_name;
+  entry.hidden = IsHiddenHostName(name.host_name);
+  return entry;
+}
+
+DosEntry EntryOfView(const DosView& view, size_t i) {
+  DosEntry entry;
+  entry.host_name = view.HostName(i);
+  entry.dos_name = view.DosName(i);
+  entry.hidden = view.Hidden(i);
+  return entry;
+}
+
+// FindDosPart with the directory's status read (known: as status).
+std::optional<DosEntry> FindIn(FileSystem& fs, KeptViews& kept,
+                               const std::string& host_dir, bool known,
+                               const HostStat& status,
+                               std::string_view dos_part, int* error) {
   *error = 0;
-  KeptViews& kept = KeptFor(fs);
-  HostStat status;
-  const bool known = DirectoryStatus(fs, host_dir, &status);
   if (known) {
     if (const ListedName* name = ListedByDosName(kept, status, dos_part)) {
-      DosEntry entry;
-      entry.host_name = name->host_name;
-      entry.dos_name = name->dos_name;
-      entry.hidden = IsHiddenHostName(name->host_name);
-      return entry;
+      return EntryOfListed(*name);
     }
   }
   const std::shared_ptr<const DosView> view =
@@ -914,11 +934,17 @@ std::optional<DosEntry> FindDosPart(FileSystem& fs, const std::string& host_dir,
   if (view == nullptr) return std::nullopt;
   const size_t i = view->Find(dos_part);
   if (i == DosView::npos) return std::nullopt;
-  DosEntry entry;
-  entry.host_name = view->HostName(i);
-  entry.dos_name = view->DosName(i);
-  entry.hidden = view->Hidden(i);
-  return entry;
+  return EntryOfView(*view, i);
+}
+
+}  // namespace
+
+std::optional<DosEntry> FindDosPart(FileSystem& fs, const std::string& host_dir,
+                                    std::string_view dos_part, int* error) {
+  KeptViews& kept = KeptFor(fs);
+  HostStat status;
+  const bool known = DirectoryStatus(fs, host_dir, &status);
+  return FindIn(fs, kept, host_dir, known, status, dos_part, error);
 }
 
 std::optional<std::string> HostNameOfDosPart(FileSystem& fs,
@@ -926,23 +952,41 @@ std::optional<std::string> HostNameOfDosPart(FileSystem& fs,
                                              std::string_view dos_part) {
   const std::string exact = Cp437ToUtf8(dos_part);
   HostStat st;
+  const auto exists_as_given = [&] {
+    return fs.Stat(JoinDir(host_dir, exact), &st) == 0 && st.exists;
+  };
+  KeptViews& kept = KeptFor(fs);
+  HostStat status;
+  const bool known = DirectoryStatus(fs, host_dir, &status);
+  // What is kept of the directory answers alone while it stands; a file
+  // the listing leaves out (the hidden attribute) is still reached by its
+  // own name.
+  if (known) {
+    if (const ListedName* name = ListedByDosName(kept, status, dos_part)) {
+      return name->host_name;
+    }
+    if (const auto view = StandingView(kept, host_dir, true, status)) {
+      const size_t i = view->Find(dos_part);
+      if (i != DosView::npos) return std::string(view->HostName(i));
+      if (OwnDosName(exact) == dos_part && exists_as_given()) return exact;
+      return std::nullopt;
+    }
+  }
   // An upper-case name that keeps its own name is the first of the names
   // that fold to it, so it owns that DOS name.
   // Where the volume stores short names, a short name opens its file too:
   // only the view tells the file's own name from the volume's alias.
   const bool owns = OwnDosName(exact) == dos_part && !fs.StoresShortNames();
-  if (owns && fs.Stat(JoinDir(host_dir, exact), &st) == 0 && st.exists) {
-    return exact;
-  }
+  if (owns && exists_as_given()) return exact;
   int rc = 0;
-  std::optional<DosEntry> entry = FindDosPart(fs, host_dir, dos_part, &rc);
+  std::optional<DosEntry> entry =
+      FindIn(fs, kept, host_dir, known, status, dos_part, &rc);
   if (entry) return std::move(entry->host_name);
   // A directory that cannot be listed still finds a name that exists as
   // given; a file the listing leaves out (the hidden attribute) is still
   // reached by its own name; a volume's alias of a listed file was found
   // above.
-  if ((rc < 0 || OwnDosName(exact) == dos_part) &&
-      fs.Stat(JoinDir(host_dir, exact), &st) == 0 && st.exists) {
+  if ((rc < 0 || OwnDosName(exact) == dos_part) && exists_as_given()) {
     return exact;
   }
   return std::nullopt;
