@@ -9,8 +9,9 @@
 #  - directories of ordinary lower-case names ("track000001.mod", ...),
 #    clicking song.mod;
 #  - directories of look-alike names ("Screenshot 2026-01-01 at 10.00.00
-#    (1).png", ...) and of names beyond CP437 ("Снимок экрана 2026-01-01 в
-#    10.00.00 (1).png", ...), clicking song.mod and one of them;
+#    (1).png", ...) and of the same names in Russian, as long in bytes, no
+#    letter of which CP437 has ("Скрин 2026-01-01 в 10.00.00 (1).png", ...),
+#    clicking song.mod and one of them;
 # each with the user and system CPU time of the road (all its processes),
 # its peak memory (GNU time's maximum resident set size, the largest of its
 # processes) and how often the road lists the clicked file's directory, in
@@ -91,7 +92,9 @@ for count in 1000 10000 100000; do
   add "song.mod among $count ordinary names" "$DRIVE/ordinary$count/song.mod"
 done
 LOOK='Screenshot 2026-01-01 at 10.00.00 (%d).png'
-FOREIGN='Снимок экрана 2026-01-01 в 10.00.00 (%d).png'
+# The same screenshot's name in Russian, as long in bytes: no letter of it
+# has a CP437 form.
+FOREIGN='Скрин 2026-01-01 в 10.00.00 (%d).png'
 for count in 10000 100000; do
   fill "$DRIVE/look$count" "$count" "$LOOK"
   add "song.mod among $count look-alike names" "$DRIVE/look$count/song.mod"

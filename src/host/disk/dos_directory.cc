@@ -42,16 +42,53 @@ bool IsAscii(std::string_view text) {
 
 // The folded CP437 form of a host name in *out (what it has of CP437 when
 // it has bytes or characters beyond it); false then.
+char FoldedChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Calls take(code) for the CP437 code of each character of utf8, in
+// place and without a copy, as Utf8ToCp437 converts it; false when a
+// character or a byte had none and was left out.
+template <typename Take>
+bool ForEachCp437Code(std::string_view utf8, Take take) {
+  bool lossless = true;
+  for (size_t at = 0; at < utf8.size();) {
+    char32_t ch;
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const auto next =
+        at + 1 < utf8.size() ? static_cast<unsigned char>(utf8[at + 1]) : 0u;
+    // ASCII and two-byte characters (most letters beyond ASCII) here, the
+    // rest, and whatever is malformed, by DecodeUtf8.
+    if (lead < 0x80) {
+      ch = lead;
+      ++at;
+    } else if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80) {
+      ch = static_cast<char32_t>(((lead & 0x1F) << 6) | (next & 0x3F));
+      at += 2;
+    } else if (!DecodeUtf8(utf8, &at, &ch)) {
+      lossless = false;
+      continue;
+    }
+    const int code = ch < 0x80 ? static_cast<int>(ch) : Cp437CodeOf(ch);
+    if (code < 0) {
+      lossless = false;
+      continue;
+    }
+    if (!take(static_cast<char>(code))) break;
+  }
+  return lossless;
+}
+
 bool FoldedCp437(std::string_view host_name, std::string* out) {
+  out->clear();
   if (!IsAscii(host_name)) {
-    bool lossless = true;
-    *out = FoldDosName(Utf8ToCp437(host_name, &lossless));
-    return lossless;
+    return ForEachCp437Code(host_name, [out](char c) {
+      out->push_back(FoldedChar(c));
+      return true;
+    });
   }
   out->assign(host_name);
-  for (char& c : *out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : *out) c = FoldedChar(c);
   return true;
 }
 
@@ -109,17 +146,23 @@ const CharSet& SpellableSet() {
 // `most` of them.
 void AppendSpellable(std::string_view utf8, size_t most, std::string* out) {
   const CharSet& spellable = SpellableSet();
-  const bool ascii = IsAscii(utf8);
-  const std::string cp437 = ascii ? std::string() : Utf8ToCp437(utf8);
   size_t added = 0;
-  for (char c : ascii ? utf8 : std::string_view(cp437)) {
-    if (added == most) return;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const auto take = [&](char c) {
+    if (added == most) return false;
+    c = FoldedChar(c);
     if (spellable[static_cast<unsigned char>(c)]) {
       *out += c;
       ++added;
     }
+    return true;
+  };
+  if (IsAscii(utf8)) {
+    for (const char c : utf8) {
+      if (!take(c)) return;
+    }
+    return;
   }
+  ForEachCp437Code(utf8, take);
 }
 
 // The hash value a host name's short name starts from: FNV-1a 32 of its
@@ -579,8 +622,16 @@ struct OneDosName::State {
 
   // What a name (not H) bears on H's short name.
   void TakeForShortName(std::string_view name, Pass pass) {
-    const bool lossless = FoldedCp437(name, &scratch);
-    const bool name_keeps = KeepsItsName(scratch, lossless);
+    // A later name bears on H only when it keeps a name of H's frame as
+    // its own, which holds a "~".
+    if (name > host && name.find('~') == std::string_view::npos) return;
+    // A blank, "%" and the like (ASCII, never part of another character)
+    // keep a name from being its own: no need to fold it then.
+    bool name_keeps = false;
+    if (!HoldsAny(name, kUncarriedSet)) {
+      const bool lossless = FoldedCp437(name, &scratch);
+      name_keeps = KeepsItsName(scratch, lossless);
+    }
     if (name_keeps && pass != Pass::kTwins) {
       if (const auto value = ValueInFrame(scratch, frame)) {
         fixed.push_back(*value);
@@ -626,7 +677,8 @@ void OneDosName::Take(std::string_view name) {
   // Only a name of H's length folds as an ASCII H does; a name beyond
   // ASCII never does: its other characters stay beyond ASCII or are lost.
   if (s.host_ascii) {
-    s.twin_before = IsAscii(name) && s.FoldsAsHost(name);
+    s.twin_before =
+        name.size() == s.host.size() && IsAscii(name) && s.FoldsAsHost(name);
     return;
   }
   const bool lossless = FoldedCp437(name, &s.scratch);
