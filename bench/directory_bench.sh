@@ -201,15 +201,17 @@ goals = {
     "song.mod among 100000 look-alike names": (120, 8 * 1024),
     "'" + look + "50000).png' among 100000 look-alike names": (120, 8 * 1024),
 }
-mean_of = {name: r["mean"] for name, r in zip(names, results[1:])}
-# Names beyond CP437 cost no more than look-alikes.
+result_of = dict(zip(names, results[1:]))
+# Names beyond CP437 cost no more than look-alikes: at most their mean and
+# its spread (one standard deviation), the two runs' noise.
 for clicked in ("song.mod", None):
-    foreign = [k for k in mean_of if "beyond CP437" in k and
+    foreign = [k for k in result_of if "beyond CP437" in k and
                (k.startswith("song.mod") == (clicked is not None))]
-    alike = [k for k in mean_of if "100000 look-alike" in k and
+    alike = [k for k in result_of if "100000 look-alike" in k and
              (k.startswith("song.mod") == (clicked is not None))]
     if foreign and alike:
-        goals[foreign[0]] = (mean_of[alike[0]] / floor, None)
+        r = result_of[alike[0]]
+        goals[foreign[0]] = ((r["mean"] + r["stddev"]) / floor, None)
 print(f"hyperfine -N, {len(results[0]['times'])} runs each after 3 warm-up runs;"
       f" the floor, /bin/true, {floor * 1e3:.2f} ms")
 print()

@@ -54,16 +54,16 @@ bool ForEachCp437Code(std::string_view utf8, Take take) {
   bool lossless = true;
   for (size_t at = 0; at < utf8.size();) {
     char32_t ch;
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const auto next =
+    const unsigned lead = static_cast<unsigned char>(utf8[at]);
+    const unsigned next =
         at + 1 < utf8.size() ? static_cast<unsigned char>(utf8[at + 1]) : 0u;
     // ASCII and two-byte characters (most letters beyond ASCII) here, the
     // rest, and whatever is malformed, by DecodeUtf8.
     if (lead < 0x80) {
       ch = lead;
       ++at;
-    } else if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80) {
-      ch = static_cast<char32_t>(((lead & 0x1F) << 6) | (next & 0x3F));
+    } else if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0u) == 0x80) {
+      ch = static_cast<char32_t>(((lead & 0x1Fu) << 6) | (next & 0x3Fu));
       at += 2;
     } else if (!DecodeUtf8(utf8, &at, &ch)) {
       lossless = false;
