@@ -29,6 +29,8 @@ mkdir -p "$DRIVE/XTGOLD" "$DRIVE/small" "$DRIVE/shots" "$WORK/bin" "$WORK/run"
 chmod 700 "$WORK/run"
 ln -s "$DRIVE" "$WORK/drive"
 printf 'stand-in for the file manager\r\n' >"$DRIVE/XTGOLD/xtg.exe"
+# A sanitizer's leak check cannot run under ptrace.
+[ -n "${ASAN_OPTIONS+set}" ] && export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ROUTEPIK_DRIVES="C=$WORK/drive" ROUTEPIK_FMDIR='C:\XTGOLD' \
   ROUTEPIK_PAUSE=0 LC_ALL=C.UTF-8 PATH="$WORK/bin:$PATH" \
   XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/no-settings"
