@@ -13,6 +13,11 @@
 #    program: `rifle -p 0` (ranger) with a one-rule configuration,
 #    `xdg-open` with a desktop entry made the file type's default, and
 #    `mimeopen -n` (File::MimeInfo) with the same entry;
+#  - the road against its own floor, in a hyperfine run of its own: the
+#    road whose entry names the program by its absolute path (/bin/true),
+#    next to a parent that starts /bin/true twice with posix_spawn and
+#    waits for each (bench/spawn_chain.c, built here with cc), as the road
+#    starts three processes;
 #  - on Debian's PATH for users (/usr/local/bin:/usr/bin:/bin:/usr/local/games:
 #    /usr/games), in a second hyperfine run with a floor of its own: the
 #    road of a file whose entry is `true`, the program found in /usr/bin by
@@ -23,6 +28,8 @@
 # its own: a shell builtin would run no program at all. Before anything is
 # timed, each road is run once with bench-true recording its arguments, and
 # must hand it the file.
+# Every hyperfine run is pinned to one CPU (bench_lib.sh: BENCH_CPU, else
+# the CPU idlest when the bench starts).
 # Missing tools (hyperfine, ranger, xdg-utils, libfile-mimeinfo-perl) are
 # installed from Debian as root; otherwise the script says what to install.
 # Usage: bench/road_bench.sh BUILD_DIR [RUNS]
@@ -36,6 +43,7 @@ for program in routepik dosshell fm-open; do
 done
 
 missing=()
+command -v cc >/dev/null || missing+=(gcc)
 command -v hyperfine >/dev/null || missing+=(hyperfine)
 command -v rifle >/dev/null || missing+=(ranger)
 command -v xdg-open >/dev/null || missing+=(xdg-utils)
@@ -84,6 +92,15 @@ cp "$DRIVE/OPENER/EXT.BAT" "$DRIVE/XTGOLD/MOD.BAT"
 printf 'bench-true\020\r\n' >"$DRIVE/OPENER/MOD.DAT"
 OPENER="$DRIVE/OPENER/ROUTEPIK.EXE"
 
+# A kind whose entry names its program by an absolute host path, and the
+# floor of a road of three processes.
+cp "$DRIVE/OPENER/EXT.BAT" "$DRIVE/XTGOLD/ABS.BAT"
+printf '%s\020\r\n' "$WORK/bin/bench-true" >"$DRIVE/OPENER/ABS.DAT"
+ABS_FILE="$DRIVE/music/song.abs"
+: >"$ABS_FILE"
+cc -O2 -o "$WORK/spawn-chain" "$(dirname "$0")/spawn_chain.c" ||
+  { echo "cannot build bench/spawn_chain.c" >&2; exit 1; }
+
 # A kind whose entry is `true`, looked for on the PATH.
 cp "$DRIVE/OPENER/EXT.BAT" "$DRIVE/XTGOLD/TXT.BAT"
 printf 'true\020\r\n' >"$DRIVE/OPENER/TXT.DAT"
@@ -117,6 +134,7 @@ add "/bin/true FILE (floor)" "/bin/true $FILE"
 add "open request, one entry" "$OPENER ' C:\\MUSIC\\SONG.MOD C:\\XTGOLD C:\\OPENER'"
 add "fm-open road to bench-true" "$BUILD/fm-open $FILE"
 add "fm-open road, short names" "$BUILD/fm-open '$SHORT_FILE'"
+add "fm-open road, program by absolute path" "$BUILD/fm-open $ABS_FILE"
 add "rifle -p 0" "rifle -c $WORK/rifle.conf -p 0 $FILE"
 add "xdg-open" "xdg-open $FILE"
 add "mimeopen -n" "mimeopen -n $FILE"
@@ -141,10 +159,19 @@ for i in "${!COMMANDS[@]}"; do
   else
     want=$FILE
     [ "${NAMES[$i]}" = "fm-open road, short names" ] && want=$SHORT_FILE
+    [ "${NAMES[$i]}" = "fm-open road, program by absolute path" ] && want=$ABS_FILE
     require_reached "${NAMES[$i]}" "$want" $rc
   fi
 done
 ln -sf /bin/true "$WORK/bin/bench-true"
+printf '/bin/true\020\r\n' >"$DRIVE/OPENER/ABS.DAT"
+# The road against its floor, in a run of its own (the other commands of
+# the first run are not part of it).
+unset 'NAMES[4]' 'COMMANDS[4]'
+NAMES=("${NAMES[@]}") COMMANDS=("${COMMANDS[@]}")
+FLOOR_NAMES=("3 processes: a parent posix_spawning /bin/true twice (floor)"
+  "fm-open road, program by absolute path (/bin/true)")
+FLOOR_COMMANDS=("$WORK/spawn-chain $ABS_FILE" "$BUILD/fm-open $ABS_FILE")
 
 NAMES2=() COMMANDS2=()
 add2() {
@@ -185,6 +212,7 @@ add2 "routepik-assoc check, 100 kinds" "$BUILD/routepik-assoc --dir 'C:\\KINDS' 
   }
 ) || exit 1
 
+CPU=$(bench_cpu)
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 echo "build: $BUILD ($(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD/CMakeCache.txt" 2>/dev/null)," \
   "routepik $(stat -c %s "$BUILD/routepik") bytes, $(ldd "$BUILD/routepik" 2>/dev/null | grep -c '=>') shared libraries)"
@@ -203,7 +231,7 @@ names = sys.argv[3:]
 floor = results[0]["mean"]
 print(f"hyperfine -N, {len(results[0]['times'])} runs each after 10 warm-up runs")
 print()
-print("| what | mean | ± | x /bin/true | goal |")
+print("| what | mean | ± | x the floor | goal |")
 print("|---|---|---|---|---|")
 for i, (name, r) in enumerate(zip(names, results)):
     ratio = r["mean"] / floor
@@ -215,7 +243,8 @@ for i, (name, r) in enumerate(zip(names, results)):
 PYTHON
 }
 
-hyperfine -N --warmup 10 --runs "$RUNS" --output=null \
+say_pinning
+pinned hyperfine -N --warmup 10 --runs "$RUNS" --output=null \
   --export-json "$WORK/times.json" "${COMMANDS[@]}" </dev/null >"$WORK/hyperfine.log" 2>&1 || {
   cat "$WORK/hyperfine.log" >&2
   exit 1
@@ -223,8 +252,19 @@ hyperfine -N --warmup 10 --runs "$RUNS" --output=null \
 run_table "$WORK/times.json" "1:2 2:5" "${NAMES[@]}"
 
 echo
+echo "The road against its own floor"
+say_pinning
+pinned hyperfine -N --warmup 20 --runs "$RUNS" --output=null \
+  --export-json "$WORK/floor.json" "${FLOOR_COMMANDS[@]}" </dev/null >"$WORK/hyperfine.log" 2>&1 || {
+  cat "$WORK/hyperfine.log" >&2
+  exit 1
+}
+run_table "$WORK/floor.json" "1:1.2" "${FLOOR_NAMES[@]}"
+
+echo
 echo "On Debian's PATH for users: $DEBIAN_PATH"
-PATH=$DEBIAN_PATH hyperfine -N --warmup 10 --runs "$RUNS" --output=null \
+say_pinning
+PATH=$DEBIAN_PATH pinned hyperfine -N --warmup 10 --runs "$RUNS" --output=null \
   --export-json "$WORK/times2.json" "${COMMANDS2[@]}" </dev/null >"$WORK/hyperfine2.log" 2>&1 || {
   cat "$WORK/hyperfine2.log" >&2
   exit 1

@@ -39,6 +39,12 @@ set_tests_properties(init_unreadable PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME road_error_ends
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/road_error_ends.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(road_error_ends PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# The system calls of the whole road (strace): one listing of the clicked
+# file's directory per open, dispositions set without reads of their own,
+# no link followed twice; skipped where strace cannot trace.
+add_test(NAME road_system_calls
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/road_system_calls.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(road_system_calls PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 # A file-manager directory where nothing can be removed: a read-only mount
 # in a mount namespace of its own (or, for a user other than root, a
 # directory without write permission); skipped where neither can be made.

@@ -1,8 +1,7 @@
 #include "base/cp437.h"
 
-#include <algorithm>
 #include <array>
-#include <utility>
+#include <cstddef>
 
 namespace routepik {
 namespace {
@@ -44,21 +43,37 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
-// Unicode to CP437 for codes 128 to 255, sorted by Unicode value.
+// Unicode to CP437 for the characters beyond ASCII, in two levels: each
+// 256 code points (a page) that hold a glyph have a block of codes, 0 where
+// a code point has none (no glyph beyond ASCII is code 0's).
+constexpr size_t kPages = 0x27;  // every glyph lies below U+2700
+constexpr size_t kMostBlocks = 16;
+
 struct ReverseTable {
-  std::array<std::pair<char32_t, unsigned char>, 128> entries;
-  ReverseTable() {
-    for (size_t i = 0; i < 128; ++i) {
-      entries[i] = {kGlyphs[128 + i], static_cast<unsigned char>(128 + i)};
-    }
-    std::sort(entries.begin(), entries.end());
-  }
+  std::array<unsigned char, kPages> block_of_page{};  // 1-based, 0: none
+  std::array<std::array<unsigned char, 256>, kMostBlocks> blocks{};
 };
 
-const ReverseTable& Reverse() {
-  static const ReverseTable table;
+constexpr ReverseTable MakeReverseTable() {
+  ReverseTable table;
+  size_t used = 0;
+  const auto put = [&](char32_t glyph, size_t code) {
+    const size_t page = glyph >> 8;
+    if (table.block_of_page[page] == 0) {
+      table.block_of_page[page] = static_cast<unsigned char>(++used);
+    }
+    table.blocks[table.block_of_page[page] - 1][glyph & 0xFF] =
+        static_cast<unsigned char>(code);
+  };
+  // The pictures of codes 1 to 31 and 127 read back as those codes, unless
+  // a code from 128 on has the same glyph.
+  for (size_t code = 1; code < 32; ++code) put(kGlyphs[code], code);
+  put(kGlyphs[127], 127);
+  for (size_t code = 128; code < 256; ++code) put(kGlyphs[code], code);
   return table;
 }
+
+constexpr ReverseTable kReverse = MakeReverseTable();
 
 }  // namespace
 
@@ -66,18 +81,11 @@ char32_t GlyphOf(unsigned char code) { return kGlyphs[code]; }
 
 int Cp437CodeOf(char32_t ch) {
   if (ch < 128) return static_cast<int>(ch);
-  const auto& e = Reverse().entries;
-  auto it = std::lower_bound(e.begin(), e.end(), std::make_pair(ch, '\0'),
-                             [](const auto& a, const auto& b) {
-                               return a.first < b.first;
-                             });
-  if (it != e.end() && it->first == ch) return it->second;
-  // The pictures of codes 1 to 31 and 127 read back as those codes.
-  for (int code = 1; code < 32; ++code) {
-    if (kGlyphs[static_cast<size_t>(code)] == ch) return code;
-  }
-  if (ch == kGlyphs[127]) return 127;
-  return -1;
+  const size_t page = ch >> 8;
+  if (page >= kPages || kReverse.block_of_page[page] == 0) return -1;
+  const unsigned char code =
+      kReverse.blocks[kReverse.block_of_page[page] - 1][ch & 0xFF];
+  return code == 0 ? -1 : code;
 }
 
 void AppendUtf8(char32_t ch, std::string* out) {

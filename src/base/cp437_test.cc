@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace routepik {
 namespace {
 
@@ -15,6 +18,21 @@ TEST(Cp437, GlyphsOfTheDrawingCharacters) {
   for (const auto& c : cases) {
     EXPECT_EQ(GlyphOf(c.code), c.glyph) << int(c.code);
     EXPECT_EQ(Cp437CodeOf(c.glyph), c.code) << int(c.code);
+  }
+}
+
+// Every glyph reads back as its code, the pictures of the control codes
+// included, and a character no code shows has none: the reverse lookup
+// over every code point a glyph could be.
+TEST(Cp437, EveryGlyphAndNothingElseHasACode) {
+  std::vector<int> expected(0x110000, -1);
+  for (int code = 0; code < 128; ++code) expected[size_t(code)] = code;
+  for (int code = 1; code < 256; ++code) {
+    if (code >= 32 && code < 127) continue;  // ASCII shows itself
+    expected[GlyphOf(static_cast<unsigned char>(code))] = code;
+  }
+  for (char32_t ch = 0; ch < 0x110000; ++ch) {
+    ASSERT_EQ(Cp437CodeOf(ch), expected[ch]) << std::hex << uint32_t(ch);
   }
 }
 
@@ -34,20 +52,23 @@ TEST(Cp437, ControlsStayOrBecomeGlyphs) {
 
 TEST(Cp437, CharactersWithoutCp437FormAreDropped) {
   bool lossless = true;
-  EXPECT_EQ(Utf8ToCp437("a\xe2\x82\xac" "b", &lossless), "ab");  // euro sign
+  EXPECT_EQ(Utf8ToCp437("a\xe2\x82\xac"
+                        "b",
+                        &lossless),
+            "ab");  // euro sign
   EXPECT_FALSE(lossless);
   EXPECT_EQ(Utf8ToCp437("\xc3\xa9t\xc3\xa9"), "\x82t\x82");  // été
-  EXPECT_EQ(Utf8ToCp437("x\xff\xc3"), "x");  // malformed bytes
+  EXPECT_EQ(Utf8ToCp437("x\xff\xc3"), "x");                  // malformed bytes
 }
 
 TEST(Cp437, OnlyWellFormedUtf8IsDecoded) {
   // Overlong forms (of "\\" and "/"), surrogates, code points above
   // U+10FFFF and cut sequences are no characters: one name must never
   // decode into another.
-  const char* kMalformed[] = {"\xC1\x9C", "\xC0\xAF", "\xE0\x80\xAF",
-                              "\xF0\x80\x80\xAF", "\xED\xA0\x80",
-                              "\xF4\x90\x80\x80", "\xE2\x94", "\x80",
-                              "\xF8\x88\x80\x80\x80"};
+  const char* kMalformed[] = {
+      "\xC1\x9C",         "\xC0\xAF",     "\xE0\x80\xAF",
+      "\xF0\x80\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+      "\xE2\x94",         "\x80",         "\xF8\x88\x80\x80\x80"};
   for (const char* bytes : kMalformed) {
     bool lossless = true;
     EXPECT_EQ(Utf8ToCp437(std::string("a") + bytes + "b", &lossless), "ab")

@@ -6,7 +6,9 @@
 // A final screen that cannot be written to standard output ends with exit
 // code 255. Started by fm-open (which names it a status file), it ends
 // with fm-open, as by a hangup: its menu holds the terminal raw, and
-// nobody would be left to answer it.
+// nobody would be left to answer it. The name of the clicked file that
+// fm-open hands on (kListedNameVariable) is taken out of the environment
+// and answers for its directory while that stays as it was.
 #include <clocale>
 #include <exception>
 #include <string>
@@ -15,6 +17,7 @@
 #include "app/program.h"
 #include "console/display_session.h"
 #include "console/end_status.h"
+#include "host/dos_directory.h"
 #include "host/environment.h"
 #include "host/host.h"
 #include "host/process.h"
@@ -22,6 +25,9 @@
 
 int main(int argc, char** argv) {
   routepik::InstallHost(&routepik::PlatformHost());
+  // The clicked file's name as fm-open found it, so that its directory is
+  // not listed again while it stays as it was.
+  routepik::TakeListedNameFromEnvironment();
   if (routepik::GetEnvironment(routepik::kEndStatusVariable).value_or("") !=
       "") {
     routepik::EndWhenStarterEnds();

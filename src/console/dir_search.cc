@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
@@ -29,9 +32,8 @@ SearchState& Search() {
 
 // Whether an entry is listed: not hidden, and its full path is one the
 // rules accept (a longer one could not be opened).
-bool Listed(const DosView& view, size_t i, size_t dir_length) {
-  return !view.Hidden(i) &&
-         dir_length + view.DosName(i).size() <= kMaxPathLength;
+bool Listed(bool hidden, std::string_view dos_name, size_t dir_length) {
+  return !hidden && dir_length + dos_name.size() <= kMaxPathLength;
 }
 
 std::string Yield() {
@@ -64,25 +66,31 @@ std::string FindFirstFile(std::string_view pattern) {
 
   FileSystem& fs = CurrentFileSystem();
   std::string host_dir = HostPathOf(path);
-  int rc = 0;
-  const std::shared_ptr<const DosView> view = DosViewOf(fs, host_dir, &rc);
-  // A directory that cannot be listed holds no file to find.
-  if (view == nullptr) return Yield();
-  const std::string prefix = JoinHostPath(host_dir, "");
-  const auto add = [&](size_t i) {
-    if (!Listed(*view, i, dir_text.size())) return;
+  const auto add = [&](bool hidden, std::string_view host_name,
+                       std::string dos_name) {
+    if (!Listed(hidden, dos_name, dir_text.size())) return;
     HostStat st;
-    if (fs.Stat(prefix + view->HostName(i), &st) < 0 || !st.regular) return;
-    search.names.emplace_back(view->DosName(i));
+    if (fs.Stat(JoinHostPath(host_dir, host_name), &st) < 0 || !st.regular) {
+      return;
+    }
+    search.names.push_back(std::move(dos_name));
   };
+  int rc = 0;
   if (file_pattern.find_first_of("*?") == std::string::npos) {
     // A name without wildcards finds the file it opens, also when it is
-    // spelled as it was before it had a short name ("NEW FILE.TXT").
-    const size_t i = view->Find(file_pattern);
-    if (i != DosView::npos) add(i);
-  } else {
+    // spelled as it was before it had a short name ("NEW FILE.TXT"); a
+    // directory that cannot be listed holds no file to find.
+    if (const std::optional<DosEntry> entry =
+            FindDosPart(fs, host_dir, file_pattern, &rc)) {
+      add(entry->hidden, entry->host_name, entry->dos_name);
+    }
+  } else if (const std::shared_ptr<const DosView> view =
+                 DosViewOf(fs, host_dir, &rc)) {
     for (size_t i = 0; i < view->size(); ++i) {
-      if (MatchesFilePattern(view->DosName(i), file_pattern)) add(i);
+      std::string dos_name = view->DosName(i);
+      if (MatchesFilePattern(dos_name, file_pattern)) {
+        add(view->Hidden(i), view->HostName(i), std::move(dos_name));
+      }
     }
   }
   std::sort(search.names.begin(), search.names.end());

@@ -89,14 +89,27 @@ std::string LockFilePath(std::string_view name) {
   if (HasWildcards(path) || path.parts.empty()) RaiseFailure(kBadFileName);
   // The host name decides: a file kept as "txt.dat" is locked as
   // ".txt.dat.lock", whatever spelling the caller used.
-  const std::string host = HostPathOf(path);
-  return JoinHostPath(HostDirectoryOf(host),
-                      "." + HostBaseNameOf(host) + ".lock");
+  return LockFilePathOfHost(HostPathOf(path));
+}
+
+std::string LockFilePathOfHost(const std::string& host_path) {
+  return JoinHostPath(HostDirectoryOf(host_path),
+                      "." + HostBaseNameOf(host_path) + ".lock");
 }
 
 FileLock::FileLock(std::string_view name, const std::function<void()>& waiting)
     : fd_(CurrentFileSystem()) {
-  const std::string lock_path = LockFilePath(name);
+  Take(LockFilePath(name), name, waiting);
+}
+
+FileLock::FileLock(const HostFileToLock& file,
+                   const std::function<void()>& waiting)
+    : fd_(CurrentFileSystem()) {
+  Take(LockFilePathOfHost(file.host_path), file.name, waiting);
+}
+
+void FileLock::Take(const std::string& lock_path, std::string_view name,
+                    const std::function<void()>& waiting) {
   FileSystem& fs = CurrentFileSystem();
   // A lock file is never made through a link: one planted under the
   // lock's name must not make us create or lock a file somewhere else.

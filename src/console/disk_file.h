@@ -45,14 +45,26 @@ inline constexpr int64_t kLockNoticeMicros = 500'000;
 // another program), the failure naming `name` as locked
 // (FailedUse::kLocked). Raises the name rules' failures and the failure of the
 // host error when the lock file cannot be made or locked.
+// A file known by its host path, for a lock that needs no resolution of a
+// DOS name (name: what a failure calls it).
+struct HostFileToLock {
+  std::string host_path;
+  std::string name;
+};
+
 class FileLock {
  public:
   explicit FileLock(std::string_view name,
+                    const std::function<void()>& waiting = {});
+  explicit FileLock(const HostFileToLock& file,
                     const std::function<void()>& waiting = {});
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
  private:
+  void Take(const std::string& lock_path, std::string_view name,
+            const std::function<void()>& waiting);
+
   // Closing the descriptor releases the lock.
   ScopedFd fd_;
 };
@@ -60,6 +72,8 @@ class FileLock {
 // The host path of the lock file of the file a DOS name leads to. Raises
 // the name rules' failures.
 std::string LockFilePath(std::string_view name);
+// The same of a file's host path.
+std::string LockFilePathOfHost(const std::string& host_path);
 
 }  // namespace routepik
 

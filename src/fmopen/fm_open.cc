@@ -73,6 +73,20 @@ const char* UsageText() {
   return HostRunsBatchFiles() ? kWindowsUsage : kPosixUsage;
 }
 
+// The hook's routepik, and this process when the program starts, take the
+// clicked file's DOS name from the listing made for the plan while its
+// directory stays as it was; the large views go before the hook runs, with
+// the memory their names took (the small ones serve the hook's paths).
+void HandOnClickedName(const OpenPlan& plan) {
+  const std::string& host = plan.clicked.host_path;
+  if (const std::optional<ListedName> listed = ListedNameOf(
+          CurrentFileSystem(), HostDirectoryOf(host), HostBaseNameOf(host))) {
+    SetEnvironment(kListedNameVariable, EncodeListedName(*listed));
+    KeepListedName(*listed);
+  }
+  ForgetLargeDosViews();
+}
+
 // fm-open's command line, read.
 struct Command {
   std::vector<std::string> files;
@@ -170,6 +184,7 @@ int RunHook(const OpenPlan& plan, AfterEnd* next) {
   if (CurrentFileSystem().ChangeDirectory(plan.host_dir) < 0) {
     return EndWithReason("cannot change to " + QuotedName(plan.host_dir));
   }
+  HandOnClickedName(plan);
   // routepik tells how it ended; a hook of the user's own, without it,
   // ends as its last program does.
   std::optional<StatusFile> status;

@@ -8,14 +8,18 @@
 
 #include "base/host_error.h"
 #include "fmopen/fallback.h"
+#include "host/directory_times.h"
+#include "host/dos_directory.h"
 #include "host/environment.h"
 #include "host/file_system.h"
 #include "host/host_path.h"
 #include "host/process.h"
 #include "shell/clicked_file.h"
+#include "testing/counting_file_system.h"
 #include "testing/faulty_file_system.h"
 #include "testing/program_test.h"
 #include "testing/recording_process_starter.h"
+#include "testing/settled_file_system.h"
 
 namespace routepik {
 namespace {
@@ -302,6 +306,49 @@ TEST_F(FmOpenTest, TheProgramStartsOnlyOnTheFileGiven) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_FALSE(seen[0]);
   EXPECT_FALSE(GetEnvironment(kClickedFileVariable));
+}
+
+// The clicked file's directory is listed once over the whole road: fm-open
+// hands routepik the file's DOS name as it found it, with the directory's
+// state, and starts the program on it by the same while the directory is
+// as it was; no host program sees that name.
+TEST_F(FmOpenTest, TheClickedFilesDirectoryIsListedOncePerOpen) {
+  Settled<CountingFileSystem> disk(RealFileSystem());
+  host().UseFileSystem(&disk);
+  WriteHostFile("OPENER/routepik.exe", "stand-in");
+  WriteHostFile("BIN/CC", "stand-in");
+  for (const char* name : {"OPENER/routepik.exe", "BIN/CC"}) {
+    std::filesystem::permissions(HostPath(name),
+                                 std::filesystem::perms::owner_all);
+  }
+  RecordingProcessStarter starter;
+  std::vector<std::optional<std::string>> seen;
+  starter.on_run = [&](const ProcessRequest& request) {
+    seen.push_back(GetEnvironment(kListedNameVariable));
+    if (HostBaseNameOf(request.program) == "routepik.exe") {
+      WriteHostFile("XTG/NEXT.BAT",
+                    "@ECHO OFF\r\nC:\\BIN\\CC C:\\DOCS\\README.TXT\r\n");
+    }
+  };
+  host().UseProcessStarter(&starter);
+  host().SetEnv("ROUTEPIK_PAUSE", "0");
+  EXPECT_EQ(FileManagerOpen({HostPath("DOCS/readme.txt"), "C:\\XTG"}), 0);
+  ASSERT_EQ(starter.requests.size(), 2u);
+  EXPECT_EQ(starter.requests[1].arguments,
+            std::vector<std::string>{HostPath("DOCS/readme.txt")});
+  EXPECT_EQ(disk.listings_of(HostPath("DOCS")), 1);
+  ASSERT_EQ(seen.size(), 2u);
+  ASSERT_TRUE(seen[0].has_value());
+  const std::optional<ListedName> listed = DecodeListedName(*seen[0]);
+  ASSERT_TRUE(listed.has_value());
+  EXPECT_EQ(listed->host_name, "readme.txt");
+  EXPECT_EQ(listed->dos_name, "README.TXT");
+  HostStat docs;
+  ASSERT_EQ(disk.Stat(HostPath("DOCS"), &docs), 0);
+  EXPECT_TRUE(SameDirectoryState(listed->directory, docs));
+  EXPECT_EQ(seen[1], std::nullopt);
+  host().UseProcessStarter(nullptr);
+  host().UseFileSystem(nullptr);
 }
 
 // An earlier open's launch script goes before a hook that starts routepik

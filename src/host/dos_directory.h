@@ -44,6 +44,17 @@
 // programs forgets every view when a program has ended, and so does
 // installing a host; views are never kept across a change of the file
 // system they were listed from.
+//
+// The DOS name of one host name is found without keeping the directory's
+// names where the directory is large: its listing is read once, name by
+// name, and only what can bear on that one name is kept (for a name that
+// keeps its own, nothing; for a short name, the hash values of the earlier
+// names sharing its first character and extension). Where that listing may
+// be kept, the answer is: a listed name (the directory's state, the host
+// name and its DOS name) stands for both ways between the two names while
+// the directory stays in that state, under whatever path it is reached,
+// also after a program has ended. A listed name can be handed to a program
+// started (kListedNameVariable), which takes it as its own.
 #ifndef ROUTEPIK_HOST_DOS_DIRECTORY_H_
 #define ROUTEPIK_HOST_DOS_DIRECTORY_H_
 
@@ -53,6 +64,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/dos_chars.h"
@@ -75,9 +87,32 @@ struct DosEntry {
 // the path separators.
 bool IsSpellable(unsigned char c);
 
+// Host names kept in one text, each behind its length: two bytes of
+// bookkeeping and a four-byte index a name, and no allocation of its own.
+class HostNameList {
+ public:
+  HostNameList() = default;
+  explicit HostNameList(const std::vector<std::string>& names);
+
+  // Makes room for about so many names of so many bytes in all.
+  void Reserve(size_t names, size_t bytes);
+  // False (nothing added) for a name longer than 65,535 bytes, or one that
+  // would take the text past 4 GiB.
+  bool Add(std::string_view name);
+
+  size_t size() const { return starts_.size(); }
+  std::string_view operator[](size_t i) const;
+
+ private:
+  std::string text_;
+  std::vector<uint32_t> starts_;
+};
+
 // The DOS view of the host names of one directory, built in time linear
 // in their number (only the names that have short names are sorted), and
-// looked up by either name without a scan.
+// looked up by either name without a scan. Besides the names themselves
+// it keeps about eighteen bytes a name: a DOS name is made again from its
+// host name when it is asked for.
 class DosView {
  public:
   static constexpr size_t npos = static_cast<size_t>(-1);
@@ -87,12 +122,15 @@ class DosView {
   // its own), a name that needs a short name takes the one the volume
   // stores for it, and one without is left out of the view: it has no DOS
   // name (a file system that StoresShortNames, file_system.h).
-  explicit DosView(std::vector<std::string> host_names,
+  explicit DosView(HostNameList host_names,
                    std::vector<std::string> stored_short_names = {});
+  explicit DosView(const std::vector<std::string>& host_names,
+                   std::vector<std::string> stored_short_names = {})
+      : DosView(HostNameList(host_names), std::move(stored_short_names)) {}
 
-  size_t size() const { return host_names_.size(); }
-  const std::string& HostName(size_t i) const { return host_names_[i]; }
-  std::string_view DosName(size_t i) const;
+  size_t size() const { return names_.size(); }
+  std::string_view HostName(size_t i) const { return names_[i]; }
+  std::string DosName(size_t i) const;
   bool Hidden(size_t i) const;
   DosEntry Entry(size_t i) const;
   // The entries in byte order of their host names.
@@ -105,47 +143,43 @@ class DosView {
   size_t FindHostName(std::string_view host_name) const;
 
  private:
-  // Open addressing over names: each slot holds the upper half of a name's
-  // hash and the index + 1 of what it names; 0 when free.
+  // Open addressing over names: each slot holds the index + 1 of what it
+  // names, 0 when free; a byte of each name's hash, kept by the caller,
+  // spares most comparisons of the names themselves.
   class Table {
    public:
     explicit Table(size_t names = 0);
     // The slot of a name of this hash: its own, or the free one it would
     // take.
-    template <typename NameOf>
-    size_t SlotOf(std::string_view name, uint64_t hash, NameOf name_of) const;
+    template <typename TagOf, typename NameOf>
+    size_t SlotOf(std::string_view name, uint64_t hash, TagOf tag_of,
+                  NameOf name_of) const;
     // What a slot holds (an index), npos when it is free.
     size_t At(size_t slot) const;
-    void Put(size_t slot, uint64_t hash, size_t index);
+    void Put(size_t slot, size_t index);
 
    private:
-    std::vector<uint64_t> slots_;
-  };
-
-  // An old spelling, in the text of the names.
-  struct Old {
-    uint32_t entry;
-    uint32_t start;
-    uint16_t size;
+    std::vector<uint32_t> slots_;
   };
 
   // Gives every entry its DOS name. Short names are given in the order
   // listed unless in_byte_order; false when that met a collision, which
   // only the byte order settles.
   bool Build(bool in_byte_order);
-  std::string_view OldName(size_t k) const;
+  std::string OldName(size_t k) const;
   size_t DosEntryOf(std::string_view dos_name) const;
   size_t OldOf(std::string_view old_name) const;
-  // Appends to the text of the names; gives where it starts.
-  uint32_t Keep(std::string_view name);
 
-  std::vector<std::string> host_names_;
+  HostNameList names_;
+  // Each entry's DOS name: its own name folded (kOwn), the volume's short
+  // name (kStored), none (kNone), or else the hash value of its short name.
+  std::vector<uint32_t> values_;
+  std::vector<uint8_t> tags_;  // a byte of each DOS name's hash
+  // The volume's short names, where it stores them.
   std::vector<std::string> stored_short_names_;
-  // The DOS names and old spellings, one after another.
-  std::string text_;
-  std::vector<uint32_t> dos_start_;  // each entry's DOS name in text_
-  std::vector<uint16_t> dos_size_;
-  std::vector<Old> olds_;
+  // The entries whose old spelling resolves to them, by that spelling.
+  std::vector<uint32_t> olds_;
+  std::vector<uint8_t> old_tags_;
   Table dos_table_;  // entries by DOS name
   Table old_table_;  // olds_ by spelling
 };
@@ -162,6 +196,9 @@ std::shared_ptr<const DosView> DosViewOf(FileSystem& fs,
 
 // Forgets every kept view: names may have changed.
 void ForgetDosViews();
+// Forgets the kept views of more names than a single name's lookup keeps
+// (over 1,024), and so the memory they take; the small ones stay.
+void ForgetLargeDosViews();
 
 // Forgets the kept views of the directory with this volume and number:
 // its names may have changed.
@@ -193,6 +230,67 @@ std::optional<std::string> HostNameOfDosPart(FileSystem& fs,
 std::optional<std::string> DosNameOfHostName(FileSystem& fs,
                                              const std::string& host_dir,
                                              const std::string& host_name);
+
+// The entry a DOS name part (CP437, upper case) stands for in host_dir, as
+// DosView::Find finds it: its host name, DOS name and whether it is hidden.
+// nullopt when none has it, or when the directory cannot be listed (*error
+// is then the negative errno; 0 otherwise).
+std::optional<DosEntry> FindDosPart(FileSystem& fs, const std::string& host_dir,
+                                    std::string_view dos_part, int* error);
+
+// The DOS name a host name has among the names of one directory, found in
+// one pass over them that keeps only what bears on that name. nullopt when
+// the names do not hold it, or when the pass met case twins it cannot tell
+// apart (then the names are handed once more to Settle).
+class OneDosName {
+ public:
+  explicit OneDosName(std::string_view host_name);
+  ~OneDosName();
+  OneDosName(const OneDosName&) = delete;
+  OneDosName& operator=(const OneDosName&) = delete;
+
+  // Each name of the directory, in any order.
+  void Take(std::string_view name);
+  // After every name: true when the answer needs a second pass, which
+  // hands every name again to Settle.
+  bool NeedsSecondPass();
+  void Settle(std::string_view name);
+  std::optional<std::string> DosName();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// A name learnt from a listing of a directory that may stand for later
+// uses: the directory's state when it was listed (volume, file number and
+// times, as HostStat gives them), a host name there and its DOS name.
+struct ListedName {
+  HostStat directory;
+  std::string host_name;
+  std::string dos_name;  // CP437
+};
+
+// The listed name of a host name of host_dir, as DosNameOfHostName found
+// it, when that listing may stand for later uses; nullopt otherwise.
+std::optional<ListedName> ListedNameOf(FileSystem& fs,
+                                       const std::string& host_dir,
+                                       const std::string& host_name);
+// Takes a listed name as this process's own (the last few are kept).
+void KeepListedName(const ListedName& name);
+// Forgets the listed names (a host installed).
+void ForgetListedNames();
+
+// The environment variable that hands a listed name to a program started:
+// VOLUME:INDEX:MODIFIED:CHANGED:N:DOS-NAME:M:HOST-NAME, the numbers in
+// decimal (the times in nanoseconds, a sign allowed), N and M the lengths in
+// bytes of the DOS name (as UTF-8) and of the host name.
+inline constexpr char kListedNameVariable[] = "ROUTEPIK_LISTED";
+std::string EncodeListedName(const ListedName& name);
+std::optional<ListedName> DecodeListedName(std::string_view value);
+// Reads the variable, removes it from the environment and keeps the name
+// it holds, if any.
+void TakeListedNameFromEnvironment();
 
 }  // namespace routepik
 

@@ -14,7 +14,8 @@
 // The temporary is noted for the ending signals before it exists and
 // forgotten once renamed or removed; what no handler can catch (SIGKILL,
 // power loss) is swept up by a later replacement in the same directory:
-// it removes the temporaries whose process no longer exists.
+// the first one a process makes there removes the temporaries whose
+// process no longer exists.
 #ifndef ROUTEPIK_HOST_FILE_REPLACEMENT_H_
 #define ROUTEPIK_HOST_FILE_REPLACEMENT_H_
 
@@ -75,6 +76,13 @@ class FileReplacement {
   // file: 0666 less the umask). Returns 0 or a negated host error; after a
   // failure nothing is left.
   int Commit(std::optional<FilePermissions> mode = std::nullopt);
+  // For many files made durable together: closes the temporary with all
+  // its data, syncing nothing, so that Commit only renames. The caller
+  // makes the data durable before (FileSystem::SyncVolumeOf, or Sync of
+  // each) and the renames after. Returns 0 or a negated host error.
+  int Close();
+  // Syncs a closed temporary's data on its own. 0 or a negated host error.
+  int Sync();
   // Closes and removes the temporary now (the destructor does the same).
   void Abandon();
 
@@ -90,6 +98,7 @@ class FileReplacement {
   bool device_ = false;
   bool replacing_ = false;
   bool durable_ = true;
+  bool closed_ = false;
   FilePermissions old_mode_ = 0;
 };
 

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,17 @@ class FileSystem {
   // reached by its own name.
   virtual int ListDirectory(const std::string& dir,
                             std::vector<std::string>* names) = 0;
+  // The same names, each handed to `take` as it is read (valid during that
+  // call only), so that they need not all be held at once; names handed
+  // before a failure stand for nothing. The default lists them first.
+  virtual int ForEachName(const std::string& dir,
+                          const std::function<void(std::string_view)>& take) {
+    std::vector<std::string> names;
+    const int rc = ListDirectory(dir, &names);
+    if (rc < 0) return rc;
+    for (const std::string& name : names) take(name);
+    return 0;
+  }
   // A name that does not exist (kNotFound, kNotADirectory) is no error: 0
   // with st->exists false.
   virtual int Stat(const std::string& path, HostStat* st) = 0;
@@ -105,6 +117,13 @@ class FileSystem {
   virtual int64_t Read(int fd, void* buf, size_t n) = 0;
   virtual int64_t Write(int fd, const void* buf, size_t n) = 0;
   virtual int Fsync(int fd) = 0;
+  // Makes everything written to the file system that holds path durable,
+  // the names renamed and created there among it: one call for many
+  // files. The default cannot (kOther); a caller then syncs each file.
+  virtual int SyncVolumeOf(const std::string& path) {
+    (void)path;
+    return -static_cast<int>(HostError::kOther);
+  }
   virtual int Close(int fd) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Unlink(const std::string& path) = 0;
@@ -144,7 +163,10 @@ class FileSystem {
     return 0;
   }
   // The path with its symbolic links followed (the file a name stands
-  // for). The default keeps the path as it is.
+  // for). A process may take the directories above the path (and the path,
+  // when it is a directory) as it found them the last time it followed
+  // them; the file's own name is read at every call. The default keeps the
+  // path as it is.
   virtual int ResolveLinks(const std::string& path, std::string* resolved) {
     *resolved = path;
     return 0;

@@ -24,6 +24,10 @@ class AssociationLock {
   explicit AssociationLock(std::string_view dat_name,
                            const std::function<void()>& waiting = {})
       : lock_(dat_name, waiting) {}
+  // The association file known by its host path (file.name: its DOS path).
+  explicit AssociationLock(const HostFileToLock& file,
+                           const std::function<void()>& waiting = {})
+      : lock_(file, waiting) {}
 
  private:
   FileLock lock_;

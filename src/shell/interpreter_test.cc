@@ -503,25 +503,30 @@ TEST_F(InterpreterTest, ProgramsAreFoundAndStartedByKind) {
   }
 }
 
-// The file routepik tells its end in is seen by routepik, a DOS program,
-// and by no host program: one that opens a file through fm-open again
-// must not have that routepik write over this one's end.
+// The file routepik tells its end in, and the clicked file's name fm-open
+// hands it, are seen by routepik, a DOS program, and by no host program:
+// one that opens a file through fm-open again must not have that routepik
+// write over this one's end, nor take another open's name as its own.
 TEST_F(InterpreterTest, OnlyADosProgramSeesTheEndStatusFile) {
-  RecordingProcessStarter starter;
-  std::vector<std::optional<std::string>> seen;
-  starter.on_run = [&](const ProcessRequest&) {
-    seen.push_back(GetEnvironment(kEndStatusVariable));
-  };
-  host_->UseProcessStarter(&starter);
-  StandardDrive();
-  Put("OPENER/ROUTEPIK.EXE", "stand-in", fs::perms::owner_all);
-  Put("BIN/player", "stand-in", fs::perms::owner_all);
-  host_->SetEnv(kEndStatusVariable, "/run/status");
-  Run({"C:\\BIN\\PLAYER", "C:\\OPENER\\ROUTEPIK.EXE C:\\A.TXT",
-       "C:\\BIN\\PLAYER"});
-  EXPECT_EQ(seen, (std::vector<std::optional<std::string>>{
-                      std::nullopt, "/run/status", std::nullopt}));
-  EXPECT_EQ(GetEnvironment(kEndStatusVariable), "/run/status");
+  for (const char* variable : {kEndStatusVariable, kListedNameVariable}) {
+    SCOPED_TRACE(variable);
+    RecordingProcessStarter starter;
+    std::vector<std::optional<std::string>> seen;
+    starter.on_run = [&](const ProcessRequest&) {
+      seen.push_back(GetEnvironment(variable));
+    };
+    host_->UseProcessStarter(&starter);
+    StandardDrive();
+    Put("OPENER/ROUTEPIK.EXE", "stand-in", fs::perms::owner_all);
+    Put("BIN/player", "stand-in", fs::perms::owner_all);
+    host_->SetEnv(variable, "/run/status");
+    Run({"C:\\BIN\\PLAYER", "C:\\OPENER\\ROUTEPIK.EXE C:\\A.TXT",
+         "C:\\BIN\\PLAYER"});
+    EXPECT_EQ(seen, (std::vector<std::optional<std::string>>{
+                        std::nullopt, "/run/status", std::nullopt}));
+    EXPECT_EQ(GetEnvironment(variable), "/run/status");
+    host_->SetEnv(variable, std::nullopt);
+  }
 }
 
 // What fm-open asks after a hook: the last program tried and how it fared,

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/cp437.h"
+#include "base/dos_chars.h"
 #include "base/failure.h"
 #include "console/dos_name.h"
 #include "console/text.h"
@@ -57,13 +58,32 @@ std::optional<FoundProgram> Accept(const std::string& host_path) {
 }
 
 std::optional<FoundProgram> FindByPath(std::string_view word) {
-  for (const std::string& name : Candidates(word)) {
-    try {
-      DosPath path = FullDosPath(name);
-      if (HasWildcards(path)) return std::nullopt;
-      if (auto found = Accept(HostPathOf(path))) return found;
-    } catch (const Failure&) {
-      // Not a name the drive map can reach; a host path may still be.
+  // The names tried share their directory: it is resolved, and its status
+  // read, once for all of them.
+  std::optional<std::string> host_dir;
+  std::string last;
+  try {
+    DosPath path = FullDosPath(word);
+    if (HasWildcards(path)) return std::nullopt;
+    if (!path.parts.empty()) {
+      last = path.parts.back();
+      path.parts.pop_back();
+      host_dir = HostPathOf(path);
+    }
+  } catch (const Failure&) {
+    // Not a name the drive map can reach; a host path may still be.
+  }
+  FileSystem& fs = CurrentFileSystem();
+  HostStat st;
+  if (host_dir && fs.Stat(*host_dir, &st) == 0 && st.directory) {
+    for (const std::string& candidate : Candidates(last)) {
+      if (!IsDosNamePart(candidate)) continue;
+      const std::optional<std::string> host_name =
+          HostNameOfDosPart(fs, *host_dir, candidate);
+      if (auto found = Accept(JoinHostPath(
+              *host_dir, host_name ? *host_name : Cp437ToUtf8(candidate)))) {
+        return found;
+      }
     }
   }
   if (!IsAbsoluteHostPath(word)) return std::nullopt;
@@ -134,19 +154,16 @@ void List(FileSystem& fs, const std::string& host_dir, DirectoryLook* look) {
   for (const std::string& name : look->names) {
     if (IsCasedName(name)) look->cased_names.push_back(name);
   }
-  HostStat after;
-  if (fs.Stat(host_dir, &after) == 0 &&
-      SameDirectoryState(look->status, after)) {
-    RecordCasedNames(fs, host_dir, look->status, look->cased_names);
-  }
+  // Recorded with the status read before the listing: a change while it
+  // ran, well after the last one (RecordCasedNames records no other), gives
+  // the directory other times, and the record stands for nothing.
+  RecordCasedNames(fs, host_dir, look->status, look->cased_names);
 }
 
-// The look at host_dir, from the one kept, the record or a listing now
-// (every name when all_names); nullptr when host_dir is no directory.
+// The look at host_dir, a directory found in `status` by this search, from
+// the one kept, the record or a listing now (every name when all_names).
 DirectoryLook* LookAt(FileSystem& fs, const std::string& host_dir,
-                      bool all_names) {
-  HostStat status;
-  if (fs.Stat(host_dir, &status) != 0 || !status.directory) return nullptr;
+                      const HostStat& status, bool all_names) {
   auto& looks = Looks();
   auto kept = looks.find(host_dir);
   if (kept != looks.end() &&
@@ -203,7 +220,8 @@ std::string AsciiLowerCase(std::string_view s) {
 // to search and the lower-case spelling to a status call. Other parts (a
 // short name) read the DOS view of every name.
 std::optional<std::string> HostNameInSearchDirectory(
-    FileSystem& fs, const std::string& host_dir, std::string_view dos_part) {
+    FileSystem& fs, const std::string& host_dir, const HostStat& dir_status,
+    std::string_view dos_part) {
   const std::string exact = Cp437ToUtf8(dos_part);
   HostStat st;
   const bool exact_exists =
@@ -211,8 +229,7 @@ std::optional<std::string> HostNameInSearchDirectory(
   const bool owns = DosEntriesOf({exact}).front().dos_name == dos_part;
   if (exact_exists && owns) return exact;
   const bool plain = owns && PlainAsciiPart(dos_part);
-  DirectoryLook* look = LookAt(fs, host_dir, /*all_names=*/!plain);
-  if (look == nullptr) return std::nullopt;
+  DirectoryLook* look = LookAt(fs, host_dir, dir_status, /*all_names=*/!plain);
   if (!look->listed) {
     if (exact_exists) return exact;
     return std::nullopt;
@@ -240,11 +257,12 @@ std::optional<std::string> HostNameInSearchDirectory(
 }
 
 // The regular file of host_dir that `name` (CP437) stands for, as
-// FindFileInDirectory says; the program search reads the directory through
-// the looks kept, everything else as it stands now.
-std::optional<std::string> RegularFileNamed(const std::string& host_dir,
-                                            std::string_view name,
-                                            bool through_looks) {
+// FindFileInDirectory says; the program search reads the directory, found
+// in *search_status, through the looks kept, everything else as it stands
+// now.
+std::optional<std::string> RegularFileNamed(
+    const std::string& host_dir, std::string_view name,
+    const HostStat* search_status = nullptr) {
   if (name.empty() || name[0] == '.' ||
       name.find_first_of("/\\") != std::string_view::npos) {
     return std::nullopt;
@@ -252,8 +270,9 @@ std::optional<std::string> RegularFileNamed(const std::string& host_dir,
   FileSystem& fs = CurrentFileSystem();
   const std::string dos_part = FoldDosName(name);
   std::optional<std::string> host_name =
-      through_looks ? HostNameInSearchDirectory(fs, host_dir, dos_part)
-                    : HostNameOfDosPart(fs, host_dir, dos_part);
+      search_status != nullptr
+          ? HostNameInSearchDirectory(fs, host_dir, *search_status, dos_part)
+          : HostNameOfDosPart(fs, host_dir, dos_part);
   HostStat st;
   if (!host_name || (*host_name)[0] == '.' ||
       fs.Stat(JoinHostPath(host_dir, *host_name), &st) != 0 || !st.regular) {
@@ -301,7 +320,7 @@ ProgramKind KindOfName(std::string_view name) {
 
 std::optional<std::string> FindFileInDirectory(const std::string& host_dir,
                                                std::string_view name) {
-  return RegularFileNamed(host_dir, name, /*through_looks=*/false);
+  return RegularFileNamed(host_dir, name);
 }
 
 std::optional<FoundProgram> FindProgram(std::string_view word) {
@@ -310,9 +329,13 @@ std::optional<FoundProgram> FindProgram(std::string_view word) {
                  (word.size() >= 2 && word[1] == ':');
   if (is_path) return FindByPath(word);
   ++SearchNumber();
+  FileSystem& fs = CurrentFileSystem();
   for (const std::string& dir : SearchDirectories()) {
+    // One status of the directory serves every candidate name.
+    HostStat status;
+    if (fs.Stat(dir, &status) != 0 || !status.directory) continue;
     for (const std::string& name : Candidates(word)) {
-      auto host_name = RegularFileNamed(dir, name, /*through_looks=*/true);
+      auto host_name = RegularFileNamed(dir, name, &status);
       if (!host_name) continue;
       if (auto found = Accept(JoinHostPath(dir, *host_name))) return found;
     }

@@ -135,6 +135,28 @@ TEST_F(ProgramSearchTest, EachPathDirectoryIsListedAtMostOnce) {
   EXPECT_EQ(counting.listings_of(Host("PLAIN")), 0);
 }
 
+// A search reads the status of each directory it looks in once, for all
+// the names it tries there (NAME.COM, NAME.EXE, NAME.BAT, NAME), found or
+// not, listed or taken from what was kept.
+TEST_F(ProgramSearchTest, ASearchReadsEachDirectorysStatusOnce) {
+  Put("BIN1/other");
+  Put("BIN2/player");
+  SetPath({"BIN1", "BIN2"});
+  Settled<CountingFileSystem> counting(RealFileSystem());
+  host_->UseFileSystem(&counting);
+  for (const char* word : {"player", "nosuch", "player", "NOSUCH"}) {
+    SCOPED_TRACE(word);
+    counting.Reset();
+    Found(word);
+    std::string cwd;
+    counting.CurrentDirectory(&cwd);
+    for (const std::string& dir : {cwd, Host("BIN1"), Host("BIN2")}) {
+      const auto it = counting.stats().find(dir);
+      EXPECT_EQ(it == counting.stats().end() ? 0 : it->second, 1) << dir;
+    }
+  }
+}
+
 // What is kept stands for a directory only while it is unchanged: a
 // program put there, or taken away, after the listing is seen.
 TEST_F(ProgramSearchTest, ADirectoryChangedSinceItsListingIsListedAgain) {

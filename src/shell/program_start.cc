@@ -11,6 +11,7 @@
 #include "console/dos_name.h"
 #include "console/end_status.h"
 #include "console/text.h"
+#include "host/dos_directory.h"
 #include "host/environment.h"
 #include "host/file_replacement.h"
 #include "host/file_system.h"
@@ -220,10 +221,17 @@ void Interpreter::StartProgram(const std::string& word, const std::string& tail,
           ? std::nullopt
           : GetEnvironment(kEndStatusVariable);
   if (status_file) SetEnvironment(kEndStatusVariable, std::nullopt);
+  // So is the clicked file's name that fm-open hands routepik.
+  const std::optional<std::string> listed_name =
+      found->kind == ProgramKind::kDosProgram
+          ? std::nullopt
+          : GetEnvironment(kListedNameVariable);
+  if (listed_name) SetEnvironment(kListedNameVariable, std::nullopt);
   console_.BeforeProgram();
   ProcessResult result = CurrentProcessStarter().Run(request);
   console_.AfterProgram();
   if (status_file) SetEnvironment(kEndStatusVariable, status_file);
+  if (listed_name) SetEnvironment(kListedNameVariable, listed_name);
   last_start_ = StartTry{word, StartTry::Result::kNotStarted};
   switch (result.start_error) {
     case HostError::kNone:

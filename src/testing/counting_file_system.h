@@ -41,6 +41,11 @@ class CountingFileSystem : public FileSystem {
     ++listings_[dir];
     return base_.ListDirectory(dir, names);
   }
+  int ForEachName(const std::string& dir,
+                  const std::function<void(std::string_view)>& take) override {
+    ++listings_[dir];
+    return base_.ForEachName(dir, take);
+  }
   int Stat(const std::string& path, HostStat* st) override {
     ++stats_[path];
     return base_.Stat(path, st);
@@ -59,6 +64,10 @@ class CountingFileSystem : public FileSystem {
   int Fsync(int fd) override {
     ++syncs_;
     return base_.Fsync(fd);
+  }
+  int SyncVolumeOf(const std::string& path) override {
+    ++syncs_;
+    return base_.SyncVolumeOf(path);
   }
   int Close(int fd) override { return base_.Close(fd); }
   int Rename(const std::string& from, const std::string& to) override {

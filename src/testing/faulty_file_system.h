@@ -69,6 +69,11 @@ class FaultyFileSystem : public FileSystem {
     if (int err = Trip(Op::kListDirectory)) return -err;
     return base_.ListDirectory(dir, names);
   }
+  int ForEachName(const std::string& dir,
+                  const std::function<void(std::string_view)>& take) override {
+    if (int err = Trip(Op::kListDirectory)) return -err;
+    return base_.ForEachName(dir, take);
+  }
   int Stat(const std::string& path, HostStat* st) override {
     if (int err = Trip(Op::kStat)) return -err;
     return base_.Stat(path, st);
@@ -101,6 +106,10 @@ class FaultyFileSystem : public FileSystem {
   int Fsync(int fd) override {
     if (int err = Trip(Op::kFsync)) return -err;
     return base_.Fsync(fd);
+  }
+  int SyncVolumeOf(const std::string& path) override {
+    if (int err = Trip(Op::kFsync)) return -err;
+    return base_.SyncVolumeOf(path);
   }
   int Close(int fd) override {
     // The descriptor is closed even when the call reports a failure, as

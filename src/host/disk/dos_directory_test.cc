@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "host/directory_times.h"
+#include "host/environment.h"
 #include "host/host.h"
 #include "host/process.h"
 #include "testing/counting_file_system.h"
@@ -180,6 +184,58 @@ TEST(DosDirectoryTest, OldSpellingsStillFindTheirFiles) {
   EXPECT_EQ(view.FindHostName("my notes.md"), DosView::npos);
 }
 
+// The DOS name of one host name found in one pass over its directory's
+// names (OneDosName), a second one where twins met, is its name in the
+// view of all of them: case twins (an earlier one keeps the name, a later
+// one needs a short name), a short name that a name keeping its own holds,
+// two names of one hash value, a twin whose short name another name's
+// hash value meets before or after it, the last value wrapping round, old
+// spellings, and names beyond CP437. Each directory whole and at random
+// subsets, in any order.
+TEST(DosDirectoryTest, OneNameFoundAloneIsItsNameInTheWholeView) {
+  const std::vector<std::string> kPool = {
+      "NOTES.TXT", "Notes.txt", "notes.txt", "notes.TXT", "M~2HDBAO.TXT",
+      "my notes.txt", "m~2hdbao.txt", "MY NOTES.TXT", "n jxczrl.txt",
+      "n njqcix.txt",
+      // na9n9.txt (the twin of NA9N9.TXT) and nz gtoc.txt share a hash
+      // value, as do n  paaa.txt and nnpvo.txt (the twin of NNPVO.TXT).
+      "NA9N9.TXT", "na9n9.txt", "nz gtoc.txt", "NNPVO.TXT", "nnpvo.txt",
+      "n  paaa.txt", "X~ZZZZZZ.TXT", "x sqjHmi.txt", "caf\xC3\xA9.txt",
+      "CAF\xC3\xA9.TXT", "caf\xC3\xA9 2.txt", "\xE6\x97\xA5\xE6\x9C\xAC.txt",
+      "x\xC1\x9Cy.txt", ".hidden.txt", "with space", "a.", "archive.tar.gz",
+      "song.mod", "README"};
+  const auto check = [](const std::vector<std::string>& names) {
+    const DosView view(names);
+    for (const std::string& host_name : names) {
+      SCOPED_TRACE(host_name);
+      OneDosName one(host_name);
+      for (const std::string& name : names) one.Take(name);
+      if (one.NeedsSecondPass()) {
+        for (const std::string& name : names) one.Settle(name);
+      }
+      const size_t i = view.FindHostName(host_name);
+      ASSERT_NE(i, DosView::npos);
+      EXPECT_EQ(one.DosName(), view.DosName(i));
+    }
+    OneDosName absent("absent name.txt");
+    for (const std::string& name : names) absent.Take(name);
+    EXPECT_FALSE(absent.NeedsSecondPass());
+    EXPECT_EQ(absent.DosName(), std::nullopt);
+  };
+  check(kPool);
+  check({kPool.rbegin(), kPool.rend()});
+  std::mt19937 random(33);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> names;
+    for (const std::string& name : kPool) {
+      if (random() % 2 == 0) names.push_back(name);
+    }
+    std::shuffle(names.begin(), names.end(), random);
+    SCOPED_TRACE(round);
+    check(names);
+  }
+}
+
 // The real file system, counting listings and the status calls of each
 // path; with `coarse`, a directory's times are those it had when the test
 // began (a file system whose timestamps are coarser than the test).
@@ -228,6 +284,122 @@ TEST(DosDirectoryTest, AKeptViewCostsOneStatusCallAUse) {
     EXPECT_EQ(disk.stats_of(dir), use);
     EXPECT_EQ(disk.listings_of(dir), 1);
   }
+}
+
+// A directory too large for a view is listed once for the DOS name of one
+// of its files, whose name is then known both ways while the directory
+// stays as it was, also after a program has ended; a change by anyone
+// lists it again.
+TEST(DosDirectoryTest, ALargeDirectoryIsListedOnceForOneName) {
+  TestHost host;
+  Settled<CountingFileSystem> disk(RealFileSystem());
+  host.UseFileSystem(&disk);
+  const std::string dir = host.drive_root() + "/shots";
+  std::filesystem::create_directory(dir);
+  std::vector<std::string> names = {"song.mod", "my notes.txt"};
+  for (int i = 1; i <= 1500; ++i) {
+    names.push_back("Screenshot 2026-01-01 at 10.00.00 (" + std::to_string(i) +
+                    ").png");
+  }
+  for (const std::string& name : names) std::ofstream(dir + "/" + name);
+  std::map<std::string, std::string> expected;
+  for (const DosEntry& entry : DosEntriesOf(names)) {
+    expected[entry.host_name] = entry.dos_name;
+  }
+  const std::string shot = "Screenshot 2026-01-01 at 10.00.00 (750).png";
+  int listings = 0;
+  for (const std::string& name :
+       {std::string("song.mod"), std::string("my notes.txt"), shot}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(DosNameOfHostName(disk, dir, name), expected[name]);
+    EXPECT_EQ(disk.listings_of(dir), ++listings);
+    EXPECT_EQ(HostNameOfDosPart(disk, dir, expected[name]), name);
+    EXPECT_EQ(DosNameOfHostName(disk, dir, name), expected[name]);
+    const std::optional<ListedName> listed = ListedNameOf(disk, dir, name);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->dos_name, expected[name]);
+    EXPECT_EQ(disk.listings_of(dir), listings);
+  }
+  PlatformHost().process_starter().Run({"/bin/true", {}});
+  EXPECT_EQ(HostNameOfDosPart(disk, dir, "SONG.MOD"), "song.mod");
+  EXPECT_EQ(disk.listings_of(dir), listings);
+  std::ofstream(dir + "/new.txt");
+  EXPECT_EQ(HostNameOfDosPart(disk, dir, "SONG.MOD"), "song.mod");
+  EXPECT_EQ(disk.listings_of(dir), listings + 1);
+}
+
+// A listed name handed on in the environment: read back as written,
+// whatever its names hold; anything else is no listed name.
+TEST(DosDirectoryTest, AListedNameReadsBackAsWritten) {
+  ListedName name;
+  name.directory.volume = 2049;
+  name.directory.file_index = 31337;
+  name.directory.modified_nanoseconds = 1767261600123456789;
+  name.directory.changed_nanoseconds = -5;
+  name.dos_name = "M~2HDBAO.TXT";
+  name.host_name = "my:notes 12:3.txt";
+  const std::string value = EncodeListedName(name);
+  EXPECT_EQ(value,
+            "2049:31337:1767261600123456789:-5:12:M~2HDBAO.TXT:17:my:notes "
+            "12:3.txt");
+  const std::optional<ListedName> back = DecodeListedName(value);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_TRUE(SameDirectoryState(back->directory, name.directory));
+  EXPECT_EQ(back->dos_name, name.dos_name);
+  EXPECT_EQ(back->host_name, name.host_name);
+  // The DOS name in UTF-8 of CP437.
+  name.dos_name = "CAF\x82.TXT";
+  const std::optional<ListedName> cafe =
+      DecodeListedName(EncodeListedName(name));
+  ASSERT_TRUE(cafe.has_value());
+  EXPECT_EQ(cafe->dos_name, "CAF\x82.TXT");
+  const char* kNotListedNames[] = {
+      "",
+      "1:2:3:4:8:SONG.MOD:8:song.mo",        // cut short
+      "1:2:3:4:8:SONG.MOD:8:song.modx",      // something behind
+      "1:2:3:4:8:SONG.MOD;8:song.mod",       // no colon after the name
+      "1:2:3:8:SONG.MOD:8:song.mod",         // a time missing
+      "-1:2:3:4:8:SONG.MOD:8:song.mod",      // a volume below 0
+      "1:2:3:4:0::8:song.mod",               // no DOS name
+      "1:2:3:4:8:SONG.MOD:0:",               // no host name
+      "1:2:3:4:8:SONG.MOD:12:dir/song.mod",  // a path
+      "1:2:3:4:99999999999999999999:SONG.MOD:8:song.mod",
+  };
+  for (const char* wrong : kNotListedNames) {
+    EXPECT_EQ(DecodeListedName(wrong), std::nullopt) << wrong;
+  }
+}
+
+// A program given a listed name takes it out of its environment and
+// answers by it while the directory is as it was then, without listing
+// it; a name whose directory has changed since stands for nothing.
+TEST(DosDirectoryTest, AListedNameTakenFromTheEnvironmentSparesTheListing) {
+  TestHost host;
+  Settled<CountingFileSystem> disk(RealFileSystem());
+  host.UseFileSystem(&disk);
+  const std::string dir = host.drive_root() + "/music";
+  std::filesystem::create_directory(dir);
+  std::ofstream(dir + "/Song.mod");
+  std::ofstream(dir + "/song.mod");
+  HostStat status;
+  ASSERT_EQ(disk.Stat(dir, &status), 0);
+  // The later twin in byte order has a short name.
+  const std::string short_name =
+      DosEntriesOf({"Song.mod", "song.mod"}).back().dos_name;
+  ListedName name{status, "song.mod", short_name};
+  host.SetEnv(kListedNameVariable, EncodeListedName(name));
+  TakeListedNameFromEnvironment();
+  EXPECT_EQ(GetEnvironment(kListedNameVariable), std::nullopt);
+  EXPECT_EQ(HostNameOfDosPart(disk, dir, short_name), "song.mod");
+  EXPECT_EQ(DosNameOfHostName(disk, dir, "song.mod"), short_name);
+  EXPECT_EQ(disk.listings_of(dir), 0);
+
+  ForgetListedNames();
+  name.directory.modified_nanoseconds += 1;
+  host.SetEnv(kListedNameVariable, EncodeListedName(name));
+  TakeListedNameFromEnvironment();
+  EXPECT_EQ(HostNameOfDosPart(disk, dir, short_name), "song.mod");
+  EXPECT_EQ(disk.listings_of(dir), 1);
 }
 
 // A listing made in the same tick of the file system's clock as the

@@ -1,6 +1,9 @@
 #include "host/file_replacement.h"
 
 #include <charconv>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "base/host_error.h"
 #include "host/drive_map.h"
@@ -16,8 +19,13 @@ constexpr char kTemporarySuffix[] = ".tmp";
 
 // Removes the temporaries in dir that a process left which no longer
 // exists (killed by SIGKILL, or the machine went down). A process that
-// still runs, or one we may not signal, keeps its own.
+// still runs, or one we may not signal, keeps its own. Once a process:
+// what it finds left there later is its own, and listing the directory
+// at every replacement would make many of them cost the square of their
+// number.
 void SweepStaleTemporaries(FileSystem& fs, const std::string& dir) {
+  static std::set<std::string> swept;
+  if (!swept.insert(dir).second) return;
   std::vector<std::string> names;
   if (fs.ListDirectory(dir, &names) < 0) return;
   const int64_t self = CurrentProcessId();
@@ -60,7 +68,8 @@ bool InsideDriveMap(FileSystem& fs, const std::string& real_path) {
   for (const DriveMapping& drive : Drives()) {
     std::string root;
     if (fs.ResolveLinks(drive.root, &root) < 0) root = drive.root;
-    if (HostPathBelow(root, real_path) || HostPathBelow(drive.root, real_path)) {
+    if (HostPathBelow(root, real_path) ||
+        HostPathBelow(drive.root, real_path)) {
       return true;
     }
   }
@@ -82,7 +91,8 @@ int CheckWriteTarget(FileSystem& fs, const std::string& host_path,
     if (rc < 0) return rc;
     *target = JoinHostPath(dir, HostBaseNameOf(host_path));
   }
-  if (!InsideDriveMap(fs, *target)) return HostErrorResult(HostError::kAccessDenied);
+  if (!InsideDriveMap(fs, *target))
+    return HostErrorResult(HostError::kAccessDenied);
   if (st->exists && st->directory) {
     return HostErrorResult(HostError::kIsADirectory);
   }
@@ -118,6 +128,7 @@ void FileReplacement::Abandon() {
 int FileReplacement::Begin(const std::string& host_path, bool allow_devices,
                            FilePermissions create_mode) {
   Abandon();
+  closed_ = false;
   HostStat st;
   int rc = CheckWriteTarget(fs_, host_path, &target_, &st);
   if (rc < 0) return rc;
@@ -137,16 +148,15 @@ int FileReplacement::Begin(const std::string& host_path, bool allow_devices,
   SweepStaleTemporaries(fs_, dir);
   static unsigned counter = 0;
   const std::string prefix = JoinHostPath(dir, kTemporaryPrefix) +
-                             std::to_string(CurrentProcessId()) +
-                             "-";
+                             std::to_string(CurrentProcessId()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate =
         prefix + std::to_string(++counter) + kTemporarySuffix;
     // Noted before it exists, so that no moment is left in which a signal
     // would leave it behind.
     const int slot = RegisterTemporaryFile(candidate);
-    // Created new and not through a link: a name already taken (a link planted in a
-    // shared directory among them) is passed over, never written through.
+    // Created new and not through a link: a name already taken (a link planted
+    // in a shared directory among them) is passed over, never written through.
     const int fd = fs_.Open(candidate, OpenMode::kCreateNew, create_mode);
     if (fd >= 0) {
       fd_.Reset(fd);
@@ -173,12 +183,32 @@ int FileReplacement::Write(const void* data, size_t size) {
   return 0;
 }
 
+int FileReplacement::Close() {
+  if (closed_ || device_) return 0;
+  closed_ = true;
+  const int rc = fd_.Close();
+  if (rc < 0) Abandon();
+  return rc;
+}
+
+int FileReplacement::Sync() {
+  if (!closed_ || temporary_.empty()) return 0;
+  ScopedFd fd(fs_, fs_.Open(temporary_, OpenMode::kWriteExisting));
+  if (!fd.valid()) return fd.get();
+  const int rc = fs_.Fsync(fd.get());
+  const int closed = fd.Close();
+  return rc < 0 ? rc : closed;
+}
+
 int FileReplacement::Commit(std::optional<FilePermissions> mode) {
-  int rc = durable_ ? fs_.Fsync(fd_.get()) : 0;
-  if (rc == 0) {
-    rc = fd_.Close();
-  } else {
-    fd_.Reset();
+  int rc = 0;
+  if (!closed_) {
+    rc = durable_ ? fs_.Fsync(fd_.get()) : 0;
+    if (rc == 0) {
+      rc = fd_.Close();
+    } else {
+      fd_.Reset();
+    }
   }
   if (rc == 0 && !device_) {
     if (mode) {

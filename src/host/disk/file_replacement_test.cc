@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "host/drive_map.h"
+#include "testing/counting_file_system.h"
 #include "testing/faulty_file_system.h"
 #include "testing/program_test.h"
 #include "testing/temporary_names.h"
@@ -164,6 +165,34 @@ TEST_F(FileReplacementTest, DroppedWithoutCommitLeavesTheOldFile) {
   }
   EXPECT_EQ(ReadHostFile("in/A.TXT"), "old");
   EXPECT_EQ(HostNames("in"), Names{"A.TXT"});
+}
+
+// Closed before it is put in place (many files made durable together):
+// the new data stands beside the file until Commit renames it over the old
+// one, and synced on its own meanwhile it is still what was written;
+// dropped, it leaves the old file and nothing beside it.
+TEST_F(FileReplacementTest, AClosedReplacementIsPutInPlaceByCommitAlone) {
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "committed" : "dropped");
+    WriteHostFile("in/A.DAT", "old");
+    {
+      CountingFileSystem counting(real_);
+      FileReplacement replacement(counting);
+      ASSERT_EQ(replacement.Begin(HostPath("in/A.DAT")), 0);
+      ASSERT_EQ(replacement.Write("new", 3), 0);
+      ASSERT_EQ(replacement.Close(), 0);
+      EXPECT_EQ(ReadHostFile("in/A.DAT"), "old");
+      EXPECT_EQ(HostNames("in").size(), 2u);
+      EXPECT_EQ(replacement.Sync(), 0);
+      EXPECT_EQ(counting.syncs(), 1);
+      if (commit) {
+        ASSERT_EQ(replacement.Commit(), 0);
+        EXPECT_EQ(counting.syncs(), 1) << "Commit syncs nothing more";
+      }
+    }
+    EXPECT_EQ(ReadHostFile("in/A.DAT"), commit ? "new" : "old");
+    EXPECT_EQ(HostNames("in"), Names{"A.DAT"});
+  }
 }
 
 TEST_F(FileReplacementTest, KeepsTheReplacedFilesModeOrTakesTheGivenOne) {

@@ -13,6 +13,11 @@
 #include <sys/vfs.h>
 #endif
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
 #include "base/host_error.h"
 #include "host/dos_directory.h"
 #include "host/host.h"
@@ -87,6 +92,161 @@ const UserIds& ProcessIds() {
   return ids;
 }
 
+// The directories whose links this process has followed, each by its
+// name in the directory it was found in (as resolved), with what it stands
+// for: a later path through one reads only the names below it. A file's
+// own name is read at every call, so that a file replaced by a link is
+// followed (the drive map's check of a write).
+constexpr size_t kMostResolvedDirectories = 256;
+// As many links as the kernel follows in one path before ELOOP.
+constexpr int kMostLinks = 40;
+
+std::unordered_map<std::string, std::string>& ResolvedDirectories() {
+  static std::unordered_map<std::string, std::string> kept;
+  return kept;
+}
+
+void ForgetResolvedDirectories() { ResolvedDirectories().clear(); }
+
+std::string Below(const std::string& dir, std::string_view name) {
+  std::string path = dir;
+  if (path.back() != '/') path += '/';
+  path.append(name);
+  return path;
+}
+
+// Calls part(name) for each part of a path between slashes ("" between two
+// slashes and after a last one); false as soon as it does.
+template <typename Part>
+bool ForEachPart(std::string_view path, Part part) {
+  size_t at = path.empty() || path[0] != '/' ? 0 : 1;
+  while (at <= path.size()) {
+    size_t end = path.find('/', at);
+    if (end == std::string_view::npos) end = path.size();
+    if (!part(path.substr(at, end - at))) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+int ResolveName(const std::string& dir, std::string_view name,
+                std::string* resolved, bool* directory, int* links);
+
+// Follows the parts of path from the directory `from`, links followed
+// already: *resolved is where they lead, *directory whether that is a
+// directory.
+int Walk(std::string from, std::string_view path, std::string* resolved,
+         bool* directory, int* links) {
+  *directory = true;
+  int rc = 0;
+  ForEachPart(path, [&](std::string_view part) {
+    // As realpath: nothing goes on below what is no directory.
+    if (!*directory) {
+      rc = ResultOfSystemError(ENOTDIR);
+      return false;
+    }
+    if (part.empty() || part == ".") return true;
+    if (part == "..") {
+      from = HostDirectoryOf(from);
+      return true;
+    }
+    rc = ResolveName(from, part, &from, directory, links);
+    return rc >= 0;
+  });
+  if (rc < 0) return rc;
+  *resolved = std::move(from);
+  return 0;
+}
+
+// Follows name in dir (links followed already).
+int ResolveName(const std::string& dir, std::string_view name,
+                std::string* resolved, bool* directory, int* links) {
+  std::string path = Below(dir, name);
+  auto& kept = ResolvedDirectories();
+  if (const auto found = kept.find(path); found != kept.end()) {
+    *resolved = found->second;
+    *directory = true;
+    return 0;
+  }
+  struct stat s;
+  if (::lstat(path.c_str(), &s) != 0) return ResultOfSystemError(errno);
+  if (S_ISLNK(s.st_mode)) {
+    if (++*links > kMostLinks) return ResultOfSystemError(ELOOP);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    if (n < 0) return ResultOfSystemError(errno);
+    if (static_cast<size_t>(n) >= sizeof target) {
+      return ResultOfSystemError(ENAMETOOLONG);
+    }
+    const std::string_view to(target, static_cast<size_t>(n));
+    const int rc = Walk(!to.empty() && to[0] == '/' ? "/" : dir, to, resolved,
+                        directory, links);
+    if (rc < 0) return rc;
+  } else {
+    *resolved = path;
+    *directory = S_ISDIR(s.st_mode);
+  }
+  if (*directory) {
+    if (kept.size() >= kMostResolvedDirectories) kept.clear();
+    kept.emplace(std::move(path), *resolved);
+  }
+  return 0;
+}
+
+// realpath's answer, with the directories on the way taken as they were
+// found before.
+int ResolveThroughKept(const std::string& path, std::string* resolved) {
+  if (path.empty()) return ResultOfSystemError(ENOENT);
+  std::string from = "/";
+  if (path[0] != '/') {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd) == nullptr) return ResultOfSystemError(errno);
+    from = cwd;
+  }
+  bool directory = true;
+  int links = 0;
+  return Walk(std::move(from), path, resolved, &directory, &links);
+}
+
+bool IsAtOrBelow(std::string_view path, std::string_view top) {
+  return path.substr(0, top.size()) == top &&
+         (path.size() == top.size() || path[top.size()] == '/');
+}
+
+// What was followed through a name that goes (a link, say): the name is
+// found in the directories kept, and what lies at or below it is
+// forgotten. Where the directory holding it was not kept, nothing below
+// it can be.
+void ForgetResolvedThrough(const std::string& path) {
+  auto& kept = ResolvedDirectories();
+  if (path.empty() || path[0] != '/') {
+    kept.clear();
+    return;
+  }
+  std::string at = "/";
+  bool known = true;
+  ForEachPart(HostDirectoryOf(path), [&](std::string_view part) {
+    if (part.empty() || part == ".") return true;
+    if (part == "..") {
+      at = HostDirectoryOf(at);
+      return true;
+    }
+    const auto found = kept.find(Below(at, part));
+    known = found != kept.end();
+    if (known) at = found->second;
+    return known;
+  });
+  if (!known) return;
+  const std::string gone = Below(at, HostBaseNameOf(path));
+  for (auto it = kept.begin(); it != kept.end();) {
+    if (IsAtOrBelow(it->first, gone) || IsAtOrBelow(it->second, gone)) {
+      it = kept.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 }  // namespace
 
 ModeAccess AccessOfMode(mode_t mode, uid_t owner, gid_t group,
@@ -113,12 +273,20 @@ FileSystem& CurrentFileSystem() { return CurrentHost().file_system(); }
 int PosixFileSystem::ListDirectory(const std::string& dir,
                                    std::vector<std::string>* names) {
   names->clear();
+  const int rc = ForEachName(
+      dir, [names](std::string_view name) { names->emplace_back(name); });
+  if (rc < 0) names->clear();
+  return rc;
+}
+
+int PosixFileSystem::ForEachName(
+    const std::string& dir, const std::function<void(std::string_view)>& take) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return ResultOfSystemError(errno);
   errno = 0;
   while (dirent* entry = ::readdir(d)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names->push_back(std::move(name));
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") take(name);
     errno = 0;
   }
   int err = errno;
@@ -195,6 +363,21 @@ int PosixFileSystem::Fsync(int fd) {
   return Result(rc);
 }
 
+int PosixFileSystem::SyncVolumeOf(const std::string& path) {
+#ifdef __linux__
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ResultOfSystemError(errno);
+  const int rc = ::syncfs(fd);
+  const int err = errno;
+  ::close(fd);
+  return rc < 0 ? ResultOfSystemError(err) : 0;
+#else
+  (void)path;
+  ::sync();
+  return 0;
+#endif
+}
+
 // close(2) is not retried on EINTR: on Linux the descriptor is gone.
 int PosixFileSystem::Close(int fd) {
   int rc = ::close(fd);
@@ -207,6 +390,7 @@ int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   struct stat s;
   if (::lstat(from.c_str(), &s) != 0 || S_ISDIR(s.st_mode)) {
     ForgetDosViews();
+    ForgetResolvedDirectories();
   } else {
     ForgetViewsOfDirectoryHolding(from);
     ForgetViewsOfDirectoryHolding(to);
@@ -216,6 +400,8 @@ int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
 
 int PosixFileSystem::Unlink(const std::string& path) {
   ForgetViewsOfDirectoryHolding(path);
+  // It may be a link that stood for a directory.
+  ForgetResolvedThrough(path);
   return Result(::unlink(path.c_str()));
 }
 
@@ -226,6 +412,7 @@ int PosixFileSystem::MakeDirectory(const std::string& path) {
 
 int PosixFileSystem::RemoveDirectory(const std::string& path) {
   ForgetDosViews();
+  ForgetResolvedDirectories();
   return Result(::rmdir(path.c_str()));
 }
 
@@ -273,11 +460,7 @@ int PosixFileSystem::TryLock(int fd, bool exclusive) {
 
 int PosixFileSystem::ResolveLinks(const std::string& path,
                                   std::string* resolved) {
-  char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf) == nullptr)
-    return ResultOfSystemError(errno);
-  *resolved = buf;
-  return 0;
+  return ResolveThroughKept(path, resolved);
 }
 
 int PosixFileSystem::KindOfVolume(const std::string& path, VolumeKind* kind) {

@@ -40,12 +40,16 @@ class PosixFileSystem : public FileSystem {
  public:
   int ListDirectory(const std::string& dir,
                     std::vector<std::string>* names) override;
+  int ForEachName(const std::string& dir,
+                  const std::function<void(std::string_view)>& take) override;
   int Stat(const std::string& path, HostStat* st) override;
   int Open(const std::string& path, OpenMode mode,
            FilePermissions permissions) override;
   int64_t Read(int fd, void* buf, size_t n) override;
   int64_t Write(int fd, const void* buf, size_t n) override;
   int Fsync(int fd) override;
+  // syncfs on Linux; elsewhere sync, every file system at once.
+  int SyncVolumeOf(const std::string& path) override;
   int Close(int fd) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Unlink(const std::string& path) override;

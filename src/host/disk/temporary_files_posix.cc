@@ -10,7 +10,8 @@
 namespace routepik {
 namespace {
 
-TemporarySlots<char> temporary_slots;
+// Zero until used: no page of it is touched at start.
+constinit TemporarySlots<char> temporary_slots;
 
 void RemoveTemporaryFiles() {
   temporary_slots.RemoveArmed([](const char* path) { unlink(path); });

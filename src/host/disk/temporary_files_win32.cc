@@ -17,7 +17,8 @@
 namespace routepik {
 namespace {
 
-TemporarySlots<wchar_t> temporary_slots;
+// Zero until used: no page of it is touched at start.
+constinit TemporarySlots<wchar_t> temporary_slots;
 
 void RemoveTemporaryFiles() {
   temporary_slots.RemoveArmed([](const wchar_t* path) { DeleteFileW(path); });

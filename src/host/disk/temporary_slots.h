@@ -51,7 +51,7 @@ class TemporarySlots {
   enum State : int { kFree, kFilling, kArmed };
   struct Slot {
     std::atomic<int> state{kFree};
-    Char path[kTemporaryPathMax];
+    Char path[kTemporaryPathMax]{};
   };
   static_assert(std::atomic<int>::is_always_lock_free);
   Slot slots_[kTemporaryFileSlots];

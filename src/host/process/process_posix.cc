@@ -99,15 +99,12 @@ ProcessResult PosixProcessStarter::Run(const ProcessRequest& request) {
     setup_error = AddRedirection(&actions, request.error, 2);
   }
 
-  // Before this process sets any of its own, so that the program can be
-  // given what the process inherited.
-  NoteStartSignalDispositions();
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   struct sigaction old_int, old_quit;
-  ::sigaction(SIGINT, &ignore, &old_int);
-  ::sigaction(SIGQUIT, &ignore, &old_quit);
+  SetAction(SIGINT, ignore, &old_int);
+  SetAction(SIGQUIT, ignore, &old_quit);
 
   // No ending may find the program started but not yet noted: it would
   // end this process and leave the program running. The program itself
@@ -185,20 +182,13 @@ std::string RunInPlaceOfThisProcess(const std::vector<std::string>& words) {
   std::vector<char*> argv;
   for (std::string& word : copies) argv.push_back(word.data());
   argv.push_back(nullptr);
-  NoteStartSignalDispositions();
   // Still this program when the exec fails: its own dispositions are put
   // back then.
-  std::vector<struct sigaction> saved(NSIG);
-  for (int sig = 1; sig < NSIG; ++sig) {
-    ::sigaction(sig, nullptr, &saved[static_cast<size_t>(sig)]);
-  }
-  ResetSignalsForExec();
+  SavedActions saved;
+  ResetSignalsForExec(&saved);
   ::execvp(argv[0], argv.data());
   const int err = errno;
-  for (int sig = 1; sig < NSIG; ++sig) {
-    if (sig == SIGKILL || sig == SIGSTOP) continue;
-    ::sigaction(sig, &saved[static_cast<size_t>(sig)], nullptr);
-  }
+  PutSignalsBack(saved);
   return std::strerror(err);
 }
 

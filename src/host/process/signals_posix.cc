@@ -64,17 +64,50 @@ int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t terminal_changed = 0;
 bool installed = false;
 
-// What each signal was set to when the program started, read before the
-// first handler replaces what the program inherited: ignored, or watched
-// by a handler installed before the program's own code ran.
-bool ignored_at_start[NSIG];
-bool handled_at_start[NSIG];
-bool start_dispositions_read = false;
+// What each signal came as when the program started, as far as the
+// process has had to know: it is read by the call that first sets the
+// signal, never by a call of its own. Ignored, or watched by a handler
+// installed before the program's own code ran (a sanitizer's), it is left
+// so; set_here marks the signals the process set an action of its own for.
+enum class Start : unsigned char { kUnknown, kDefault, kIgnored, kHandled };
+Start start_of[NSIG];
+bool set_here[NSIG];
 
-// Sets the action unless the signal was ignored or watched at start.
+Start StartOf(const struct sigaction& old) {
+  if ((old.sa_flags & SA_SIGINFO) != 0 ||
+      (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN)) {
+    return Start::kHandled;
+  }
+  return old.sa_handler == SIG_IGN ? Start::kIgnored : Start::kDefault;
+}
+
+// Sets the action and notes what it replaced; *old (when given) gets that.
+void SetNoted(int sig, const struct sigaction& action, struct sigaction* old) {
+  struct sigaction replaced {};
+  if (sigaction(sig, &action, &replaced) != 0) return;
+  if (old != nullptr) *old = replaced;
+  if (start_of[sig] == Start::kUnknown) start_of[sig] = StartOf(replaced);
+  set_here[sig] = true;
+}
+
+// Sets the action unless the signal came ignored or watched: then what it
+// came as is put back at once (the caller holds every signal meanwhile, so
+// that none meets the action in between).
 void Catch(int sig, const struct sigaction& action) {
-  if (!ignored_at_start[sig] && !handled_at_start[sig]) {
+  if (set_here[sig]) {
     sigaction(sig, &action, nullptr);
+    return;
+  }
+  if (start_of[sig] == Start::kIgnored || start_of[sig] == Start::kHandled) {
+    return;
+  }
+  struct sigaction replaced {};
+  if (sigaction(sig, &action, &replaced) != 0) return;
+  start_of[sig] = StartOf(replaced);
+  if (start_of[sig] == Start::kDefault) {
+    set_here[sig] = true;
+  } else {
+    sigaction(sig, &replaced, nullptr);
   }
 }
 
@@ -145,49 +178,60 @@ struct sigaction EndingAction() {
 
 }  // namespace
 
-void NoteStartSignalDispositions() {
-  if (start_dispositions_read) return;
-  start_dispositions_read = true;
-  for (int sig = 1; sig < NSIG; ++sig) {
-    struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) != 0) continue;
-    const bool custom =
-        (old.sa_flags & SA_SIGINFO) != 0 ||
-        (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN);
-    ignored_at_start[sig] = !custom && old.sa_handler == SIG_IGN;
-    handled_at_start[sig] = custom;
-  }
+void SetAction(int sig, const struct sigaction& action, struct sigaction* old) {
+  SetNoted(sig, action, old);
 }
 
 void DefaultAtStart(int sig) {
-  NoteStartSignalDispositions();
-  if (handled_at_start[sig]) return;
-  ignored_at_start[sig] = false;
-  signal(sig, SIG_DFL);
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_DFL;
+  if (set_here[sig]) {
+    sigaction(sig, &action, nullptr);
+  } else if (start_of[sig] != Start::kHandled) {
+    struct sigaction replaced {};
+    if (sigaction(sig, &action, &replaced) != 0) return;
+    if (StartOf(replaced) == Start::kHandled) {
+      start_of[sig] = Start::kHandled;
+      sigaction(sig, &replaced, nullptr);
+      return;
+    }
+    set_here[sig] = true;
+  } else {
+    return;
+  }
+  start_of[sig] = Start::kDefault;
 }
 
-void ResetSignalsForExec() {
+void ResetSignalsForExec(SavedActions* saved) {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   for (int sig = 1; sig < NSIG; ++sig) {
-    if (sig == SIGKILL || sig == SIGSTOP) continue;
-    action.sa_handler = ignored_at_start[sig] ? SIG_IGN : SIG_DFL;
-    sigaction(sig, &action, nullptr);
+    saved->saved[sig] = false;
+    if (!set_here[sig]) continue;
+    action.sa_handler = start_of[sig] == Start::kIgnored ? SIG_IGN : SIG_DFL;
+    saved->saved[sig] = sigaction(sig, &action, &saved->action[sig]) == 0;
+  }
+}
+
+void PutSignalsBack(const SavedActions& saved) {
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (saved.saved[sig]) sigaction(sig, &saved.action[sig], nullptr);
   }
 }
 
 void StartDefaultSignals(sigset_t* defaults) {
   sigemptyset(defaults);
   for (int sig = 1; sig < NSIG; ++sig) {
-    if (sig == SIGKILL || sig == SIGSTOP || ignored_at_start[sig]) continue;
-    sigaddset(defaults, sig);
+    if (set_here[sig] && start_of[sig] != Start::kIgnored) {
+      sigaddset(defaults, sig);
+    }
   }
 }
 
 void InstallEndingTable() {
   if (installed) return;
   installed = true;
-  NoteStartSignalDispositions();
   if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
@@ -202,6 +246,9 @@ void InstallEndingTable() {
   struct sigaction stop {};
   sigemptyset(&stop.sa_mask);
   stop.sa_handler = OnStop;
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
   for (const SignalRule& entry : kSignalTable) {
     switch (entry.rule) {
       case Rule::kEnd:
@@ -219,6 +266,7 @@ void InstallEndingTable() {
     }
   }
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, ending);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void PassEndingsToStartedPrograms(bool on) { passing_on.store(on); }

@@ -13,23 +13,36 @@
 
 namespace routepik {
 
-// Reads what each signal was set to when the process started, if that has
-// not been done: before the process changes any disposition of its own.
-void NoteStartSignalDispositions();
+// Sets a signal's action (*old, when given, gets the one it replaced) and
+// notes, the first time, what the signal came as: the programs started
+// then find it as it came.
+void SetAction(int sig, const struct sigaction& action, struct sigaction* old);
 
 // The signal counts as not ignored at start (so that the programs started
 // and the program run in its place find it at its default), and is set to
-// its default here; one the process watches itself is left alone.
+// its default here; one something watched before the process did is left
+// alone.
 void DefaultAtStart(int sig);
 
-// Every signal gets the disposition the process inherited at start, so the
-// program run in its place finds SIGPIPE at its default and a signal
-// ignored by nohup still ignored.
-void ResetSignalsForExec();
+// What ResetSignalsForExec replaced, to put back when the exec fails.
+struct SavedActions {
+  struct sigaction action[NSIG];
+  bool saved[NSIG];
+};
 
-// The signals a program started must find at their defaults: all but those
-// the process inherited ignored (which stay ignored across execve, as the
-// process leaves them ignored).
+// Every signal the process set an action of its own for gets the
+// disposition it came with, so the program run in its place finds SIGPIPE
+// at its default and a signal ignored by nohup still ignored; the others
+// are as they came already (a handler does not outlive execve).
+void ResetSignalsForExec(SavedActions* saved);
+void PutSignalsBack(const SavedActions& saved);
+
+// The signals a program started must find at their defaults: those the
+// process set an action of its own for, but those it came with ignored
+// (which stay ignored across execve, as the process leaves them ignored).
+// Exec puts caught signals back to their defaults itself; named here
+// too, they cost posix_spawn one call each in the child, where one not
+// named costs a read and then the reset.
 void StartDefaultSignals(sigset_t* defaults);
 
 // Blocks every ending signal (*saved: the mask before), so that none comes

@@ -16,6 +16,7 @@ void InstallHost(Host* host) {
   installed_host = host;
   // Another machine: nothing listed on the last one holds.
   ForgetDosViews();
+  ForgetListedNames();
   InstallEndingTable();
   PreparePlatformForHost(host);
 }
