@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -12,6 +11,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/colon_fields.h"
 #include "base/cp437.h"
 #include "base/host_error.h"
 #include "host/directory_times.h"
@@ -1140,34 +1140,6 @@ void KeepListedName(const ListedName& name) {
   KeepListed(KeptFor(CurrentFileSystem()), name);
 }
 
-namespace {
-
-// Reads a decimal number (a sign allowed when negative is) up to the next
-// ":" at *at and moves past the ":".
-template <typename Number>
-bool ReadNumber(std::string_view value, size_t* at, Number* number) {
-  const size_t colon = value.find(':', *at);
-  if (colon == std::string_view::npos || colon == *at) return false;
-  const char* end = value.data() + colon;
-  auto [stop, ec] = std::from_chars(value.data() + *at, end, *number);
-  if (ec != std::errc() || stop != end) return false;
-  *at = colon + 1;
-  return true;
-}
-
-// Reads a length, ":" and that many bytes.
-bool ReadField(std::string_view value, size_t* at, std::string* field) {
-  uint64_t length = 0;
-  if (!ReadNumber(value, at, &length) || length > value.size() - *at) {
-    return false;
-  }
-  field->assign(value.substr(*at, static_cast<size_t>(length)));
-  *at += static_cast<size_t>(length);
-  return true;
-}
-
-}  // namespace
-
 std::string EncodeListedName(const ListedName& name) {
   const std::string dos = Cp437ToUtf8(name.dos_name);
   const HostStat& d = name.directory;
@@ -1183,15 +1155,16 @@ std::optional<ListedName> DecodeListedName(std::string_view value) {
   HostStat& d = name.directory;
   std::string dos;
   size_t at = 0;
-  if (!ReadNumber(value, &at, &d.volume) ||
-      !ReadNumber(value, &at, &d.file_index) ||
-      !ReadNumber(value, &at, &d.modified_nanoseconds) ||
-      !ReadNumber(value, &at, &d.changed_nanoseconds) ||
-      !ReadField(value, &at, &dos) || at >= value.size() || value[at] != ':') {
+  if (!ReadColonNumber(value, &at, &d.volume) ||
+      !ReadColonNumber(value, &at, &d.file_index) ||
+      !ReadColonNumber(value, &at, &d.modified_nanoseconds) ||
+      !ReadColonNumber(value, &at, &d.changed_nanoseconds) ||
+      !ReadColonField(value, &at, &dos) || at >= value.size() ||
+      value[at] != ':') {
     return std::nullopt;
   }
   ++at;
-  if (!ReadField(value, &at, &name.host_name) || at != value.size()) {
+  if (!ReadColonField(value, &at, &name.host_name) || at != value.size()) {
     return std::nullopt;
   }
   bool lossless = true;
