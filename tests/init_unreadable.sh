@@ -6,7 +6,9 @@
 # init --undo then leaves the home as it was. Root becomes that user with
 # setpriv; anyone else is skipped (77).
 source "$(dirname "$0")/tmux_lib.sh" "$1"
-[ -x "$BUILD/routepik-assoc" ] || { echo "no $BUILD/routepik-assoc" >&2; exit 1; }
+for program in routepik-assoc routepik; do
+  [ -x "$BUILD/$program" ] || { echo "no $BUILD/$program" >&2; exit 1; }
+done
 if [ "$(id -u)" != 0 ]; then
   echo "skipped: only root can run this as another user"
   exit 77
@@ -16,6 +18,13 @@ command -v setpriv > /dev/null || { echo "setpriv is missing" >&2; exit 1; }
 USER_ID=65534
 
 chmod 711 "$WORK"
+# The build may lie where that user cannot go (a clone in a private
+# directory): the programs the user runs are copied into the work
+# directory, routepik beside routepik-assoc, where init finds it.
+BIN="$WORK/bin"
+mkdir -p "$BIN"
+cp "$BUILD/routepik-assoc" "$BUILD/routepik" "$BIN/"
+chmod 755 "$BIN" "$BIN/routepik-assoc" "$BIN/routepik"
 HOME_DIR="$WORK/home"
 mkdir -p "$HOME_DIR/.config/lf" "$WORK/xdg"
 : > "$WORK/mailcap"
@@ -28,7 +37,7 @@ as_user() {
     -u XDG_RUNTIME_DIR HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" \
     XDG_DATA_HOME="$HOME_DIR/.local/share" XDG_CACHE_HOME="$HOME_DIR/.cache" \
     XDG_DATA_DIRS="$WORK/xdg" MAILCAPS="$WORK/mailcap" LC_ALL=C.UTF-8 \
-    "$BUILD/routepik-assoc" "$@")
+    "$BIN/routepik-assoc" "$@")
 }
 # Every entry of the home with its owner, mode and hash.
 snapshot() {
